@@ -1,0 +1,77 @@
+#include "app/application.h"
+
+#include "app/mainwindow.h"
+#include "app/resourcetable.h"
+#include "app/router.h"
+#include "app/shellcommands.h"
+#include "app/singleinstanceguard.h"
+#include "app/trayicon.h"
+#include "i18n/languageselection.h"
+#include "session/settingsstore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QSystemTrayIcon>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(Krv512qxPlugin)
+
+Application::Application(Options options, QObject* parent) : QObject(parent), m_options(std::move(options)) {}
+
+Application::~Application() = default;
+
+bool Application::platformHasTray() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+int Application::run() {
+    m_options.identity.apply();
+
+    m_guard = std::make_unique<SingleInstanceGuard>(m_options.identity.instanceKey);
+    const SingleInstanceGuard::Notice notice{QDir::currentPath(), QCoreApplication::arguments(),
+                                             qEnvironmentVariable("XDG_ACTIVATION_TOKEN")};
+    if (m_guard->claim(notice) == SingleInstanceGuard::Role::HandedOver)
+        return 0;
+
+    QString error;
+    if (!setUp(error)) {
+        std::fprintf(stderr, "Failed to setup app: %s\n", qPrintable(error));
+        return 1;
+    }
+    return QCoreApplication::exec();
+}
+
+bool Application::setUp(QString& error) {
+    m_settings = std::make_unique<SettingsStore>(SettingsStore::defaultFilePath());
+    const QString languageKey = QStringLiteral("language");
+    m_language = std::make_unique<LanguageSelection>(LanguageSelection::Persistence{
+        [this, languageKey] { return m_settings->get(languageKey); },
+        [this, languageKey](const QString& code) { m_settings->set(languageKey, code); },
+    });
+
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_router = std::make_unique<Router>(ResourceTable::embedded());
+    qmlRegisterSingletonInstance("Krv512qx.Shell", 1, 0, "I18n", m_language.get());
+    qmlRegisterSingletonInstance("Krv512qx.Shell", 1, 0, "Router", m_router.get());
+
+    qApp->setQuitOnLastWindowClosed(!m_options.trayAvailable);
+    m_window = std::make_unique<MainWindow>(*m_engine, m_options.trayAvailable);
+
+    if (m_options.trayAvailable) {
+        m_tray = std::make_unique<TrayIcon>();
+        connect(m_tray.get(), &TrayIcon::activationRequested, m_window.get(), [this] { m_window->bringToFront(); });
+        connect(m_tray.get(), &TrayIcon::quitRequested, qApp, [] { QCoreApplication::exit(0); });
+    }
+    m_shell = std::make_unique<ShellCommands>(m_tray.get());
+    qmlRegisterSingletonInstance("Krv512qx.Shell", 1, 0, "Shell", m_shell.get());
+
+    error = m_window->load();
+    if (!error.isEmpty())
+        return false;
+    connect(m_guard.get(), &SingleInstanceGuard::laterInstanceStarted, m_window.get(),
+            [this](const SingleInstanceGuard::Notice& notice) { m_window->bringToFront(notice.activationToken); });
+    return true;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "session/applicationidentity.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+class LanguageSelection;
+class MainWindow;
+class QQmlApplicationEngine;
+class Router;
+class SettingsStore;
+class ShellCommands;
+class SingleInstanceGuard;
+class TrayIcon;
+
+// Puts the program together: the single-instance check, settings, language, the window with its
+// screens, and the tray.
+class Application : public QObject {
+    Q_OBJECT
+
+public:
+    struct Options {
+        ApplicationIdentity identity = ApplicationIdentity::configurator();
+        // Where the platform has no tray, closing the window must end the program: nothing could
+        // bring a hidden window back.
+        bool trayAvailable = true;
+    };
+
+    explicit Application(Options options, QObject* parent = nullptr);
+    ~Application() override;
+
+    // Runs the program to its end and returns the exit status.
+    int run();
+
+    static bool platformHasTray();
+
+private:
+    bool setUp(QString& error);
+
+    Options m_options;
+    std::unique_ptr<SingleInstanceGuard> m_guard;
+    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<LanguageSelection> m_language;
+    std::unique_ptr<TrayIcon> m_tray;
+    std::unique_ptr<ShellCommands> m_shell;
+    std::unique_ptr<Router> m_router;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<MainWindow> m_window;
+};

@@ -1,0 +1,6 @@
+import QtQuick
+
+Rectangle {
+    objectName: "detailPage"
+    color: Theme.background
+}

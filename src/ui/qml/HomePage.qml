@@ -1,0 +1,6 @@
+import QtQuick
+
+Rectangle {
+    objectName: "homePage"
+    color: Theme.background
+}
