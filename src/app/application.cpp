@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/mainwindow.h"
+#include "app/qmlshellobjects.h"
 #include "app/resourcetable.h"
 #include "app/router.h"
 #include "app/shellcommands.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QSystemTrayIcon>
@@ -20,6 +22,8 @@
 
 Q_IMPORT_QML_PLUGIN(Krv512qxPlugin)
 
+Q_LOGGING_CATEGORY(lcApp, "krv.app")
+
 Application::Application(Options options, QObject* parent) : QObject(parent), m_options(std::move(options)) {}
 
 Application::~Application() = default;
@@ -27,6 +31,12 @@ Application::~Application() = default;
 bool Application::platformHasTray() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 int Application::run() {
+    if (const std::optional<int> status = start())
+        return *status;
+    return QCoreApplication::exec();
+}
+
+std::optional<int> Application::start() {
     m_options.identity.apply();
 
     m_guard = std::make_unique<SingleInstanceGuard>(m_options.identity.instanceKey);
@@ -40,7 +50,7 @@ int Application::run() {
         std::fprintf(stderr, "Failed to setup app: %s\n", qPrintable(error));
         return 1;
     }
-    return QCoreApplication::exec();
+    return std::nullopt;
 }
 
 bool Application::setUp(QString& error) {
@@ -54,8 +64,6 @@ bool Application::setUp(QString& error) {
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_router = std::make_unique<Router>(ResourceTable::embedded());
-    qmlRegisterSingletonInstance("Krv512qx.Shell", 1, 0, "I18n", m_language.get());
-    qmlRegisterSingletonInstance("Krv512qx.Shell", 1, 0, "Router", m_router.get());
 
     qApp->setQuitOnLastWindowClosed(!m_options.trayAvailable);
     m_window = std::make_unique<MainWindow>(*m_engine, m_options.trayAvailable);
@@ -66,12 +74,16 @@ bool Application::setUp(QString& error) {
         connect(m_tray.get(), &TrayIcon::quitRequested, qApp, [] { QCoreApplication::exit(0); });
     }
     m_shell = std::make_unique<ShellCommands>(m_tray.get());
-    qmlRegisterSingletonInstance("Krv512qx.Shell", 1, 0, "Shell", m_shell.get());
+    QmlShellObjects::attach(*m_engine, m_language.get(), m_router.get(), m_shell.get());
 
     error = m_window->load();
     if (!error.isEmpty())
         return false;
     connect(m_guard.get(), &SingleInstanceGuard::laterInstanceStarted, m_window.get(),
-            [this](const SingleInstanceGuard::Notice& notice) { m_window->bringToFront(notice.activationToken); });
+            [this](const SingleInstanceGuard::Notice& notice) {
+                // The notice's folder and arguments change nothing; the log tells that it arrived.
+                qCInfo(lcApp) << "a later start handed over:" << notice.workingDirectory << notice.arguments;
+                m_window->bringToFront(notice.activationToken);
+            });
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class LanguageSelection;
 class MainWindow;
@@ -34,6 +35,14 @@ public:
 
     // Runs the program to its end and returns the exit status.
     int run();
+
+    // Everything run() does before the event loop: an exit status when the program ends at once (a
+    // running instance took over, or the setup failed), nothing when it goes on.
+    std::optional<int> start();
+
+    MainWindow* mainWindow() const { return m_window.get(); }
+    TrayIcon* trayIcon() const { return m_tray.get(); }
+    LanguageSelection* languageSelection() const { return m_language.get(); }
 
     static bool platformHasTray();
 
