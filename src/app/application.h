@@ -43,6 +43,7 @@ public:
     MainWindow* mainWindow() const { return m_window.get(); }
     TrayIcon* trayIcon() const { return m_tray.get(); }
     LanguageSelection* languageSelection() const { return m_language.get(); }
+    Router* router() const { return m_router.get(); }
 
     static bool platformHasTray();
 

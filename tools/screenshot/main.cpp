@@ -1,0 +1,48 @@
+// Starts the program headless and saves its window as a PNG, for the pictures under docs/.
+// Usage: krv512qx-screenshot OUTPUT.png [LANGUAGE] [ROUTE]
+// Runs with an identity and folders of its own, so it never touches a user's settings or instance.
+#include "app/application.h"
+#include "app/mainwindow.h"
+#include "app/router.h"
+#include "i18n/languageselection.h"
+
+#include <QApplication>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QTemporaryDir runtime;
+    QTemporaryDir data;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", data.path().toUtf8());
+
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 2) {
+        std::fputs("usage: krv512qx-screenshot OUTPUT.png [LANGUAGE] [ROUTE]\n", stderr);
+        return 1;
+    }
+    Application::Options options;
+    options.identity = ApplicationIdentity::demo();
+    options.identity.instanceKey += QStringLiteral(".screenshot");
+    options.trayAvailable = false;
+    Application application(options);
+    if (const std::optional<int> status = application.start())
+        return *status;
+    if (args.size() > 2)
+        application.languageSelection()->changeLanguage(args.at(2));
+    if (args.size() > 3)
+        application.router()->navigate(args.at(3));
+
+    QQuickWindow* window = application.mainWindow()->window();
+    // A few frames let images load and entrance animations settle before the grab.
+    QTimer::singleShot(1500, window, [window, output = args.at(1)] {
+        const bool saved = window->grabWindow().save(output);
+        QCoreApplication::exit(saved ? 0 : 2);
+    });
+    return QCoreApplication::exec();
+}
