@@ -28,7 +28,9 @@ Application::Application(Options options, QObject* parent) : QObject(parent), m_
 
 Application::~Application() = default;
 
-bool Application::platformHasTray() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+bool Application::platformHasTray() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
 
 int Application::run() {
     if (const std::optional<int> status = start())
@@ -70,11 +72,16 @@ bool Application::setUp(QString& error) {
 
     if (m_options.trayAvailable) {
         m_tray = std::make_unique<TrayIcon>();
-        connect(m_tray.get(), &TrayIcon::activationRequested, m_window.get(), [this] { m_window->bringToFront(); });
+        connect(m_tray.get(), &TrayIcon::activationRequested, m_window.get(),
+                [this] { m_window->bringToFront(); });
         connect(m_tray.get(), &TrayIcon::quitRequested, qApp, [] { QCoreApplication::exit(0); });
     }
     m_shell = std::make_unique<ShellCommands>(m_tray.get());
     QmlShellObjects::attach(*m_engine, m_language.get(), m_router.get(), m_shell.get());
+    // The screens' language, as a page's language attribute would be: fonts and text shaping follow it.
+    m_engine->setUiLanguage(m_language->documentLanguage());
+    connect(m_language.get(), &LanguageSelection::languageChanged, m_engine.get(),
+            [this] { m_engine->setUiLanguage(m_language->documentLanguage()); });
 
     error = m_window->load();
     if (!error.isEmpty())

@@ -23,7 +23,8 @@ QString MainWindow::load() {
             m_window = window;
     }
     if (!m_window)
-        return errors.isEmpty() ? QStringLiteral("the window \"main\" could not be created") : errors.join(u'\n');
+        return errors.isEmpty() ? QStringLiteral("the window \"main\" could not be created")
+                                : errors.join(u'\n');
     m_window->installEventFilter(this);
     return {};
 }

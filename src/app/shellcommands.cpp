@@ -12,8 +12,8 @@ void ShellCommands::updateTrayLanguage(const QString& lang) {
 }
 
 bool ShellCommands::opensExternally(const QUrl& url) {
-    static const QStringList schemes = {QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
-                                        QStringLiteral("tel")};
+    static const QStringList schemes = {QStringLiteral("http"), QStringLiteral("https"),
+                                        QStringLiteral("mailto"), QStringLiteral("tel")};
     return url.isValid() && schemes.contains(url.scheme());
 }
 

@@ -46,9 +46,13 @@ SingleInstanceGuard::~SingleInstanceGuard() {
         m_server->close();
 }
 
-QString SingleInstanceGuard::socketPath() const { return m_folder + QLatin1Char('/') + m_key + QStringLiteral(".socket"); }
+QString SingleInstanceGuard::socketPath() const {
+    return m_folder + QLatin1Char('/') + m_key + QStringLiteral(".socket");
+}
 
-QString SingleInstanceGuard::lockPath() const { return m_folder + QLatin1Char('/') + m_key + QStringLiteral(".lock"); }
+QString SingleInstanceGuard::lockPath() const {
+    return m_folder + QLatin1Char('/') + m_key + QStringLiteral(".lock");
+}
 
 SingleInstanceGuard::Role SingleInstanceGuard::claim(const Notice& notice) {
     QDir().mkpath(m_folder);

@@ -21,10 +21,11 @@ TrayIcon::TrayIcon(const QString& imagePath, QObject* parent)
     else
         m_icon->setIcon(QIcon(QPixmap::fromImage(image)));
 
-    connect(m_icon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger)
-            emit activationRequested();
-    });
+    connect(m_icon.get(), &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger)
+                    emit activationRequested();
+            });
     m_icon->show();
 }
 
@@ -32,7 +33,7 @@ TrayIcon::~TrayIcon() = default;
 
 QString TrayIcon::quitLabelFor(const QString& lang) {
     return lang == QLatin1String("en_US") || lang == QLatin1String("en") ? QStringLiteral("Quit")
-                                                                           : QStringLiteral("退出");
+                                                                         : QStringLiteral("退出");
 }
 
 void TrayIcon::updateLanguage(const QString& lang) {

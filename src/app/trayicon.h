@@ -16,7 +16,8 @@ class TrayIcon : public QObject {
 public:
     static inline const QString QuitId = QStringLiteral("quit");
 
-    explicit TrayIcon(const QString& imagePath = QStringLiteral(":/icons/favicon.png"), QObject* parent = nullptr);
+    explicit TrayIcon(const QString& imagePath = QStringLiteral(":/icons/favicon.png"),
+                      QObject* parent = nullptr);
     ~TrayIcon() override;
 
     // "Quit" for exactly "en_US" or "en", "退出" for every other text.

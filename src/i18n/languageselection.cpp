@@ -15,14 +15,14 @@ QString LanguageSelection::mapLanguageCode(const QString& code) {
 
 QString LanguageSelection::documentLanguageFor(const QString& code) {
     return code == QLatin1String("zh_CN") || code == QLatin1String("zh") ? QStringLiteral("zh")
-                                                                          : QStringLiteral("en");
+                                                                         : QStringLiteral("en");
 }
 
 const TextCatalogue* LanguageSelection::catalogue(const QString& code) {
     auto it = m_catalogues.find(code);
     if (it == m_catalogues.end())
-        it = m_catalogues.insert(code, TextCatalogue::load(m_folder + QLatin1Char('/') + code +
-                                                           QStringLiteral(".json")));
+        it = m_catalogues.insert(
+            code, TextCatalogue::load(m_folder + QLatin1Char('/') + code + QStringLiteral(".json")));
     return it->has_value() ? &**it : nullptr;
 }
 
@@ -35,7 +35,9 @@ void LanguageSelection::select(const QString& code) {
     emit languageChanged();
 }
 
-void LanguageSelection::changeLanguage(const QString& code) { select(code); }
+void LanguageSelection::changeLanguage(const QString& code) {
+    select(code);
+}
 
 QString LanguageSelection::t(const QString& key, const QVariantMap& values, const QString&) const {
     QHash<QString, QString> texts;

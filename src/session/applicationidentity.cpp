@@ -3,7 +3,8 @@
 #include <QCoreApplication>
 
 ApplicationIdentity ApplicationIdentity::configurator() {
-    return {QStringLiteral("KRV512QX"), QStringLiteral("KRV512QX"), QStringLiteral("com.administrator.KRV512QX")};
+    return {QStringLiteral("KRV512QX"), QStringLiteral("KRV512QX"),
+            QStringLiteral("com.administrator.KRV512QX")};
 }
 
 ApplicationIdentity ApplicationIdentity::demo() {

@@ -21,6 +21,8 @@ constexpr int LockWaitMs = 10000;
 class FileLock {
 public:
     explicit FileLock(const QString& settingsPath) : m_lock(settingsPath + QStringLiteral(".lock")) {
+        // The folder may not exist yet, or may have been removed while the program ran.
+        QDir().mkpath(QFileInfo(settingsPath).absolutePath());
         m_lock.setStaleLockTime(30000);
         if (!m_lock.tryLock(LockWaitMs))
             qCWarning(lcSettings) << "could not lock" << m_lock.error() << "- writing without the lock";
@@ -30,11 +32,65 @@ private:
     QLockFile m_lock;
 };
 
+// The text members of a settings file, and what kept the file from being read whole.
+struct ParsedSettings {
+    QJsonObject texts;
+    QString problem;
+};
+
+ParsedSettings parseSettings(const QByteArray& bytes) {
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return {{}, QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(error.offset)};
+    if (!doc.isObject())
+        return {{}, QStringLiteral("not a JSON object")};
+
+    ParsedSettings parsed;
+    const QJsonObject object = doc.object();
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (it->isString())
+            parsed.texts.insert(it.key(), *it);
+        else
+            parsed.problem = QStringLiteral("the value of \"%1\" is not a text").arg(it.key());
+    }
+    return parsed;
+}
+
+std::optional<QString> textAt(const QJsonObject& values, const QString& key) {
+    const auto it = values.constFind(key);
+    if (it == values.constEnd())
+        return std::nullopt;
+    return it->toString();
+}
+
+QStringList differingKeys(const QJsonObject& before, const QJsonObject& after) {
+    QStringList keys;
+    for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
+        if (before.value(it.key()) != *it)
+            keys << it.key();
+    }
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        if (!after.contains(it.key()))
+            keys << it.key();
+    }
+    return keys;
+}
+
+// A name that no earlier set-aside file holds, so that a second unreadable file never replaces the first.
+QString unusedAsidePath(const QString& filePath) {
+    const QString base = filePath + QStringLiteral(".unreadable-") +
+                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+    QString candidate = base;
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = base + QLatin1Char('-') + QString::number(n);
+    return candidate;
+}
+
 } // namespace
 
 SettingsStore::SettingsStore(QString filePath, QObject* parent)
     : QObject(parent), m_filePath(std::move(filePath)), m_watcher(new QFileSystemWatcher(this)) {
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     {
         FileLock lock(m_filePath);
         m_values = readFile();
@@ -47,14 +103,12 @@ SettingsStore::SettingsStore(QString filePath, QObject* parent)
 SettingsStore::~SettingsStore() = default;
 
 QString SettingsStore::defaultFilePath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/settings.json");
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/settings.json");
 }
 
 std::optional<QString> SettingsStore::get(const QString& key) const {
-    const auto it = m_values.constFind(key);
-    if (it == m_values.constEnd())
-        return std::nullopt;
-    return it->toString();
+    return textAt(m_values, key);
 }
 
 void SettingsStore::set(const QString& key, const QString& value) {
@@ -66,56 +120,66 @@ void SettingsStore::remove(const QString& key) {
 }
 
 std::optional<QString> SettingsStore::update(const QString& key, const Updater& fn) {
-    FileLock lock(m_filePath);
-    QJsonObject values = readFile();
-    const auto it = values.constFind(key);
-    const std::optional<QString> current =
-        it == values.constEnd() ? std::nullopt : std::optional<QString>(it->toString());
-    const std::optional<QString> next = fn(current);
-    if (next)
-        values.insert(key, *next);
-    else
-        values.remove(key);
-    writeFile(values);
-    m_values = values;
+    std::optional<QString> next;
+    QStringList external;
+    {
+        FileLock lock(m_filePath);
+        const QJsonObject stored = readFile();
+        external = differingKeys(m_values, stored);
+        next = fn(textAt(stored, key));
+        QJsonObject values = stored;
+        if (next)
+            values.insert(key, *next);
+        else
+            values.remove(key);
+        if (values != stored)
+            writeFile(values);
+        m_values = values;
+    }
+    // The key itself now holds this store's own result; only the others were changed elsewhere. Emitted
+    // with the lock released, so that a receiver may write in turn.
+    external.removeAll(key);
+    if (!external.isEmpty())
+        emit changedExternally(external);
     return next;
 }
 
 QJsonObject SettingsStore::readFile() {
     QFile file(m_filePath);
-    if (!file.exists())
+    if (!file.exists()) {
+        m_lastSeen.clear();
         return {};
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcSettings) << "cannot read" << m_filePath << file.errorString();
         return m_values;
     }
     const QByteArray bytes = file.readAll();
     file.close();
+    m_lastSeen = bytes;
+    // An empty file holds nothing that setting it aside could save.
+    if (bytes.trimmed().isEmpty())
+        return {};
 
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    QJsonObject kept;
-    bool wellFormed = error.error == QJsonParseError::NoError && doc.isObject();
-    if (doc.isObject()) {
-        const QJsonObject object = doc.object();
-        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-            if (it->isString())
-                kept.insert(it.key(), *it);
-            else
-                wellFormed = false;
-        }
+    const ParsedSettings parsed = parseSettings(bytes);
+    if (parsed.problem.isEmpty())
+        return parsed.texts;
+
+    const QString asidePath = unusedAsidePath(m_filePath);
+    if (!QFile::rename(m_filePath, asidePath)) {
+        qCWarning(lcSettings) << "settings file" << m_filePath << "is not readable (" << parsed.problem
+                              << ") and could not be moved aside";
+        return parsed.texts;
     }
-    if (!wellFormed) {
-        m_setAsidePath = m_filePath + QStringLiteral(".unreadable-") +
-                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
-        if (QFile::rename(m_filePath, m_setAsidePath))
-            qCWarning(lcSettings) << "settings file was not readable; kept it as" << m_setAsidePath;
-        else
-            qCWarning(lcSettings) << "settings file was not readable and could not be moved aside";
-        if (!kept.isEmpty())
-            writeFile(kept);
-    }
-    return kept;
+    m_setAsidePath = asidePath;
+    qCWarning(lcSettings) << "settings file" << m_filePath << "is not readable (" << parsed.problem
+                          << "); kept it as" << asidePath << "and started from the" << parsed.texts.size()
+                          << "text values it held";
+    if (parsed.texts.isEmpty())
+        m_lastSeen.clear();
+    else
+        writeFile(parsed.texts);
+    return parsed.texts;
 }
 
 bool SettingsStore::writeFile(const QJsonObject& values) {
@@ -125,28 +189,28 @@ bool SettingsStore::writeFile(const QJsonObject& values) {
         qCWarning(lcSettings) << "cannot write" << m_filePath << file.errorString();
         return false;
     }
-    m_lastWritten = bytes;
+    m_lastSeen = bytes;
     watchFile();
     return true;
 }
 
 void SettingsStore::watchFile() {
     // The atomic replace gives the file a new inode, which drops it from the watch: add it again.
-    if (QFile::exists(m_filePath) && !m_watcher->files().contains(m_filePath))
+    if (QFileInfo::exists(m_filePath) && !m_watcher->files().contains(m_filePath))
         m_watcher->addPath(m_filePath);
     const QString dir = QFileInfo(m_filePath).absolutePath();
-    if (!m_watcher->directories().contains(dir))
+    if (QFileInfo::exists(dir) && !m_watcher->directories().contains(dir))
         m_watcher->addPath(dir);
 }
 
 void SettingsStore::reloadFromDisk() {
     watchFile();
+    // Lock files and temporary files come and go in the watched folder; most events leave the file as
+    // this store last saw it, and taking the lock for them would only make more events.
     QFile file(m_filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     file.close();
-    if (bytes == m_lastWritten)
+    if (bytes == m_lastSeen)
         return;
 
     QJsonObject fresh;
@@ -154,17 +218,8 @@ void SettingsStore::reloadFromDisk() {
         FileLock lock(m_filePath);
         fresh = readFile();
     }
-    QStringList changed;
-    for (auto it = fresh.constBegin(); it != fresh.constEnd(); ++it) {
-        if (m_values.value(it.key()) != *it)
-            changed << it.key();
-    }
-    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it) {
-        if (!fresh.contains(it.key()))
-            changed << it.key();
-    }
+    const QStringList changed = differingKeys(m_values, fresh);
     m_values = fresh;
-    m_lastWritten = bytes;
     if (!changed.isEmpty())
         emit changedExternally(changed);
 }

@@ -35,6 +35,7 @@ public:
 
     // Applies fn to the value as it is stored at this moment (another program may have changed it since
     // this store last looked) and stores the result; nullopt removes the key. Returns the stored result.
+    // fn runs while the file is locked, so it must not write to a store of the same file.
     std::optional<QString> update(const QString& key, const Updater& fn);
 
     // Where the last unreadable file was moved; empty when none was.
@@ -52,7 +53,7 @@ private:
 
     QString m_filePath;
     QJsonObject m_values;
-    QByteArray m_lastWritten;
+    QByteArray m_lastSeen; // the file's bytes that m_values reflects
     QString m_setAsidePath;
     QFileSystemWatcher* m_watcher;
 };
