@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
 Q_LOGGING_CATEGORY(lcCatalogue, "krv.i18n")
 
@@ -39,8 +40,22 @@ std::optional<QString> TextCatalogue::text(const QString& key) const {
     return *it;
 }
 
+// One pass over the text, so that a value which itself looks like a placeholder is inserted as it is.
 QString TextCatalogue::fill(QString text, const QHash<QString, QString>& values) {
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-        text.replace(QStringLiteral("{{") + it.key() + QStringLiteral("}}"), it.value());
-    return text;
+    if (values.isEmpty())
+        return text;
+    static const QRegularExpression placeholder(QStringLiteral("\\{\\{([^{}]*)\\}\\}"));
+    QString filled;
+    qsizetype copied = 0;
+    for (auto it = placeholder.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const auto value = values.constFind(match.captured(1));
+        if (value == values.constEnd())
+            continue;
+        filled += QStringView(text).sliced(copied, match.capturedStart() - copied);
+        filled += *value;
+        copied = match.capturedEnd();
+    }
+    filled += QStringView(text).sliced(copied);
+    return filled;
 }
