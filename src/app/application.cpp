@@ -63,8 +63,13 @@ bool Application::setUp(QString& error) {
         [this, languageKey](const QString& code) { m_settings->set(languageKey, code); },
     });
 
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // The style is the process's, chosen once before any QML loads; choosing it again only warns.
+    const QString style = QStringLiteral("Basic");
+    if (QQuickStyle::name() != style)
+        QQuickStyle::setStyle(style);
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    // Qt 6.4 does not yet look for modules under the resource prefix its own build macros use.
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_router = std::make_unique<Router>(ResourceTable::embedded());
 
     qApp->setQuitOnLastWindowClosed(!m_options.trayAvailable);
