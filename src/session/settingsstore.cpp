@@ -1,6 +1,7 @@
 #include "session/settingsstore.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,12 +11,14 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
 
 Q_LOGGING_CATEGORY(lcSettings, "krv.session.settings")
 
 namespace {
 
 constexpr int LockWaitMs = 10000;
+constexpr int LockPollMs = 5;
 
 // Holds the lock file beside the settings file for one read-modify-write.
 class FileLock {
@@ -24,8 +27,17 @@ public:
         // The folder may not exist yet, or may have been removed while the program ran.
         QDir().mkpath(QFileInfo(settingsPath).absolutePath());
         m_lock.setStaleLockTime(30000);
-        if (!m_lock.tryLock(LockWaitMs))
-            qCWarning(lcSettings) << "could not lock" << m_lock.error() << "- writing without the lock";
+        // QLockFile's own wait doubles its pause from 100 ms on, so a program that meets the lock busy a few
+        // times in a row stalls for seconds; a short constant pause keeps the waiting screen responsive.
+        const QDeadlineTimer deadline(LockWaitMs);
+        while (!m_lock.tryLock(0)) {
+            if (m_lock.error() != QLockFile::LockFailedError || deadline.hasExpired()) {
+                qCWarning(lcSettings) << "could not lock" << m_lock.fileName() << m_lock.error()
+                                      << "- writing without the lock";
+                return;
+            }
+            QThread::msleep(LockPollMs);
+        }
     }
 
 private:
@@ -157,29 +169,38 @@ QJsonObject SettingsStore::readFile() {
     const QByteArray bytes = file.readAll();
     file.close();
     m_lastSeen = bytes;
-    // An empty file holds nothing that setting it aside could save.
+    // No store writes an empty file: it is new, or being written in place by another tool. It holds
+    // nothing that setting it aside could save, and no reason to forget what this store knows.
     if (bytes.trimmed().isEmpty())
-        return {};
+        return m_values;
 
     const ParsedSettings parsed = parseSettings(bytes);
     if (parsed.problem.isEmpty())
         return parsed.texts;
 
+    // A store that was already running keeps what it last read whole, so the values do not vanish from
+    // the screens that show them; the file's own text members are newer and win.
+    QJsonObject recovered = m_values;
+    for (auto it = parsed.texts.constBegin(); it != parsed.texts.constEnd(); ++it)
+        recovered.insert(it.key(), *it);
+
     const QString asidePath = unusedAsidePath(m_filePath);
     if (!QFile::rename(m_filePath, asidePath)) {
-        qCWarning(lcSettings) << "settings file" << m_filePath << "is not readable (" << parsed.problem
-                              << ") and could not be moved aside";
-        return parsed.texts;
+        qCWarning(lcSettings).noquote()
+            << QStringLiteral("The settings file %1 cannot be read (%2) and could not be moved aside.")
+                   .arg(m_filePath, parsed.problem);
+        return recovered;
     }
     m_setAsidePath = asidePath;
-    qCWarning(lcSettings) << "settings file" << m_filePath << "is not readable (" << parsed.problem
-                          << "); kept it as" << asidePath << "and started from the" << parsed.texts.size()
-                          << "text values it held";
-    if (parsed.texts.isEmpty())
+    qCWarning(lcSettings).noquote()
+        << QStringLiteral("The settings file %1 cannot be read (%2). It was kept as %3, and the settings go "
+                          "on with the text values that could be kept.")
+               .arg(m_filePath, parsed.problem, asidePath);
+    if (recovered.isEmpty())
         m_lastSeen.clear();
     else
-        writeFile(parsed.texts);
-    return parsed.texts;
+        writeFile(recovered);
+    return recovered;
 }
 
 bool SettingsStore::writeFile(const QJsonObject& values) {

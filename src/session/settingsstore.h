@@ -14,7 +14,8 @@ class QFileSystemWatcher;
 // Every write is a read-modify-write of the file under a lock file and an atomic replace, so that
 // several programs of the project (the configurator, the command line) can share the file without
 // losing each other's updates. A file that cannot be read as such an object is moved aside, never
-// deleted, and the store starts from what could be kept.
+// deleted, and the store goes on with what could be kept: the file's text members and, when the file
+// turns unreadable while the store runs, the values it last read.
 class SettingsStore : public QObject {
     Q_OBJECT
 

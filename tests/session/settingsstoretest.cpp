@@ -1,0 +1,400 @@
+#include "session/settingsstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct ProbeResult {
+    int exitCode = -1;
+    QString output;
+};
+
+// Runs the probe program as a separate process on the settings file; -1 when it did not end normally.
+ProbeResult runProbe(const QStringList& args) {
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    probe.start(QStringLiteral(KRV_SETTINGS_PROBE), args);
+    if (!probe.waitForFinished(20000) || probe.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {probe.exitCode(), QString::fromUtf8(probe.readAllStandardOutput())};
+}
+
+QByteArray contentsOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeContents(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList setAsideFiles(const QTemporaryDir& dir) {
+    return QDir(dir.path()).entryList({QStringLiteral("*.unreadable-*")}, QDir::Files);
+}
+
+std::optional<QString> text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+std::optional<QString> incremented(const std::optional<QString>& current) {
+    return QString::number(current.value_or(QStringLiteral("0")).toInt() + 1);
+}
+
+} // namespace
+
+class SettingsStoreTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void storesTextsVerbatim_data();
+    void storesTextsVerbatim();
+    void setReplacesAndRemoveForgets();
+    void updateAppliesFunctionToStoredValue();
+
+    void valuesSurviveProcessRestart();
+    void concurrentProcessesLoseNoIncrement();
+    void updateSeesWhatAnotherStoreWrote();
+    void updateReportsKeysOthersChangedMeanwhile();
+
+    void unreadableFileIsSetAside_data();
+    void unreadableFileIsSetAside();
+    void secondUnreadableFileKeepsFirstAside();
+    void emptyFileIsAnEmptyStore_data();
+    void emptyFileIsAnEmptyStore();
+    void fileTurningUnreadableWhileRunningKeepsValues();
+    void fileEmptiedWhileRunningKeepsValues();
+
+    void reportsChangesByOtherPrograms();
+    void ownWritesAreNotReported();
+
+    void createsMissingFolderOnWrite();
+
+private:
+    static QString settingsIn(const QTemporaryDir& dir) {
+        return dir.filePath(QStringLiteral("settings.json"));
+    }
+};
+
+void SettingsStoreTest::storesTextsVerbatim_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("language") << "language"
+                              << "en_US";
+    QTest::newRow("empty text") << "language"
+                                << "";
+    QTest::newRow("unicode") << "language" << QString::fromUtf8("简体中文 – Größe 🖱️");
+    QTest::newRow("unicode key") << QString::fromUtf8("macro_鼠标 ★") << "[]";
+    QTest::newRow("profile list JSON")
+        << "nv_mouse_profiles_USB DONGLE"
+        << R"([{"name":"Profile 1","dpi":[400,800,1600],"rate":1000,"lod":"1mm"}])";
+    QTest::newRow("JSON null") << "macro_KRV512QX"
+                               << "null";
+    QTest::newRow("quotes, escapes, newlines") << "k"
+                                               << "say \"hi\"\\n\n\ttab\r\n\\u0041";
+    QTest::newRow("control and NUL characters")
+        << "k" << QStringLiteral("a\x01") + QChar(0) + QStringLiteral("b");
+}
+
+void SettingsStoreTest::storesTextsVerbatim() {
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QTemporaryDir dir;
+    {
+        SettingsStore store(settingsIn(dir));
+        QCOMPARE(store.get(key), std::nullopt);
+        store.set(key, value);
+        QCOMPARE(store.get(key), value);
+    }
+    SettingsStore reopened(settingsIn(dir));
+    QCOMPARE(reopened.get(key), value);
+}
+
+void SettingsStoreTest::setReplacesAndRemoveForgets() {
+    QTemporaryDir dir;
+    SettingsStore store(settingsIn(dir));
+    store.set(QStringLiteral("language"), QStringLiteral("zh_CN"));
+    store.set(QStringLiteral("macro_X"), QStringLiteral("[]"));
+    store.set(QStringLiteral("language"), QStringLiteral("en_US"));
+    QCOMPARE(store.get(QStringLiteral("language")), text("en_US"));
+
+    store.remove(QStringLiteral("language"));
+    store.remove(QStringLiteral("never written"));
+    QCOMPARE(store.get(QStringLiteral("language")), std::nullopt);
+    QCOMPARE(store.get(QStringLiteral("macro_X")), text("[]"));
+
+    SettingsStore reopened(settingsIn(dir));
+    QCOMPARE(reopened.get(QStringLiteral("language")), std::nullopt);
+    QCOMPARE(reopened.get(QStringLiteral("macro_X")), text("[]"));
+}
+
+void SettingsStoreTest::updateAppliesFunctionToStoredValue() {
+    QTemporaryDir dir;
+    SettingsStore store(settingsIn(dir));
+    std::vector<std::optional<QString>> seen;
+    const auto recordAndIncrement = [&seen](const std::optional<QString>& current) {
+        seen.push_back(current);
+        return incremented(current);
+    };
+
+    QCOMPARE(store.update(QStringLiteral("n"), recordAndIncrement), text("1"));
+    QCOMPARE(store.update(QStringLiteral("n"), recordAndIncrement), text("2"));
+    QCOMPARE(seen, (std::vector<std::optional<QString>>{std::nullopt, text("1")}));
+    QCOMPARE(store.get(QStringLiteral("n")), text("2"));
+
+    const auto dropped =
+        store.update(QStringLiteral("n"), [](const auto&) { return std::optional<QString>(); });
+    QCOMPARE(dropped, std::nullopt);
+    QCOMPARE(store.get(QStringLiteral("n")), std::nullopt);
+    QCOMPARE(SettingsStore(settingsIn(dir)).get(QStringLiteral("n")), std::nullopt);
+}
+
+void SettingsStoreTest::valuesSurviveProcessRestart() {
+    QTemporaryDir dir;
+    const QString file = settingsIn(dir);
+    const QString value = QString::fromUtf8(R"([{"name":"Profil «Büro» 办公"}])");
+
+    QCOMPARE(runProbe({file, QStringLiteral("set"), QStringLiteral("profiles"), value}).exitCode, 0);
+    const ProbeResult read = runProbe({file, QStringLiteral("get"), QStringLiteral("profiles")});
+    QCOMPARE(read.exitCode, 0);
+    QCOMPARE(read.output, value);
+    QCOMPARE(runProbe({file, QStringLiteral("get"), QStringLiteral("language")}).exitCode, 3);
+
+    {
+        SettingsStore store(file);
+        QCOMPARE(store.get(QStringLiteral("profiles")), value);
+        store.set(QStringLiteral("language"), QStringLiteral("zh_CN"));
+    }
+    QCOMPARE(runProbe({file, QStringLiteral("get"), QStringLiteral("language")}).output,
+             QStringLiteral("zh_CN"));
+}
+
+void SettingsStoreTest::concurrentProcessesLoseNoIncrement() {
+    QTemporaryDir dir;
+    const QStringList args{settingsIn(dir), QStringLiteral("increment"), QStringLiteral("count"),
+                           QStringLiteral("200")};
+    QProcess first;
+    QProcess second;
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(QStringLiteral(KRV_SETTINGS_PROBE), args);
+    second.start(QStringLiteral(KRV_SETTINGS_PROBE), args);
+    QVERIFY(first.waitForFinished(30000));
+    QVERIFY(second.waitForFinished(30000));
+    QCOMPARE(first.exitCode(), 0);
+    QCOMPARE(second.exitCode(), 0);
+
+    QCOMPARE(SettingsStore(settingsIn(dir)).get(QStringLiteral("count")), text("400"));
+}
+
+void SettingsStoreTest::updateSeesWhatAnotherStoreWrote() {
+    QTemporaryDir dir;
+    SettingsStore a(settingsIn(dir));
+    SettingsStore b(settingsIn(dir));
+    a.set(QStringLiteral("count"), QStringLiteral("1"));
+    b.set(QStringLiteral("count"), QStringLiteral("5"));
+    b.set(QStringLiteral("language"), QStringLiteral("en_US"));
+
+    // No event loop ran: a's copy in memory is stale, the file is not.
+    QCOMPARE(a.update(QStringLiteral("count"), incremented), text("6"));
+    QCOMPARE(a.get(QStringLiteral("language")), text("en_US"));
+    QCOMPARE(SettingsStore(settingsIn(dir)).get(QStringLiteral("language")), text("en_US"));
+}
+
+void SettingsStoreTest::updateReportsKeysOthersChangedMeanwhile() {
+    QTemporaryDir dir;
+    SettingsStore a(settingsIn(dir));
+    SettingsStore b(settingsIn(dir));
+    QSignalSpy changed(&a, &SettingsStore::changedExternally);
+    b.set(QStringLiteral("x"), QStringLiteral("from b"));
+    b.set(QStringLiteral("y"), QStringLiteral("from b"));
+
+    // a writes before its watcher could tell it about b's writes; the keys b changed are still reported,
+    // and the one a overwrote is a's own.
+    a.set(QStringLiteral("y"), QStringLiteral("from a"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toStringList(), QStringList{QStringLiteral("x")});
+    QCOMPARE(a.get(QStringLiteral("x")), text("from b"));
+
+    QTest::qWait(150);
+    QCOMPARE(changed.count(), 1);
+}
+
+void SettingsStoreTest::unreadableFileIsSetAside_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QJsonObject>("kept");
+
+    const QJsonObject none;
+    const QJsonObject justA{{QStringLiteral("a"), QStringLiteral("x")}};
+    QTest::newRow("truncated") << QByteArray(R"({"language": "en_US", )") << none;
+    QTest::newRow("not JSON") << QByteArray("\xff\xfe\x00garbage", 10) << none;
+    QTest::newRow("array") << QByteArray(R"(["en_US"])") << none;
+    QTest::newRow("number member") << QByteArray(R"({"a":"x","b":5})") << justA;
+    QTest::newRow("null member") << QByteArray(R"({"b":null,"a":"x"})") << justA;
+    QTest::newRow("object member") << QByteArray(R"({"a":"x","b":{"c":"d"}})") << justA;
+}
+
+void SettingsStoreTest::unreadableFileIsSetAside() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QJsonObject, kept);
+    QTemporaryDir dir;
+    const QString file = settingsIn(dir);
+    QVERIFY(writeContents(file, bytes));
+    {
+        SettingsStore store(file);
+        const QString aside = store.setAsidePath();
+        QVERIFY(!aside.isEmpty());
+        QCOMPARE(QFileInfo(aside).absolutePath(), dir.path());
+        QCOMPARE(contentsOf(aside), bytes);
+        for (auto it = kept.constBegin(); it != kept.constEnd(); ++it)
+            QCOMPARE(store.get(it.key()), it->toString());
+        QCOMPARE(store.get(QStringLiteral("b")), std::nullopt);
+        QCOMPARE(store.get(QStringLiteral("language")), std::nullopt);
+
+        store.set(QStringLiteral("language"), QStringLiteral("zh_CN"));
+        QCOMPARE(contentsOf(aside), bytes);
+    }
+    SettingsStore reopened(file);
+    QCOMPARE(reopened.setAsidePath(), QString());
+    QCOMPARE(reopened.get(QStringLiteral("language")), text("zh_CN"));
+    for (auto it = kept.constBegin(); it != kept.constEnd(); ++it)
+        QCOMPARE(reopened.get(it.key()), it->toString());
+    QCOMPARE(setAsideFiles(dir).size(), 1);
+}
+
+void SettingsStoreTest::secondUnreadableFileKeepsFirstAside() {
+    QTemporaryDir dir;
+    const QString file = settingsIn(dir);
+    QVERIFY(writeContents(file, "{first"));
+    const QString firstAside = SettingsStore(file).setAsidePath();
+    QVERIFY(writeContents(file, "{second"));
+    const QString secondAside = SettingsStore(file).setAsidePath();
+
+    QVERIFY(secondAside != firstAside);
+    QCOMPARE(contentsOf(firstAside), QByteArray("{first"));
+    QCOMPARE(contentsOf(secondAside), QByteArray("{second"));
+}
+
+void SettingsStoreTest::emptyFileIsAnEmptyStore_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("no bytes") << QByteArray();
+    QTest::newRow("white space") << QByteArray(" \n\t\n");
+}
+
+void SettingsStoreTest::emptyFileIsAnEmptyStore() {
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    const QString file = settingsIn(dir);
+    QVERIFY(writeContents(file, bytes));
+    {
+        SettingsStore store(file);
+        QCOMPARE(store.setAsidePath(), QString());
+        QCOMPARE(store.get(QStringLiteral("language")), std::nullopt);
+        store.set(QStringLiteral("language"), QStringLiteral("en_US"));
+    }
+    QCOMPARE(SettingsStore(file).get(QStringLiteral("language")), text("en_US"));
+    QCOMPARE(setAsideFiles(dir), QStringList());
+}
+
+void SettingsStoreTest::fileTurningUnreadableWhileRunningKeepsValues() {
+    QTemporaryDir dir;
+    const QString file = settingsIn(dir);
+    SettingsStore a(file);
+    a.set(QStringLiteral("language"), QStringLiteral("en_US"));
+    a.set(QStringLiteral("macro_X"), QStringLiteral("[]"));
+    QSignalSpy changed(&a, &SettingsStore::changedExternally);
+
+    const QByteArray handEdited(R"({"language": "zh_CN", "b": 5})");
+    QVERIFY(writeContents(file, handEdited));
+    QTRY_VERIFY(!a.setAsidePath().isEmpty());
+    QCOMPARE(contentsOf(a.setAsidePath()), handEdited);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toStringList(), QStringList{QStringLiteral("language")});
+
+    SettingsStore reopened(file);
+    QCOMPARE(reopened.get(QStringLiteral("language")), text("zh_CN"));
+    QCOMPARE(reopened.get(QStringLiteral("macro_X")), text("[]"));
+    QCOMPARE(reopened.get(QStringLiteral("b")), std::nullopt);
+}
+
+void SettingsStoreTest::fileEmptiedWhileRunningKeepsValues() {
+    QTemporaryDir dir;
+    const QString file = settingsIn(dir);
+    SettingsStore a(file);
+    a.set(QStringLiteral("macro_X"), QStringLiteral("[]"));
+    QSignalSpy changed(&a, &SettingsStore::changedExternally);
+
+    QVERIFY(writeContents(file, QByteArray()));
+    QTest::qWait(150);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(a.get(QStringLiteral("macro_X")), text("[]"));
+
+    a.set(QStringLiteral("language"), QStringLiteral("en_US"));
+    SettingsStore reopened(file);
+    QCOMPARE(reopened.get(QStringLiteral("macro_X")), text("[]"));
+    QCOMPARE(reopened.get(QStringLiteral("language")), text("en_US"));
+    QCOMPARE(setAsideFiles(dir), QStringList());
+}
+
+void SettingsStoreTest::reportsChangesByOtherPrograms() {
+    QTemporaryDir dir;
+    const QString file = settingsIn(dir);
+    SettingsStore a(file);
+    a.set(QStringLiteral("x"), QStringLiteral("old"));
+    QSignalSpy changed(&a, &SettingsStore::changedExternally);
+
+    QCOMPARE(runProbe({file, QStringLiteral("set"), QStringLiteral("x"), QStringLiteral("from the probe")})
+                 .exitCode,
+             0);
+    QTRY_COMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toStringList(), QStringList{QStringLiteral("x")});
+    QCOMPARE(a.get(QStringLiteral("x")), text("from the probe"));
+
+    SettingsStore b(file);
+    b.remove(QStringLiteral("x"));
+    QTRY_COMPARE(changed.count(), 2);
+    QCOMPARE(changed.at(1).at(0).toStringList(), QStringList{QStringLiteral("x")});
+    QCOMPARE(a.get(QStringLiteral("x")), std::nullopt);
+}
+
+void SettingsStoreTest::ownWritesAreNotReported() {
+    QTemporaryDir dir;
+    SettingsStore a(settingsIn(dir));
+    QSignalSpy changed(&a, &SettingsStore::changedExternally);
+    a.set(QStringLiteral("x"), QStringLiteral("1"));
+    a.update(QStringLiteral("x"), incremented);
+    a.set(QStringLiteral("y"), QStringLiteral("1"));
+    a.remove(QStringLiteral("y"));
+    QTest::qWait(150);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(a.get(QStringLiteral("x")), text("2"));
+}
+
+void SettingsStoreTest::createsMissingFolderOnWrite() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("config/KRV512QX"));
+    const QString file = folder + QStringLiteral("/settings.json");
+    {
+        SettingsStore store(file);
+        QCOMPARE(store.get(QStringLiteral("language")), std::nullopt);
+        store.set(QStringLiteral("language"), QStringLiteral("en_US"));
+        QVERIFY(QFileInfo::exists(file));
+
+        // Removed while the program runs: the next write makes it again.
+        QVERIFY(QDir(folder).removeRecursively());
+        store.set(QStringLiteral("macro_X"), QStringLiteral("[]"));
+    }
+    SettingsStore reopened(file);
+    QCOMPARE(reopened.get(QStringLiteral("macro_X")), text("[]"));
+    QCOMPARE(reopened.get(QStringLiteral("language")), std::nullopt);
+}
+
+QTEST_GUILESS_MAIN(SettingsStoreTest)
+#include "settingsstoretest.moc"
