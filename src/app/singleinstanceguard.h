@@ -28,7 +28,8 @@ public:
         QString activationToken;
     };
 
-    // runtimeFolder defaults to the user's runtime folder (XDG_RUNTIME_DIR).
+    // runtimeFolder defaults to the user's runtime folder (XDG_RUNTIME_DIR), or the user's cache folder
+    // where there is none, never a folder in the shared /tmp.
     explicit SingleInstanceGuard(QString instanceKey, QString runtimeFolder = {}, QObject* parent = nullptr);
     ~SingleInstanceGuard() override;
 

@@ -9,17 +9,27 @@
 
 #include <cstdio>
 
+namespace {
+
+constexpr int BlankSide = 128;
+
+} // namespace
+
 TrayIcon::TrayIcon(const QString& imagePath, QObject* parent)
     : QObject(parent), m_icon(std::make_unique<QSystemTrayIcon>()) {
     m_menu = buildMenu(quitLabelFor({}));
     m_icon->setToolTip(QStringLiteral("KRV512QX"));
     m_icon->setContextMenu(m_menu.get());
 
-    const QImage image = QImage(imagePath).convertToFormat(QImage::Format_RGBA8888);
-    if (image.isNull())
+    QImage image = QImage(imagePath).convertToFormat(QImage::Format_RGBA8888);
+    if (image.isNull()) {
         std::fputs("⚠️ 无法加载图标 icons/favicon.png\n", stderr);
-    else
-        m_icon->setIcon(QIcon(QPixmap::fromImage(image)));
+        // Qt never shows a tray icon without a picture, and the tray is the only way back to a closed
+        // window and the only way to quit: a blank picture keeps the icon there to click.
+        image = QImage(BlankSide, BlankSide, QImage::Format_RGBA8888);
+        image.fill(Qt::transparent);
+    }
+    m_icon->setIcon(QIcon(QPixmap::fromImage(image)));
 
     connect(m_icon.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {

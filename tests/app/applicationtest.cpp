@@ -1,0 +1,191 @@
+#include "app/application.h"
+
+#include "app/mainwindow.h"
+#include "app/singleinstanceguard.h"
+#include "app/trayicon.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QQuickItem>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+// Every program started here gets its own instance key, so none hands over to an earlier one.
+static ApplicationIdentity testIdentity() {
+    return {QStringLiteral("KRV512QX-test"), QStringLiteral("KRV512QX-test"),
+            QStringLiteral("com.example.krvtest.") + QUuid::createUuid().toString(QUuid::WithoutBraces)};
+}
+
+// Ends an event loop that nothing else ended, so that a fault fails the test instead of hanging it.
+class LoopDeadline {
+public:
+    static constexpr int FailedStatus = 99;
+    LoopDeadline() {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [] { QCoreApplication::exit(FailedStatus); });
+        m_timer.start(10000);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+class ApplicationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void windowOpensAtItsInnerSize();
+    void closingHidesAndTheTrayBringsBackTheSamePage();
+    void laterStartShowsTheHiddenWindow();
+    void minimisedWindowStaysMinimised();
+    void quitFromTheTrayEndsWithStatusZero_data();
+    void quitFromTheTrayEndsWithStatusZero();
+    void withoutATrayClosingEndsTheProgram();
+
+private:
+    std::unique_ptr<Application> start(bool trayAvailable);
+    static void clickTray(const Application& app);
+
+    QTemporaryDir m_runtime;
+    ApplicationIdentity m_lastIdentity;
+};
+
+void ApplicationTest::initTestCase() {
+    QVERIFY(m_runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+std::unique_ptr<Application> ApplicationTest::start(bool trayAvailable) {
+    m_lastIdentity = testIdentity();
+    auto app = std::make_unique<Application>(Application::Options{m_lastIdentity, trayAvailable});
+    const std::optional<int> status = app->start();
+    if (status) {
+        QTest::qFail(qPrintable(QStringLiteral("the program ended at start with %1").arg(*status)), __FILE__,
+                     __LINE__);
+        return nullptr;
+    }
+    return app;
+}
+
+void ApplicationTest::clickTray(const Application& app) {
+    emit app.trayIcon()->icon()->activated(QSystemTrayIcon::Trigger);
+}
+
+void ApplicationTest::windowOpensAtItsInnerSize() {
+    const auto app = start(true);
+    QVERIFY(app);
+    QQuickWindow* window = app->mainWindow()->window();
+    QVERIFY(window);
+    QCOMPARE(window->objectName(), QStringLiteral("main"));
+    QCOMPARE(window->title(), QStringLiteral("KRV512QX"));
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->size(), QSize(1550, 810));
+
+    // The same inner size in logical pixels, whatever the display's scale factor.
+    const QHash<QString, QSize> physicalByScale = {{QStringLiteral("1"), QSize(1550, 810)},
+                                                   {QStringLiteral("1.5"), QSize(2325, 1215)}};
+    const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
+    QVERIFY2(physicalByScale.contains(scale), qPrintable(scale));
+    QCOMPARE(window->size() * window->devicePixelRatio(), physicalByScale.value(scale));
+}
+
+void ApplicationTest::closingHidesAndTheTrayBringsBackTheSamePage() {
+    const auto app = start(true);
+    QVERIFY(app);
+    const QPointer<QQuickWindow> window = app->mainWindow()->window();
+    const QPointer<QQuickItem> page = window->findChild<QQuickItem*>(QStringLiteral("homePage"));
+    QVERIFY(page);
+
+    QVERIFY(!window->close());
+    QCoreApplication::processEvents();
+    QVERIFY(window);
+    QVERIFY(!window->isVisible());
+
+    clickTray(*app);
+    QCOMPARE(app->mainWindow()->window(), window.data());
+    QVERIFY(window->isVisible());
+    QTRY_COMPARE(QGuiApplication::focusWindow(), window.data());
+    QCOMPARE(window->findChild<QQuickItem*>(QStringLiteral("homePage")), page.data());
+}
+
+void ApplicationTest::laterStartShowsTheHiddenWindow() {
+    const auto app = start(true);
+    QVERIFY(app);
+    QQuickWindow* window = app->mainWindow()->window();
+    window->close();
+    QVERIFY(!window->isVisible());
+
+    SingleInstanceGuard later(m_lastIdentity.instanceKey);
+    QCOMPARE(later.claim({QDir::homePath(), {QStringLiteral("krv512qx"), QStringLiteral("--ignored")}, {}}),
+             SingleInstanceGuard::Role::HandedOver);
+
+    QTRY_VERIFY(window->isVisible());
+    QCOMPARE(window->size(), QSize(1550, 810));
+}
+
+void ApplicationTest::minimisedWindowStaysMinimised() {
+    const auto app = start(true);
+    QVERIFY(app);
+    QQuickWindow* window = app->mainWindow()->window();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QWindow other;
+    other.show();
+    other.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    window->showMinimized();
+
+    clickTray(*app);
+    QVERIFY(window->windowStates().testFlag(Qt::WindowMinimized));
+    QCoreApplication::processEvents();
+    QCOMPARE(QGuiApplication::focusWindow(), &other);
+
+    // The offscreen platform focuses every window it shows, so here only the state tells.
+    window->hide();
+    clickTray(*app);
+    QVERIFY(window->isVisible());
+    QVERIFY(window->windowStates().testFlag(Qt::WindowMinimized));
+}
+
+void ApplicationTest::quitFromTheTrayEndsWithStatusZero_data() {
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("window shown") << false;
+    QTest::newRow("window hidden") << true;
+}
+
+void ApplicationTest::quitFromTheTrayEndsWithStatusZero() {
+    QFETCH(bool, hidden);
+    auto app = start(true);
+    QVERIFY(app);
+    if (hidden)
+        app->mainWindow()->window()->close();
+
+    QAction* quit = app->trayIcon()->menu()->findChild<QAction*>(QStringLiteral("quit"));
+    QVERIFY(quit);
+    QMetaObject::invokeMethod(quit, &QAction::trigger, Qt::QueuedConnection);
+    const LoopDeadline deadline;
+    QCOMPARE(QCoreApplication::exec(), 0);
+
+    app.reset();
+    SingleInstanceGuard next(m_lastIdentity.instanceKey);
+    QCOMPARE(next.claim({}), SingleInstanceGuard::Role::First);
+}
+
+void ApplicationTest::withoutATrayClosingEndsTheProgram() {
+    const auto app = start(false);
+    QVERIFY(app);
+    QVERIFY(!app->trayIcon());
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+
+    QMetaObject::invokeMethod(app->mainWindow()->window(), &QWindow::close, Qt::QueuedConnection);
+    const LoopDeadline deadline;
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(lastClosed.size(), 1);
+}
+
+QTEST_MAIN(ApplicationTest)
+#include "applicationtest.moc"

@@ -1,0 +1,171 @@
+#include "app/trayicon.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+static const QString Chinese = QStringLiteral("退出");
+
+// The warning of an undecodable image goes straight to the process's standard error, past Qt's
+// message handler, so only the file descriptor sees it.
+class StandardErrorCapture {
+public:
+    explicit StandardErrorCapture(const QString& path) : m_path(path) {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            ::dup2(file.handle(), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() { restore(); }
+
+    QByteArray finish() {
+        restore();
+        QFile file(m_path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    void restore() {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+
+    QString m_path;
+    int m_saved = -1;
+};
+
+class TrayIconTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void quitLabel_data();
+    void quitLabel();
+    void startsWithOneChineseQuitItem();
+    void relabellingReplacesTheMenu();
+    void onlyAPrimaryClickAsksForTheWindow_data();
+    void onlyAPrimaryClickAsksForTheWindow();
+    void undecodableImageWarnsAndKeepsTheIcon();
+
+private:
+    static void verifySingleQuitItem(const TrayIcon& tray, const QString& label);
+};
+
+void TrayIconTest::verifySingleQuitItem(const TrayIcon& tray, const QString& label) {
+    QVERIFY(tray.menu());
+    QCOMPARE(tray.icon()->contextMenu(), tray.menu());
+    const QList<QAction*> actions = tray.menu()->actions();
+    QCOMPARE(actions.size(), 1);
+    QCOMPARE(actions[0]->objectName(), QStringLiteral("quit"));
+    QCOMPARE(actions[0]->text(), label);
+    QVERIFY(actions[0]->isEnabled());
+    QVERIFY(actions[0]->shortcut().isEmpty());
+}
+
+void TrayIconTest::quitLabel_data() {
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("en_US") << "en_US"
+                           << "Quit";
+    QTest::newRow("en") << "en"
+                        << "Quit";
+    QTest::newRow("upper case EN") << "EN" << Chinese;
+    QTest::newRow("en_us") << "en_us" << Chinese;
+    QTest::newRow("en-US") << "en-US" << Chinese;
+    QTest::newRow("zh_CN") << "zh_CN" << Chinese;
+    QTest::newRow("zh") << "zh" << Chinese;
+    QTest::newRow("empty") << "" << Chinese;
+    QTest::newRow("de_DE") << "de_DE" << Chinese;
+}
+
+void TrayIconTest::quitLabel() {
+    QFETCH(QString, lang);
+    QFETCH(QString, label);
+    QCOMPARE(TrayIcon::quitLabelFor(lang), label);
+}
+
+void TrayIconTest::startsWithOneChineseQuitItem() {
+    const TrayIcon tray;
+    verifySingleQuitItem(tray, Chinese);
+    QCOMPARE(tray.icon()->toolTip(), QStringLiteral("KRV512QX"));
+    QVERIFY(!tray.icon()->icon().isNull());
+    QVERIFY(tray.icon()->isVisible());
+}
+
+void TrayIconTest::relabellingReplacesTheMenu() {
+    TrayIcon tray;
+    QSignalSpy quit(&tray, &TrayIcon::quitRequested);
+
+    const struct {
+        const char* lang;
+        QString label;
+    } steps[] = {{"en_US", QStringLiteral("Quit")}, {"de_DE", Chinese}, {"en", QStringLiteral("Quit")}};
+    for (const auto& step : steps) {
+        const QPointer<QMenu> old = tray.menu();
+        tray.updateLanguage(QString::fromLatin1(step.lang));
+        QVERIFY2(!old, step.lang);
+        verifySingleQuitItem(tray, step.label);
+    }
+
+    tray.menu()->actions()[0]->trigger();
+    QCOMPARE(quit.size(), 1);
+}
+
+void TrayIconTest::onlyAPrimaryClickAsksForTheWindow_data() {
+    QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
+    QTest::addColumn<bool>("asks");
+
+    QTest::newRow("primary click") << QSystemTrayIcon::Trigger << true;
+    QTest::newRow("context") << QSystemTrayIcon::Context << false;
+    QTest::newRow("double click") << QSystemTrayIcon::DoubleClick << false;
+    QTest::newRow("middle click") << QSystemTrayIcon::MiddleClick << false;
+    QTest::newRow("unknown") << QSystemTrayIcon::Unknown << false;
+}
+
+void TrayIconTest::onlyAPrimaryClickAsksForTheWindow() {
+    QFETCH(QSystemTrayIcon::ActivationReason, reason);
+    QFETCH(bool, asks);
+    TrayIcon tray;
+    QSignalSpy activation(&tray, &TrayIcon::activationRequested);
+    QSignalSpy quit(&tray, &TrayIcon::quitRequested);
+
+    emit tray.icon()->activated(reason);
+
+    QCOMPARE(activation.size(), asks ? 1 : 0);
+    QCOMPARE(quit.size(), 0);
+}
+
+void TrayIconTest::undecodableImageWarnsAndKeepsTheIcon() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile image(folder.filePath(QStringLiteral("favicon.png")));
+    QVERIFY(image.open(QIODevice::WriteOnly));
+    image.write("\x89PNG\r\n\x1a\n truncated");
+    image.close();
+
+    StandardErrorCapture capture(folder.filePath(QStringLiteral("stderr")));
+    const TrayIcon tray(image.fileName());
+    const QByteArray written = capture.finish();
+
+    QVERIFY2(written.contains("⚠️ 无法加载图标 icons/favicon.png\n"), written.constData());
+    QVERIFY(tray.icon()->isVisible());
+    const QImage shown = tray.icon()->icon().pixmap(16).toImage();
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            QCOMPARE(qAlpha(shown.pixel(x, y)), 0);
+    QCOMPARE(tray.icon()->toolTip(), QStringLiteral("KRV512QX"));
+    verifySingleQuitItem(tray, Chinese);
+}
+
+QTEST_MAIN(TrayIconTest)
+#include "trayicontest.moc"
