@@ -1,0 +1,28 @@
+#pragma once
+
+#include "hid/completion.h"
+#include "hid/hidreply.h"
+
+#include <QByteArray>
+#include <QPointer>
+
+#include <deque>
+
+class HidChannel;
+
+// What every queue of one address shares: its channel, its first-in first-out entries and whether a
+// worker is draining them, so that one exchange per address is in flight at any time.
+struct CommandLine {
+    enum class Kind { Exchange, Delay, RawReport };
+
+    struct Entry {
+        Kind kind = Kind::Exchange;
+        QByteArray bytes;
+        int delayMs = 0;
+        Completion<HidReply> done;
+    };
+
+    QPointer<HidChannel> channel;
+    bool isFlushing = false;
+    std::deque<Entry> entries;
+};

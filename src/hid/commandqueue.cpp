@@ -1,0 +1,127 @@
+#include "hid/commandqueue.h"
+
+#include "hid/hidchannel.h"
+#include "hid/hidregistry.h"
+#include "hid/monotonicclock.h"
+
+#include <QCoro/QCoroTask>
+#include <QLoggingCategory>
+#include <QTimer>
+
+Q_DECLARE_LOGGING_CATEGORY(lcHid)
+
+CommandQueue::CommandQueue(HidRegistry& registry, QString address)
+    : m_registry(registry), m_address(address) {
+    const std::shared_ptr<CommandLine> line = registry.commandLine(address);
+    if (!line->channel)
+        line->channel = new HidChannel(registry, address, HidChannel::DefaultReplyBound, &registry);
+}
+
+HidChannel* CommandQueue::getHID() const {
+    return m_registry.commandLine(m_address)->channel;
+}
+
+int CommandQueue::getVendorIdId() const {
+    const HidChannel* channel = getHID();
+    return channel ? channel->vendorId() : -1;
+}
+
+int CommandQueue::getProductId() const {
+    const HidChannel* channel = getHID();
+    return channel ? channel->productId() : -1;
+}
+
+void CommandQueue::refresh(QString address) {
+    m_address = address;
+    m_registry.commandLine(address)->channel =
+        new HidChannel(m_registry, address, HidChannel::DefaultReplyBound, &m_registry);
+}
+
+QByteArray CommandQueue::padFrame(QByteArray frame) {
+    if (frame.size() < FrameSize)
+        frame.append(FrameSize - frame.size(), '\0');
+    return frame;
+}
+
+QCoro::Task<HidReply> CommandQueue::getDeviceData(QByteArray frame) {
+    const Completion<HidReply> done = enqueue({CommandLine::Kind::Exchange, frame, 0, {}});
+    co_return co_await done;
+}
+
+QCoro::Task<HidReply> CommandQueue::sendDeviceData(QByteArray frame) {
+    return getDeviceData(frame);
+}
+
+QCoro::Task<> CommandQueue::timeout(int milliseconds) {
+    const Completion<HidReply> done = enqueue({CommandLine::Kind::Delay, {}, milliseconds, {}});
+    co_await done;
+}
+
+QCoro::Task<HidReply> CommandQueue::sendReport(QByteArray bytes) {
+    const Completion<HidReply> done = enqueue({CommandLine::Kind::RawReport, bytes, 0, {}});
+    co_return co_await done;
+}
+
+Completion<HidReply> CommandQueue::enqueue(CommandLine::Entry entry) {
+    const std::shared_ptr<CommandLine> line = m_registry.commandLine(m_address);
+    const Completion<HidReply> done = entry.done;
+    line->entries.push_back(std::move(entry));
+    if (!line->isFlushing)
+        flushQueue(line, &m_registry);
+    return done;
+}
+
+QCoro::Task<> CommandQueue::flushQueue(std::shared_ptr<CommandLine> line, HidRegistry* registry) {
+    if (line->isFlushing)
+        co_return;
+    line->isFlushing = true;
+    while (!line->entries.empty()) {
+        CommandLine::Entry entry = std::move(line->entries.front());
+        line->entries.pop_front();
+        switch (entry.kind) {
+        case CommandLine::Kind::Delay: {
+            Completion<HidReply> waited;
+            QTimer::singleShot(entry.delayMs, Qt::PreciseTimer, registry, [waited] { waited.complete({}); });
+            entry.done.complete(co_await waited);
+            break;
+        }
+        case CommandLine::Kind::Exchange:
+            entry.done.complete(co_await webhid_write_command(line->channel, registry, entry.bytes));
+            break;
+        case CommandLine::Kind::RawReport:
+            entry.done.complete(co_await webhid_send_report(
+                line->channel, line->channel ? line->channel->address() : QString(), entry.bytes));
+            break;
+        }
+    }
+    line->isFlushing = false;
+}
+
+QCoro::Task<HidReply> CommandQueue::webhid_write_command(QPointer<HidChannel> channel, HidRegistry* registry,
+                                                         QByteArray frame) {
+    if (!channel)
+        co_return HidReply{{}, QStringLiteral("no channel")};
+    const HidWriteResult written = co_await channel->hid_write(padFrame(frame));
+    if (!written.ok())
+        qCWarning(lcHid) << written.error;
+    // The reply is what arrived since the write began; a write that never began reads from now on.
+    const qint64 since = written.ok() ? written.startedMs : registry->clock().nowMs();
+    if (!channel)
+        co_return HidReply{{}, QStringLiteral("no channel")};
+    co_return co_await channel->readP(since);
+}
+
+QCoro::Task<HidReply> CommandQueue::webhid_send_report(QPointer<HidChannel> channel, QString address,
+                                                       QByteArray bytes) {
+    const auto reportId = static_cast<quint8>(bytes.isEmpty() ? 0 : bytes.at(0));
+    const qsizetype length = reportId == 0x52 ? 64 : reportId == 0x51 ? 20 : 1000;
+    QByteArray buffer = bytes;
+    if (buffer.size() < length)
+        buffer.append(length - buffer.size(), '\0');
+    if (!channel)
+        co_return HidReply{{}, QStringLiteral("no channel")};
+    const HidWriteResult sent = co_await channel->sendRawReport(reportId, buffer.mid(1));
+    qCDebug(lcHid) << "Command for " << address << bytes.toHex(' ')
+                   << (sent.ok() ? QStringLiteral("success") : sent.error);
+    co_return HidReply{{}, sent.error};
+}

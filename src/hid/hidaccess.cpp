@@ -1,0 +1,3 @@
+#include "hid/hidaccess.h"
+
+HidAccess::HidAccess(QObject* parent) : QObject(parent) {}

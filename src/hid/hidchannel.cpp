@@ -1,0 +1,101 @@
+#include "hid/hidchannel.h"
+
+#include "hid/hidregistry.h"
+#include "hid/replybuffer.h"
+
+#include <QCoro/QCoroTask>
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcHid)
+
+namespace {
+
+const QString DeviceGone = QStringLiteral("the device has gone");
+
+} // namespace
+
+HidChannel::HidChannel(HidRegistry& registry, QString address, std::chrono::milliseconds replyBound,
+                       QObject* parent)
+    : QObject(parent), m_registry(registry), m_replyBound(replyBound) {
+    m_opened.complete({});
+    const std::optional<HidDeviceEntry> entry = registry.entry(address);
+    if (!entry)
+        return;
+    m_interface = entry->interface;
+    m_vendorId = entry->vendorId;
+    m_productId = entry->productId;
+    m_productName = entry->productName;
+    m_address = entry->address;
+    m_hasDevice = true;
+    m_device = entry->device;
+    registry.replyBuffer(m_address);
+    if (m_device && !m_device->isOpened())
+        open();
+}
+
+QCoro::Task<> HidChannel::open() {
+    if (!m_device || m_device->isOpened() || !m_opened.isComplete())
+        co_return;
+    m_opened = Completion<QString>();
+    const Completion<QString> opened = m_opened;
+    ReplyBuffer& buffer = m_registry.replyBuffer(m_address);
+    connect(m_device, &HidDevice::inputReport, &buffer, &ReplyBuffer::onInputReport);
+    const QString error = co_await m_device->open();
+    if (!error.isEmpty())
+        qCWarning(lcHid) << error;
+    opened.complete(error);
+}
+
+void HidChannel::addListeners(HidDevice::InputHandler handler) {
+    if (m_device)
+        m_device->setInputReportHandler(std::move(handler));
+}
+
+QCoro::Task<QString> HidChannel::waitForOpen() {
+    const Completion<QString> opened = m_opened;
+    co_return co_await opened;
+}
+
+QCoro::Task<HidWriteResult> HidChannel::hid_write(QByteArray frame) {
+    const QString openError = co_await waitForOpen();
+    if (!openError.isEmpty())
+        co_return HidWriteResult{openError, m_registry.clock().nowMs()};
+    if (!m_hasDevice)
+        co_return HidWriteResult{{}, m_registry.clock().nowMs()};
+    if (!m_device)
+        co_return HidWriteResult{DeviceGone, m_registry.clock().nowMs()};
+    const auto reportId = static_cast<quint8>(frame.isEmpty() ? 0 : frame.at(0));
+    co_return co_await m_device->sendReport(reportId, frame.mid(1));
+}
+
+QCoro::Task<HidReply> HidChannel::readP(qint64 sinceMs) {
+    if (!m_hasDevice)
+        co_return HidReply{{}, QStringLiteral("no device at this address")};
+    const Completion<QByteArray> reply = m_registry.replyBuffer(m_address).read(sinceMs, m_replyBound);
+    co_return HidReply{co_await reply, {}};
+}
+
+QCoro::Task<HidWriteResult> HidChannel::sendRawReport(quint8 reportId, QByteArray data) {
+    const QString openError = co_await waitForOpen();
+    if (!openError.isEmpty() || !m_device)
+        co_return HidWriteResult{openError.isEmpty() ? DeviceGone : openError, m_registry.clock().nowMs()};
+    co_return co_await m_device->sendReport(reportId, data);
+}
+
+QCoro::Task<std::optional<QByteArray>> HidChannel::hid_send_feature_report(quint8 reportId,
+                                                                           QByteArray frame) {
+    const QString openError = co_await waitForOpen();
+    if (!openError.isEmpty() || !m_device)
+        co_return std::nullopt;
+    const HidWriteResult sent = co_await m_device->sendFeatureReport(reportId, frame.mid(1));
+    if (!sent.ok() || !m_device)
+        co_return std::nullopt;
+    co_return co_await m_device->receiveFeatureReport(reportId);
+}
+
+QCoro::Task<std::optional<QByteArray>> HidChannel::hid_get_feature_report(quint8 reportId, QByteArray) {
+    const QString openError = co_await waitForOpen();
+    if (!openError.isEmpty() || !m_device)
+        co_return std::nullopt;
+    co_return co_await m_device->receiveFeatureReport(reportId);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "hid/completion.h"
+#include "hid/hiddevice.h"
+#include "hid/hidreply.h"
+
+#include <QCoro/QCoroFwd>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <chrono>
+
+class HidRegistry;
+
+// The handle on one opened interface, named by its registry address. It opens the device, writes
+// output reports after the open has finished, and reads the address's replies through its reply buffer.
+// It does not look at what the reports say. Channels live as long as the registry (their parent), since
+// their tasks may still run after a queue has moved on to a new channel.
+class HidChannel : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds DefaultReplyBound{500};
+
+    // Looks the address up in the registry and starts opening its device; without an entry the channel
+    // has no device: its writes do nothing and its reads fail.
+    HidChannel(HidRegistry& registry, QString address,
+               std::chrono::milliseconds replyBound = DefaultReplyBound, QObject* parent = nullptr);
+
+    int interfaceNumber() const { return m_interface; }
+    int vendorId() const { return m_vendorId; }
+    int productId() const { return m_productId; }
+    QString productName() const { return m_productName; }
+    QString address() const { return m_address; }
+    bool hasDevice() const { return m_hasDevice; }
+
+    // Opens the device unless it is open already; a failed open is logged and kept for the writes.
+    QCoro::Task<void> open();
+
+    // Puts the handler into the device's one handler slot (the protocol's notification decoder).
+    void addListeners(HidDevice::InputHandler handler);
+
+    // Writes the frame as one output report: byte 0 is the report id, the rest its data. Waits for the
+    // open first; fails with the open's error if it failed, or when the device has gone.
+    QCoro::Task<HidWriteResult> hid_write(QByteArray frame);
+
+    // The reply to a request whose write began at sinceMs, or an empty array once the bound has passed.
+    QCoro::Task<HidReply> readP(qint64 sinceMs);
+
+    QCoro::Task<HidWriteResult> sendRawReport(quint8 reportId, QByteArray data);
+    QCoro::Task<std::optional<QByteArray>> hid_send_feature_report(quint8 reportId, QByteArray frame);
+    QCoro::Task<std::optional<QByteArray>> hid_get_feature_report(quint8 reportId, QByteArray frame);
+
+private:
+    QCoro::Task<QString> waitForOpen();
+
+    HidRegistry& m_registry;
+    std::chrono::milliseconds m_replyBound;
+    int m_interface = -1;
+    int m_vendorId = -1;
+    int m_productId = -1;
+    QString m_productName;
+    QString m_address;
+    bool m_hasDevice = false;
+    QPointer<HidDevice> m_device;
+    Completion<QString> m_opened;
+};

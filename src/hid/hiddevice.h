@@ -1,0 +1,56 @@
+#pragma once
+
+#include "hid/hidtypes.h"
+
+#include <QCoro/QCoroFwd>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+// One HID interface the platform offers. The object keeps its identity while the device stays connected
+// (a replug is a new object), so the registry can attach its address to it. Input reports reach every
+// subscriber of inputReport() and the one handler slot, in arrival order, on the GUI thread.
+class HidDevice : public QObject {
+    Q_OBJECT
+
+public:
+    using InputHandler = std::function<void(const HidInputReport&)>;
+
+    explicit HidDevice(HidDeviceInfo info, QObject* parent = nullptr);
+
+    const HidDeviceInfo& info() const { return m_info; }
+    int vendorId() const { return m_info.vendorId; }
+    int productId() const { return m_info.productId; }
+    QString productName() const { return m_info.productName; }
+    bool isOpened() const { return m_opened; }
+
+    // The registry's address for this object; empty until it is first listed.
+    QString address() const { return m_address; }
+    void setAddress(const QString& address) { m_address = address; }
+
+    // Completes with an empty text once open, or with the reason it could not be opened.
+    virtual QCoro::Task<QString> open() = 0;
+    // Sends one output report; data are the bytes after the report id.
+    virtual QCoro::Task<HidWriteResult> sendReport(quint8 reportId, QByteArray data) = 0;
+    virtual QCoro::Task<HidWriteResult> sendFeatureReport(quint8 reportId, QByteArray data) = 0;
+    // The feature report's data, or nullopt when it could not be read.
+    virtual QCoro::Task<std::optional<QByteArray>> receiveFeatureReport(quint8 reportId) = 0;
+
+    // Replaces whatever handler the slot held.
+    void setInputReportHandler(InputHandler handler) { m_handler = std::move(handler); }
+
+signals:
+    void inputReport(const HidInputReport& report);
+
+protected:
+    void setOpened(bool opened) { m_opened = opened; }
+    // Implementations call this on the GUI thread for every report, in arrival order.
+    void deliverInputReport(const HidInputReport& report);
+
+private:
+    HidDeviceInfo m_info;
+    bool m_opened = false;
+    QString m_address;
+    InputHandler m_handler;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "hid/hiddeviceentry.h"
+#include "hid/hidtypes.h"
+
+#include <QCoro/QCoroFwd>
+#include <QHash>
+#include <QList>
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+class CommandLine;
+class HidAccess;
+class MonotonicClock;
+class ReplyBuffer;
+
+// The directory of the granted interfaces that are the mouse's command interface. Everything above it
+// names a device by its address, which stays the same for as long as the device object lives. It also
+// keeps the tables every channel and queue of an address share: the address's reply buffer and its
+// command line.
+class HidRegistry : public QObject {
+    Q_OBJECT
+
+public:
+    static inline const HidFilter CommandInterface{0xFF01, 0x10};
+
+    HidRegistry(HidAccess& access, const MonotonicClock& clock, QObject* parent = nullptr);
+    ~HidRegistry() override;
+
+    HidAccess& access() const { return m_access; }
+    const MonotonicClock& clock() const { return m_clock; }
+
+    // The listing of the screens and the session: the granted mouse command interfaces, asking for a grant
+    // first when there are none or when forced (only a user's action can make that ask the user).
+    QCoro::Task<QList<HidDeviceEntry>> devices(bool force = false, QList<HidFilter> filters = {},
+                                               bool userAction = false);
+
+    struct GrantOutcome {
+        bool failed = false;
+        std::optional<HidDeviceEntry> device; // the granted device with the lowest vendor id
+    };
+    QCoro::Task<GrantOutcome> requestDevice(QList<HidFilter> filters, bool userAction);
+
+    // The granted devices classified as a mouse that carry the command collection; empty on any failure.
+    QCoro::Task<QList<HidDevice*>> getFilteredDevices();
+
+    HidDeviceEntry registerDevice(HidDevice* device);
+    std::optional<HidDeviceEntry> entry(const QString& address) const;
+
+    ReplyBuffer& replyBuffer(const QString& address);
+    std::shared_ptr<CommandLine> commandLine(const QString& address);
+
+    // A name containing "USB DONGLE" becomes exactly that: the receiver is always listed so.
+    static QString normalizeProductName(const QString& name);
+
+private:
+    HidAccess& m_access;
+    const MonotonicClock& m_clock;
+    QHash<QString, HidDeviceEntry> m_cache;
+    QHash<QString, ReplyBuffer*> m_replyBuffers;
+    QHash<QString, std::shared_ptr<CommandLine>> m_commandLines;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "hid/completion.h"
+#include "hid/hidtypes.h"
+#include "hid/monotonicclock.h"
+
+#include <QByteArray>
+#include <QObject>
+
+#include <chrono>
+#include <deque>
+#include <memory>
+
+// The input reports of one address and the reads waiting for them. A request's reply is the first
+// report stamped in the millisecond its write began or later, and no later than that plus the bound;
+// the rule goes by the stamps the reports got on arrival, so the order in which a busy GUI thread
+// dispatches a report and the bound's timer does not change the outcome.
+class ReplyBuffer : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr int DefaultCapacity = 256;
+
+    explicit ReplyBuffer(const MonotonicClock& clock, int capacity = DefaultCapacity,
+                         QObject* parent = nullptr);
+
+    // The buffering subscriber: hands the report to the waiting read, or keeps it. Past the capacity
+    // the oldest report is dropped.
+    void onInputReport(const HidInputReport& report);
+
+    // Starts the read for a request whose write began at sinceMs: reports stamped earlier are dropped,
+    // and reads left waiting by earlier requests are dropped too (such a reader still ends empty when its
+    // bound passes, and swallows a report that arrives before the next read). Completes with the reply's
+    // data, or with an empty array once the bound has passed.
+    Completion<QByteArray> read(qint64 sinceMs, std::chrono::milliseconds bound);
+
+    qsizetype bufferedCount() const { return static_cast<qsizetype>(m_reports.size()); }
+
+private:
+    struct Reader {
+        qint64 sinceMs = 0;
+        qint64 deadlineMs = 0;
+        Completion<QByteArray> done;
+    };
+
+    const MonotonicClock& m_clock;
+    int m_capacity;
+    std::deque<HidInputReport> m_reports;
+    std::deque<std::shared_ptr<Reader>> m_readers;
+};
