@@ -1,0 +1,53 @@
+#pragma once
+
+#include "hid/hidaccess.h"
+#include "hid/monotonicclock.h"
+#include "sim/simulatedhiddevice.h"
+#include "sim/virtualmouse.h"
+
+#include <QList>
+#include <QString>
+
+// A HID bus with simulated KRV512QX interfaces, for tests, benchmarks and the demo. Grants follow a
+// device's identity (vendor, product, serial number, interface) as the platform remembers them, so a
+// replugged device that was granted is granted again.
+class SimulatedHidAccess : public HidAccess {
+    Q_OBJECT
+
+public:
+    enum class Grants { ThroughChooser, All };
+
+    // The clock stamps the devices' writes and reports; it must outlive the access.
+    explicit SimulatedHidAccess(const MonotonicClock& clock, Grants grants = Grants::ThroughChooser,
+                                QObject* parent = nullptr);
+
+    // A new device object each time, also for the same mouse plugged in again.
+    SimulatedHidDevice* plug(VirtualMouse::Connection connection);
+    // Its pending writes fail, deviceDisconnected() is its last signal, then it is deleted.
+    void unplug(SimulatedHidDevice* device);
+    // Every plugged device, granted or not, in plug order.
+    QList<SimulatedHidDevice*> pluggedDevices() const { return m_devices; }
+
+    void grant(const HidDevice* device);
+    bool isGranted(const HidDevice* device) const;
+
+    QCoro::Task<std::optional<DeviceList>> requestDevice(QList<HidFilter> filters, bool userAction) override;
+    QCoro::Task<std::optional<DeviceList>> getDevices() override;
+
+private:
+    struct Identity {
+        int vendorId = -1;
+        int productId = -1;
+        QString serialNumber;
+        int interfaceNumber = -1;
+        friend bool operator==(const Identity&, const Identity&) = default;
+    };
+
+    static Identity identityOf(const HidDevice* device);
+    static bool matches(const HidDevice* device, const QList<HidFilter>& filters);
+
+    const MonotonicClock& m_clock;
+    Grants m_grants;
+    QList<SimulatedHidDevice*> m_devices;
+    QList<Identity> m_granted;
+};
