@@ -14,7 +14,7 @@ CommandQueue::CommandQueue(HidRegistry& registry, QString address)
     : m_registry(registry), m_address(address) {
     const std::shared_ptr<CommandLine> line = registry.commandLine(address);
     if (!line->channel)
-        line->channel = new HidChannel(registry, address, HidChannel::DefaultReplyBound, &registry);
+        line->channel = new HidChannel(registry, address, &registry);
 }
 
 HidChannel* CommandQueue::getHID() const {
@@ -33,8 +33,7 @@ int CommandQueue::getProductId() const {
 
 void CommandQueue::refresh(QString address) {
     m_address = address;
-    m_registry.commandLine(address)->channel =
-        new HidChannel(m_registry, address, HidChannel::DefaultReplyBound, &m_registry);
+    m_registry.commandLine(address)->channel = new HidChannel(m_registry, address, &m_registry);
 }
 
 QByteArray CommandQueue::padFrame(QByteArray frame) {

@@ -14,9 +14,8 @@ const QString DeviceGone = QStringLiteral("the device has gone");
 
 } // namespace
 
-HidChannel::HidChannel(HidRegistry& registry, QString address, std::chrono::milliseconds replyBound,
-                       QObject* parent)
-    : QObject(parent), m_registry(registry), m_replyBound(replyBound) {
+HidChannel::HidChannel(HidRegistry& registry, QString address, QObject* parent)
+    : QObject(parent), m_registry(registry) {
     m_opened.complete({});
     const std::optional<HidDeviceEntry> entry = registry.entry(address);
     if (!entry)
@@ -71,7 +70,8 @@ QCoro::Task<HidWriteResult> HidChannel::hid_write(QByteArray frame) {
 QCoro::Task<HidReply> HidChannel::readP(qint64 sinceMs) {
     if (!m_hasDevice)
         co_return HidReply{{}, QStringLiteral("no device at this address")};
-    const Completion<QByteArray> reply = m_registry.replyBuffer(m_address).read(sinceMs, m_replyBound);
+    const Completion<QByteArray> reply =
+        m_registry.replyBuffer(m_address).read(sinceMs, m_registry.replyBound());
     co_return HidReply{co_await reply, {}};
 }
 

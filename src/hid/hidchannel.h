@@ -9,8 +9,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <chrono>
-
 class HidRegistry;
 
 // The handle on one opened interface, named by its registry address. It opens the device, writes
@@ -21,12 +19,9 @@ class HidChannel : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr std::chrono::milliseconds DefaultReplyBound{500};
-
     // Looks the address up in the registry and starts opening its device; without an entry the channel
-    // has no device: its writes do nothing and its reads fail.
-    HidChannel(HidRegistry& registry, QString address,
-               std::chrono::milliseconds replyBound = DefaultReplyBound, QObject* parent = nullptr);
+    // has no device: its writes do nothing and its reads fail. Replies are awaited for the registry's bound.
+    HidChannel(HidRegistry& registry, QString address, QObject* parent = nullptr);
 
     int interfaceNumber() const { return m_interface; }
     int vendorId() const { return m_vendorId; }
@@ -56,7 +51,6 @@ private:
     QCoro::Task<QString> waitForOpen();
 
     HidRegistry& m_registry;
-    std::chrono::milliseconds m_replyBound;
     int m_interface = -1;
     int m_vendorId = -1;
     int m_productId = -1;

@@ -13,8 +13,9 @@
 
 Q_LOGGING_CATEGORY(lcHid, "krv.hid")
 
-HidRegistry::HidRegistry(HidAccess& access, const MonotonicClock& clock, QObject* parent)
-    : QObject(parent), m_access(access), m_clock(clock) {}
+HidRegistry::HidRegistry(HidAccess& access, const MonotonicClock& clock, std::chrono::milliseconds replyBound,
+                         QObject* parent)
+    : QObject(parent), m_access(access), m_clock(clock), m_replyBound(replyBound) {}
 
 HidRegistry::~HidRegistry() = default;
 

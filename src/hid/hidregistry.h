@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -26,11 +27,16 @@ class HidRegistry : public QObject {
 public:
     static inline const HidFilter CommandInterface{0xFF01, 0x10};
 
-    HidRegistry(HidAccess& access, const MonotonicClock& clock, QObject* parent = nullptr);
+    static constexpr std::chrono::milliseconds DefaultReplyBound{500};
+
+    // replyBound: how long an exchange waits for its reply on every channel of this registry.
+    HidRegistry(HidAccess& access, const MonotonicClock& clock,
+                std::chrono::milliseconds replyBound = DefaultReplyBound, QObject* parent = nullptr);
     ~HidRegistry() override;
 
     HidAccess& access() const { return m_access; }
     const MonotonicClock& clock() const { return m_clock; }
+    std::chrono::milliseconds replyBound() const { return m_replyBound; }
 
     // The listing of the screens and the session: the granted mouse command interfaces, asking for a grant
     // first when there are none or when forced (only a user's action can make that ask the user).
@@ -58,6 +64,7 @@ public:
 private:
     HidAccess& m_access;
     const MonotonicClock& m_clock;
+    std::chrono::milliseconds m_replyBound;
     QHash<QString, HidDeviceEntry> m_cache;
     QHash<QString, ReplyBuffer*> m_replyBuffers;
     QHash<QString, std::shared_ptr<CommandLine>> m_commandLines;
