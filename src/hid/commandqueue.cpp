@@ -77,23 +77,28 @@ QCoro::Task<> CommandQueue::flushQueue(std::shared_ptr<CommandLine> line, HidReg
     while (!line->entries.empty()) {
         CommandLine::Entry entry = std::move(line->entries.front());
         line->entries.pop_front();
-        switch (entry.kind) {
-        case CommandLine::Kind::Delay: {
-            Completion<HidReply> waited;
-            QTimer::singleShot(entry.delayMs, Qt::PreciseTimer, registry, [waited] { waited.complete({}); });
-            entry.done.complete(co_await waited);
-            break;
-        }
-        case CommandLine::Kind::Exchange:
-            entry.done.complete(co_await webhid_write_command(line->channel, registry, entry.bytes));
-            break;
-        case CommandLine::Kind::RawReport:
-            entry.done.complete(co_await webhid_send_report(
-                line->channel, line->channel ? line->channel->address() : QString(), entry.bytes));
-            break;
-        }
+        const HidReply reply =
+            co_await process(line->channel, registry, entry.kind, entry.bytes, entry.delayMs);
+        entry.done.complete(reply);
     }
     line->isFlushing = false;
+}
+
+QCoro::Task<HidReply> CommandQueue::process(QPointer<HidChannel> channel, HidRegistry* registry,
+                                            CommandLine::Kind kind, QByteArray bytes, int delayMs) {
+    switch (kind) {
+    case CommandLine::Kind::Delay: {
+        const Completion<HidReply> waited;
+        QTimer::singleShot(delayMs, Qt::PreciseTimer, registry, [waited] { waited.complete({}); });
+        const HidReply nothing = co_await waited;
+        co_return nothing;
+    }
+    case CommandLine::Kind::RawReport:
+        co_return co_await webhid_send_report(channel, channel ? channel->address() : QString(), bytes);
+    case CommandLine::Kind::Exchange:
+        break;
+    }
+    co_return co_await webhid_write_command(channel, registry, bytes);
 }
 
 QCoro::Task<HidReply> CommandQueue::webhid_write_command(QPointer<HidChannel> channel, HidRegistry* registry,

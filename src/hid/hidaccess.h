@@ -32,6 +32,7 @@ public:
     // made when the task completes, so their devices are alive when the awaiting coroutine resumes.
     virtual QCoro::Task<std::optional<DeviceList>> getDevices() = 0;
 
+    // The chooser must stay until it is replaced or cleared with nullptr.
     void setChooser(HidDeviceChooser* chooser) { m_chooser = chooser; }
     HidDeviceChooser* chooser() const { return m_chooser; }
 

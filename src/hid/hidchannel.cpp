@@ -8,12 +8,6 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcHid)
 
-namespace {
-
-const QString DeviceGone = QStringLiteral("the device has gone");
-
-} // namespace
-
 HidChannel::HidChannel(HidRegistry& registry, QString address, QObject* parent)
     : QObject(parent), m_registry(registry) {
     m_opened.complete({});
@@ -62,7 +56,7 @@ QCoro::Task<HidWriteResult> HidChannel::hid_write(QByteArray frame) {
     if (!m_hasDevice)
         co_return HidWriteResult{{}, m_registry.clock().nowMs()};
     if (!m_device)
-        co_return HidWriteResult{DeviceGone, m_registry.clock().nowMs()};
+        co_return HidWriteResult{HidDevice::GoneError, m_registry.clock().nowMs()};
     const auto reportId = static_cast<quint8>(frame.isEmpty() ? 0 : frame.at(0));
     co_return co_await m_device->sendReport(reportId, frame.mid(1));
 }
@@ -72,13 +66,16 @@ QCoro::Task<HidReply> HidChannel::readP(qint64 sinceMs) {
         co_return HidReply{{}, QStringLiteral("no device at this address")};
     const Completion<QByteArray> reply =
         m_registry.replyBuffer(m_address).read(sinceMs, m_registry.replyBound());
-    co_return HidReply{co_await reply, {}};
+    // GCC 12 destroys a temporary twice when co_await stands inside a braced initialiser: keep it apart.
+    QByteArray data = co_await reply;
+    co_return HidReply{data, {}};
 }
 
 QCoro::Task<HidWriteResult> HidChannel::sendRawReport(quint8 reportId, QByteArray data) {
     const QString openError = co_await waitForOpen();
     if (!openError.isEmpty() || !m_device)
-        co_return HidWriteResult{openError.isEmpty() ? DeviceGone : openError, m_registry.clock().nowMs()};
+        co_return HidWriteResult{openError.isEmpty() ? HidDevice::GoneError : openError,
+                                 m_registry.clock().nowMs()};
     co_return co_await m_device->sendReport(reportId, data);
 }
 

@@ -17,6 +17,9 @@ class HidDevice : public QObject {
 public:
     using InputHandler = std::function<void(const HidInputReport&)>;
 
+    // The error of every write to a device that has left.
+    static inline const QString GoneError = QStringLiteral("the device has gone");
+
     explicit HidDevice(HidDeviceInfo info, QObject* parent = nullptr);
 
     const HidDeviceInfo& info() const { return m_info; }

@@ -11,7 +11,15 @@ SimulatedHidAccess::SimulatedHidAccess(const MonotonicClock& clock, Grants grant
     : HidAccess(parent), m_clock(clock), m_grants(grants) {}
 
 SimulatedHidDevice* SimulatedHidAccess::plug(VirtualMouse::Connection connection) {
-    auto* device = new SimulatedHidDevice(VirtualMouse(connection), m_clock, this);
+    return attach(new SimulatedHidDevice(VirtualMouse(connection), m_clock, this));
+}
+
+SimulatedHidDevice* SimulatedHidAccess::plugInterface(HidDeviceInfo info) {
+    return attach(new SimulatedHidDevice(VirtualMouse(VirtualMouse::Connection::Cable), std::move(info),
+                                         m_clock, this));
+}
+
+SimulatedHidDevice* SimulatedHidAccess::attach(SimulatedHidDevice* device) {
     m_devices.append(device);
     if (m_grants == Grants::All)
         grant(device);

@@ -23,6 +23,8 @@ public:
 
     // A new device object each time, also for the same mouse plugged in again.
     SimulatedHidDevice* plug(VirtualMouse::Connection connection);
+    // An interface that is not the mouse's command interface, described by info.
+    SimulatedHidDevice* plugInterface(HidDeviceInfo info);
     // Its pending writes fail, deviceDisconnected() is its last signal, then it is deleted.
     void unplug(SimulatedHidDevice* device);
     // Every plugged device, granted or not, in plug order.
@@ -43,6 +45,7 @@ private:
         friend bool operator==(const Identity&, const Identity&) = default;
     };
 
+    SimulatedHidDevice* attach(SimulatedHidDevice* device);
     static Identity identityOf(const HidDevice* device);
     static bool matches(const HidDevice* device, const QList<HidFilter>& filters);
 

@@ -25,6 +25,10 @@ template <typename T> void completeLater(Completion<T> completion, T value) {
 SimulatedHidDevice::SimulatedHidDevice(VirtualMouse mouse, const MonotonicClock& clock, QObject* parent)
     : HidDevice(infoOf(mouse), parent), m_mouse(std::move(mouse)), m_clock(clock) {}
 
+SimulatedHidDevice::SimulatedHidDevice(VirtualMouse mouse, HidDeviceInfo info, const MonotonicClock& clock,
+                                       QObject* parent)
+    : HidDevice(std::move(info), parent), m_mouse(std::move(mouse)), m_clock(clock) {}
+
 SimulatedHidDevice::~SimulatedHidDevice() {
     failPendingWrites();
 }
@@ -43,18 +47,18 @@ HidDeviceInfo SimulatedHidDevice::infoOf(const VirtualMouse& mouse) {
 
 QCoro::Task<QString> SimulatedHidDevice::open() {
     const Completion<QString> opened;
-    const QString error = m_detached ? DeviceGone : m_openError;
+    const QString error = m_detached ? GoneError : m_openError;
     QTimer::singleShot(0, [device = QPointer<SimulatedHidDevice>(this), opened, error] {
         if (device)
             device->finishOpen(opened, error);
         else
-            opened.complete(DeviceGone);
+            opened.complete(GoneError);
     });
     co_return co_await opened;
 }
 
 void SimulatedHidDevice::finishOpen(const Completion<QString>& opened, const QString& error) {
-    const QString outcome = m_detached ? DeviceGone : error;
+    const QString outcome = m_detached ? GoneError : error;
     if (outcome.isEmpty())
         setOpened(true);
     opened.complete(outcome);
@@ -92,7 +96,7 @@ QCoro::Task<std::optional<QByteArray>> SimulatedHidDevice::receiveFeatureReport(
 
 QString SimulatedHidDevice::refusal() const {
     if (m_detached)
-        return DeviceGone;
+        return GoneError;
     if (!isOpened())
         return NotOpen;
     return m_writeError;
@@ -119,7 +123,7 @@ void SimulatedHidDevice::completeWrite(quint64 write, const QString& error) {
 
 void SimulatedHidDevice::failPendingWrites() {
     for (const auto& [write, pending] : std::exchange(m_pendingWrites, {}))
-        completeLater(pending.done, HidWriteResult{DeviceGone, pending.startedMs});
+        completeLater(pending.done, HidWriteResult{GoneError, pending.startedMs});
 }
 
 void SimulatedHidDevice::passToMouse(quint64 write, quint8 reportId, const QByteArray& data) {

@@ -24,11 +24,14 @@ class SimulatedHidDevice : public HidDevice {
     Q_OBJECT
 
 public:
-    static inline const QString DeviceGone = QStringLiteral("the device has gone");
     static inline const QString NotOpen = QStringLiteral("the device is not open");
 
     // The clock stamps writes and reports; it must outlive the device.
     SimulatedHidDevice(VirtualMouse mouse, const MonotonicClock& clock, QObject* parent = nullptr);
+    // The same mouse behind an interface described otherwise: its boot-mouse interface, or another
+    // maker's device, for listings that must tell them apart.
+    SimulatedHidDevice(VirtualMouse mouse, HidDeviceInfo info, const MonotonicClock& clock,
+                       QObject* parent = nullptr);
     ~SimulatedHidDevice() override;
 
     VirtualMouse& mouse() { return m_mouse; }

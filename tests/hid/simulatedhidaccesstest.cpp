@@ -275,7 +275,7 @@ private slots:
 
         QTRY_VERIFY(device.isNull());
         QTest::qWait(40);
-        const QString gone = u"failed @1000: "_s + SimulatedHidDevice::DeviceGone;
+        const QString gone = u"failed @1000: "_s + HidDevice::GoneError;
         QCOMPARE(traffic.events(), (QStringList{gone, gone}));
         QCOMPARE(connected.size(), 1);
         QCOMPARE(replugged->info().serialNumber, info.serialNumber);
