@@ -93,8 +93,10 @@ QCoro::Task<HidReply> CommandQueue::process(QPointer<HidChannel> channel, HidReg
         const HidReply nothing = co_await waited;
         co_return nothing;
     }
-    case CommandLine::Kind::RawReport:
-        co_return co_await webhid_send_report(channel, channel ? channel->address() : QString(), bytes);
+    case CommandLine::Kind::RawReport: {
+        const QString address = channel ? channel->address() : QString();
+        co_return co_await webhid_send_report(channel, address, bytes);
+    }
     case CommandLine::Kind::Exchange:
         break;
     }
@@ -124,7 +126,8 @@ QCoro::Task<HidReply> CommandQueue::webhid_send_report(QPointer<HidChannel> chan
         buffer.append(length - buffer.size(), '\0');
     if (!channel)
         co_return HidReply{{}, QStringLiteral("no channel")};
-    const HidWriteResult sent = co_await channel->sendRawReport(reportId, buffer.mid(1));
+    const QByteArray data = buffer.mid(1);
+    const HidWriteResult sent = co_await channel->sendRawReport(reportId, data);
     qCDebug(lcHid) << "Command for " << address << bytes.toHex(' ')
                    << (sent.ok() ? QStringLiteral("success") : sent.error);
     co_return HidReply{{}, sent.error};

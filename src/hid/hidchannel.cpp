@@ -58,7 +58,8 @@ QCoro::Task<HidWriteResult> HidChannel::hid_write(QByteArray frame) {
     if (!m_device)
         co_return HidWriteResult{HidDevice::GoneError, m_registry.clock().nowMs()};
     const auto reportId = static_cast<quint8>(frame.isEmpty() ? 0 : frame.at(0));
-    co_return co_await m_device->sendReport(reportId, frame.mid(1));
+    const QByteArray data = frame.mid(1);
+    co_return co_await m_device->sendReport(reportId, data);
 }
 
 QCoro::Task<HidReply> HidChannel::readP(qint64 sinceMs) {
@@ -66,7 +67,9 @@ QCoro::Task<HidReply> HidChannel::readP(qint64 sinceMs) {
         co_return HidReply{{}, QStringLiteral("no device at this address")};
     const Completion<QByteArray> reply =
         m_registry.replyBuffer(m_address).read(sinceMs, m_registry.replyBound());
-    // GCC 12 destroys a temporary twice when co_await stands inside a braced initialiser: keep it apart.
+    // GCC 12 destroys temporaries twice when they stand in the same expression as a co_await (inside a
+    // braced initialiser, or as arguments of the awaited call): every awaited value and argument is a
+    // named local in this code base.
     QByteArray data = co_await reply;
     co_return HidReply{data, {}};
 }
@@ -84,7 +87,8 @@ QCoro::Task<std::optional<QByteArray>> HidChannel::hid_send_feature_report(quint
     const QString openError = co_await waitForOpen();
     if (!openError.isEmpty() || !m_device)
         co_return std::nullopt;
-    const HidWriteResult sent = co_await m_device->sendFeatureReport(reportId, frame.mid(1));
+    const QByteArray data = frame.mid(1);
+    const HidWriteResult sent = co_await m_device->sendFeatureReport(reportId, data);
     if (!sent.ok() || !m_device)
         co_return std::nullopt;
     co_return co_await m_device->receiveFeatureReport(reportId);

@@ -69,6 +69,8 @@ private slots:
     void unplugDuringAnExchangeEndsItEmpty();
     void aChannelWithoutDeviceFailsItsReads();
     void padsFramesToSixtyFourBytes();
+    void rawReportsAndFeatureReportsGoThroughTheChannel();
+    void theReplyBoundIsHalfASecondUnlessGiven();
     void monitorPassesEventsOnOnlyWhileStarted();
     void monitorListenersAreHandles();
 };
@@ -319,6 +321,30 @@ void TransportTest::padsFramesToSixtyFourBytes() {
     QCOMPARE(CommandQueue::padFrame(QByteArray::fromHex("f00e01")),
              QByteArray::fromHex("f00e01").leftJustified(64, '\0'));
     QCOMPARE(CommandQueue::padFrame(QByteArray(70, 'x')).size(), 70);
+}
+
+void TransportTest::rawReportsAndFeatureReportsGoThroughTheChannel() {
+    Bus bus;
+    SimulatedHidDevice* device = bus.access.plug(VirtualMouse::Connection::Cable);
+    CommandQueue queue(bus.registry, bus.listFirst());
+    const HidReply raw = QCoro::waitFor(queue.sendReport(QByteArray::fromHex("5201")));
+    QVERIFY(!raw.failed());
+    QVERIFY(raw.data.isEmpty());
+
+    const QByteArray feature = QByteArray::fromHex("0700aabb");
+    const std::optional<QByteArray> echoed =
+        QCoro::waitFor(queue.getHID()->hid_send_feature_report(7, feature));
+    QCOMPARE(echoed.value_or(QByteArray()), feature.mid(1));
+    QCOMPARE(QCoro::waitFor(queue.getHID()->hid_get_feature_report(7, {})).value_or(QByteArray()),
+             feature.mid(1));
+
+    bus.access.unplug(device);
+    QVERIFY(QCoro::waitFor(queue.sendReport(QByteArray::fromHex("5201"))).failed());
+}
+
+void TransportTest::theReplyBoundIsHalfASecondUnlessGiven() {
+    SimulatedHidAccess access(MonotonicClock::system());
+    QCOMPARE(HidRegistry(access, MonotonicClock::system()).replyBound(), 500ms);
 }
 
 void TransportTest::monitorPassesEventsOnOnlyWhileStarted() {
