@@ -7,12 +7,18 @@
 #include "app/shellcommands.h"
 #include "app/singleinstanceguard.h"
 #include "app/trayicon.h"
+#include "hid/hidaccess.h"
+#include "hid/hidhotplugmonitor.h"
+#include "hid/hidregistry.h"
+#include "hid/monotonicclock.h"
 #include "i18n/languageselection.h"
 #include "session/settingsstore.h"
 
 #include <QApplication>
+#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QSystemTrayIcon>
@@ -23,6 +29,18 @@
 Q_IMPORT_QML_PLUGIN(Krv512qxPlugin)
 
 Q_LOGGING_CATEGORY(lcApp, "krv.app")
+
+namespace {
+
+// The first listing, as the home screen makes it: what is granted and connected now.
+QCoro::Task<void> listDevices(HidRegistry* registry, QObject* owner) {
+    const QPointer<QObject> alive(owner);
+    const QList<HidDeviceEntry> devices = co_await registry->devices();
+    if (alive)
+        qCDebug(lcApp) << "devices listed:" << devices.size();
+}
+
+} // namespace
 
 Application::Application(Options options, QObject* parent) : QObject(parent), m_options(std::move(options)) {}
 
@@ -48,6 +66,7 @@ std::optional<int> Application::start() {
         return 0;
 
     QString error;
+    setUpDevices();
     if (!setUp(error)) {
         std::fprintf(stderr, "Failed to setup app: %s\n", qPrintable(error));
         return 1;
@@ -55,8 +74,17 @@ std::optional<int> Application::start() {
     return std::nullopt;
 }
 
-bool Application::setUp(QString& error) {
+void Application::setUpDevices() {
     m_settings = std::make_unique<SettingsStore>(SettingsStore::defaultFilePath());
+    if (!m_options.hidAccess)
+        return;
+    m_hidAccess = m_options.hidAccess(*m_settings);
+    m_registry = std::make_unique<HidRegistry>(*m_hidAccess, MonotonicClock::system());
+    m_monitor = std::make_unique<HidHotplugMonitor>(*m_hidAccess);
+    listDevices(m_registry.get(), this);
+}
+
+bool Application::setUp(QString& error) {
     const QString languageKey = QStringLiteral("language");
     m_language = std::make_unique<LanguageSelection>(LanguageSelection::Persistence{
         [this, languageKey] { return m_settings->get(languageKey); },

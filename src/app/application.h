@@ -5,9 +5,13 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+class HidAccess;
+class HidHotplugMonitor;
+class HidRegistry;
 class LanguageSelection;
 class MainWindow;
 class QQmlApplicationEngine;
@@ -28,6 +32,9 @@ public:
         // Where the platform has no tray, closing the window must end the program: nothing could
         // bring a hidden window back.
         bool trayAvailable = true;
+        // The platform's HID devices: hidraw on Linux, the simulated bus for the demo. Its grants may be
+        // kept in the settings.
+        std::function<std::unique_ptr<HidAccess>(SettingsStore& settings)> hidAccess;
     };
 
     explicit Application(Options options, QObject* parent = nullptr);
@@ -44,16 +51,21 @@ public:
     TrayIcon* trayIcon() const { return m_tray.get(); }
     LanguageSelection* languageSelection() const { return m_language.get(); }
     Router* router() const { return m_router.get(); }
+    HidRegistry* hidRegistry() const { return m_registry.get(); }
 
     static bool platformHasTray();
 
 private:
     bool setUp(QString& error);
+    void setUpDevices();
 
     Options m_options;
     std::unique_ptr<SingleInstanceGuard> m_guard;
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<LanguageSelection> m_language;
+    std::unique_ptr<HidAccess> m_hidAccess;
+    std::unique_ptr<HidRegistry> m_registry;
+    std::unique_ptr<HidHotplugMonitor> m_monitor;
     std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<ShellCommands> m_shell;
     std::unique_ptr<Router> m_router;

@@ -62,7 +62,7 @@ void ApplicationTest::initTestCase() {
 
 std::unique_ptr<Application> ApplicationTest::start(bool trayAvailable) {
     m_lastIdentity = testIdentity();
-    auto app = std::make_unique<Application>(Application::Options{m_lastIdentity, trayAvailable});
+    auto app = std::make_unique<Application>(Application::Options{m_lastIdentity, trayAvailable, {}});
     const std::optional<int> status = app->start();
     if (status) {
         QTest::qFail(qPrintable(QStringLiteral("the program ended at start with %1").arg(*status)), __FILE__,

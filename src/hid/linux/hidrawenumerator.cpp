@@ -1,0 +1,3 @@
+#include "hid/linux/hidrawenumerator.h"
+
+HidrawEnumerator::HidrawEnumerator(QObject* parent) : QObject(parent) {}
