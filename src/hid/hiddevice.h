@@ -9,8 +9,8 @@
 #include <functional>
 
 // One HID interface the platform offers. The object keeps its identity while the device stays connected
-// (a replug is a new object), so the registry can attach its address to it. Input reports reach every
-// subscriber of inputReport() and the one handler slot, in arrival order, on the GUI thread.
+// (a replug is a new object), so the registry can attach its address to it. Input reports reach the one
+// handler slot and then every subscriber of inputReport(), in arrival order, on the GUI thread.
 class HidDevice : public QObject {
     Q_OBJECT
 
