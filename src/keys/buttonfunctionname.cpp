@@ -1,0 +1,36 @@
+#include "keys/buttonfunctionname.h"
+
+#include "keys/keytables.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString keyboardFunctionName(const FunctionCatalogue& catalogue, const ButtonFunction& function) {
+    QStringList parts = getModifierNames(function.code1);
+    if (function.code2 != 0) {
+        if (const auto key = catalogue.findKeyboardKey(function.code2); key && !key->name.isEmpty())
+            parts.append(key->name);
+    }
+    return parts.join(u'+');
+}
+
+} // namespace
+
+QString getButtonFunctionName(const FunctionCatalogue& catalogue, const QList<SystemKeyEntry>& systemKeyList,
+                              const ButtonFunction& function, const Translate& translate) {
+    if (const auto match = catalogue.find(function)) {
+        if (match->section == FunctionCatalogue::Section::Keyboard)
+            return match->entry.name;
+        return translate(match->entry.name);
+    }
+    if (function.hasType(ButtonFunctionType::Keyboard))
+        return keyboardFunctionName(catalogue, function);
+    if (function.hasType(ButtonFunctionType::Macro))
+        return translate(u"530"_s) + QString::number(function.code1 + 1);
+    for (const SystemKeyEntry& entry : systemKeyList) {
+        if (entry.function == function)
+            return entry.lang.isEmpty() ? entry.name : translate(entry.lang);
+    }
+    return {};
+}
