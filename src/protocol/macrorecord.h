@@ -1,0 +1,22 @@
+#pragma once
+
+#include "protocol/macroaction.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+// One macro of a product's macro list. Its type reaches the mouse only through the buttons that call
+// it; the macro memory holds neither name nor type.
+struct MacroRecord {
+    QString name;
+    int type = 0;
+    QList<MacroAction> actions;
+
+    QJsonObject toJson() const;
+    // Tolerant of missing or mistyped members: they read as empty; entries of actions that are not
+    // objects are left out.
+    static MacroRecord fromJson(const QJsonObject& object);
+
+    friend bool operator==(const MacroRecord&, const MacroRecord&) = default;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QJsonObject>
+
+// The mouse's configuration block as the computer holds it. The field names are those of the stored
+// profiles, so they are kept exactly.
+struct MouseConfig {
+    int light_mode = 0;
+    int report_rate = 3; // 0 = 125 Hz, 1 = 250 Hz, 2 = 500 Hz, 3 = 1000 Hz
+    int dpi_index = 2;   // active level, 0-based
+    int dpi_flag = 6;    // mirrors dpi_count
+    int dpi_count = 6;
+    int dpi1_value = 800;
+    int dpi2_value = 1600;
+    int dpi3_value = 2400;
+    int dpi4_value = 3200;
+    int dpi5_value = 5000;
+    int dpi6_value = 12000;
+    int scroll_flag = 0;
+    int lod_value = 1;
+    int sensor_flag = 53;
+    int key_respond = 8;
+    int sleep_light = 10; // minutes, 0 = never sleep
+    int highspeed_mode = 0;
+    int wakeup_flag = 1;
+    int move_light_flag = 0;
+
+    // What the computer assumes when the mouse reports a blank block: the member initialisers above.
+    static MouseConfig blankBlockDefaults() { return {}; }
+
+    QJsonObject toJson() const;
+    // Members that are missing or not whole numbers within their range keep the fallback's value.
+    static MouseConfig fromJson(const QJsonObject& object,
+                                const MouseConfig& fallback = blankBlockDefaults());
+    // Whether every member is present as a whole number within its range.
+    static bool hasRecordShape(const QJsonObject& object);
+
+    int dpiValue(int level) const;
+    void setDpiValue(int level, int value);
+
+    friend bool operator==(const MouseConfig&, const MouseConfig&) = default;
+};
