@@ -1,0 +1,222 @@
+#include "protocol/mouseprotocol.h"
+
+#include "hid/hidchannel.h"
+#include "protocol/buttonblock.h"
+#include "protocol/configurationblock.h"
+#include "protocol/deviceinfo.h"
+#include "protocol/macromemoryframes.h"
+#include "protocol/modeldescriptionloader.h"
+#include "protocol/modeltable.h"
+#include "protocol/notificationdecoder.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcProtocol, "krv.protocol")
+
+namespace {
+
+const QString Battery = QStringLiteral("battery");
+
+QString json(const QJsonObject& object) {
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+QString json(const QList<MouseKey>& keys) {
+    QJsonArray array;
+    for (const MouseKey& key : keys)
+        array.append(key.toJson());
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+MouseProtocol::MouseProtocol(CommandQueue api, QObject* parent) : QObject(parent), m_api(std::move(api)) {
+    if (const HidChannel* channel = m_api.getHID()) {
+        m_vendorId = channel->vendorId();
+        m_productId = channel->productId();
+        m_productName = channel->productName();
+    }
+    addListeners();
+}
+
+void MouseProtocol::addListeners() {
+    HidChannel* channel = m_api.getHID();
+    if (!channel)
+        return;
+    // The slot outlives this object when a newer one does not replace it: it holds it weakly.
+    channel->addListeners([self = QPointer<MouseProtocol>(this)](const HidInputReport& report) {
+        if (self)
+            self->decodeNotification(report.data);
+    });
+}
+
+void MouseProtocol::addListener(const QString& name, std::function<void(const Notification&)> fb) {
+    m_listeners.append({name, std::move(fb)});
+}
+
+void MouseProtocol::removeListeners(const QString& name) {
+    m_listeners.removeIf([&name](const NotificationListener& listener) { return listener.name == name; });
+}
+
+void MouseProtocol::setOnChangeDpiAndReportRate(DpiAndReportRateCallback callback) {
+    m_onChangeDpiAndReportRate = std::move(callback);
+}
+
+void MouseProtocol::decodeNotification(const QByteArray& report) {
+    const std::optional<Notification> notification = NotificationDecoder::decode(report);
+    if (!notification)
+        return;
+    const QString name = NotificationDecoder::listenerName(*notification);
+    const auto it =
+        std::find_if(m_listeners.cbegin(), m_listeners.cend(),
+                     [&name](const NotificationListener& listener) { return listener.name == name; });
+    if (it != m_listeners.cend()) {
+        // The listener may remove itself (and so the list entry) while it runs.
+        const auto fb = it->fb;
+        fb(*notification);
+    }
+    if (const auto* status = std::get_if<StatusNotice>(&*notification); status && m_onChangeDpiAndReportRate)
+        m_onChangeDpiAndReportRate(status->dpi, status->reportRate);
+}
+
+QCoro::Task<HidReply> MouseProtocol::exchange(CommandFrame frame) {
+    const QByteArray bytes = frame.bytes();
+    const HidReply reply = co_await m_api.getDeviceData(bytes);
+    if (reply.failed())
+        qCWarning(lcProtocol) << reply.error;
+    co_return reply;
+}
+
+QCoro::Task<QString> MouseProtocol::getVersionInfo() {
+    const HidReply reply = co_await exchange(DeviceInfo::versionRequest());
+    co_return DeviceInfo::versionFromReply(reply.data);
+}
+
+QCoro::Task<std::optional<BatteryInfo>> MouseProtocol::getBatteryInfo() {
+    const QPointer<MouseProtocol> self(this);
+    const Completion<std::optional<BatteryInfo>> done;
+    addListener(Battery, [this, done](const Notification& notification) {
+        const auto& notice = std::get<BatteryNotice>(notification);
+        qCDebug(lcProtocol) << "[getBatteryInfo] 收到目标数据:" << notice.battery << notice.charge_flag;
+        removeListeners(Battery);
+        done.complete(BatteryInfo::fromNotice(notice));
+    });
+    co_await exchange(CommandFrame::battery());
+    // The report is also the exchange's reply, so it has been decoded by now if it came at all.
+    if (self && !done.isComplete()) {
+        removeListeners(Battery);
+        done.complete(std::nullopt);
+    }
+    if (!done.isComplete())
+        co_return std::nullopt;
+    const std::optional<BatteryInfo> battery = co_await done;
+    co_return battery;
+}
+
+QString MouseProtocol::getConnectMode() const {
+    return DeviceInfo::connectMode(m_productName, m_api.getVendorIdId(), m_api.getProductId());
+}
+
+QCoro::Task<void> MouseProtocol::setLightMode(int mode) {
+    co_await exchange(CommandFrame::setLightMode(quint8(mode)));
+}
+
+QCoro::Task<std::optional<MouseConfig>> MouseProtocol::getMouseConfigInfo() {
+    const HidReply reply = co_await exchange(ConfigurationBlock::readRequest());
+    co_return ConfigurationBlock::decode(reply.data);
+}
+
+QCoro::Task<void> MouseProtocol::setMouseConfigData(MouseConfig config) {
+    qCDebug(lcProtocol).noquote() << "setMouseConfigData" << json(config.toJson());
+    co_await exchange(ConfigurationBlock::encode(config));
+}
+
+int MouseProtocol::validateDpiValue(double value) {
+    return ConfigurationBlock::validateDpiValue(value);
+}
+
+QCoro::Task<std::optional<QList<MouseKey>>> MouseProtocol::getMouseKeys() {
+    const HidReply reply = co_await exchange(ButtonBlock::readRequest());
+    co_return ButtonBlock::decode(reply.data);
+}
+
+QCoro::Task<void> MouseProtocol::setMouseKeys(QList<MouseKey> keys) {
+    qCDebug(lcProtocol).noquote() << "setMouseKeys" << json(keys);
+    const CommandFrame frame = ButtonBlock::encode(keys);
+    QStringList bytes;
+    for (const char byte : frame.bytes())
+        bytes << QStringLiteral("%1").arg(quint8(byte), 2, 16, QLatin1Char('0'));
+    qCDebug(lcProtocol).noquote() << "key_data" << bytes.join(QLatin1Char(','));
+    co_await exchange(frame);
+}
+
+QCoro::Task<void> MouseProtocol::resetAllMouseKeys() {
+    co_await exchange(ButtonBlock::resetFrame());
+}
+
+QCoro::Task<MacroUploadResult> MouseProtocol::setMacro(QList<MacroRecord> macros, int slot) {
+    const auto frames = MacroMemoryFrames::setMacro(macros, slot);
+    if (const auto* refused = std::get_if<MacroMemoryError>(&frames))
+        co_return MacroUploadResult{*refused, {}};
+    const MacroUploadResult result = co_await sendPieces(std::get<QList<CommandFrame>>(frames));
+    co_return result;
+}
+
+QCoro::Task<MacroUploadResult> MouseProtocol::setMacroData(QByteArray bytes) {
+    const auto frames = MacroMemoryFrames::setMacroData(bytes);
+    if (const auto* refused = std::get_if<MacroMemoryError>(&frames))
+        co_return MacroUploadResult{*refused, {}};
+    const MacroUploadResult result = co_await sendPieces(std::get<QList<CommandFrame>>(frames));
+    co_return result;
+}
+
+QCoro::Task<MacroUploadResult> MouseProtocol::sendPieces(QList<CommandFrame> frames) {
+    const QPointer<MouseProtocol> self(this);
+    // One after another, each after the previous exchange; the commit (the last frame) only if every
+    // piece went out.
+    for (const CommandFrame& frame : frames) {
+        if (!self)
+            co_return MacroUploadResult{std::nullopt, HidDevice::GoneError};
+        const HidReply reply = co_await exchange(frame);
+        if (reply.failed())
+            co_return MacroUploadResult{std::nullopt, reply.error};
+    }
+    co_return MacroUploadResult{};
+}
+
+QCoro::Task<std::optional<QByteArray>> MouseProtocol::getMacroData() {
+    // All reads go into the queue at once and leave in order.
+    std::vector<QCoro::Task<HidReply>> pending;
+    for (const CommandFrame& frame : MacroMemoryFrames::readRequests())
+        pending.push_back(exchange(frame));
+    QList<QByteArray> replies;
+    for (QCoro::Task<HidReply>& task : pending) {
+        const HidReply reply = co_await task;
+        replies << reply.data;
+    }
+    co_return MacroMemoryFrames::joinReadReplies(replies);
+}
+
+QCoro::Task<void> MouseProtocol::resetMacroData() {
+    co_await exchange(MacroMemoryFrames::resetFrame());
+}
+
+std::optional<DefaultConfig> MouseProtocol::loadDefaultConfig() const {
+    const ModelEntry model = ModelTable::findModel(m_productName);
+    qCDebug(lcProtocol) << "displayName" << model.displayName;
+    const auto loaded = ModelDescriptionLoader::load(model);
+    if (const auto* error = std::get_if<QString>(&loaded)) {
+        qCWarning(lcProtocol).noquote() << "Failed to load mouse config:" << *error;
+        return std::nullopt;
+    }
+    const auto& description = std::get<ModelDescription>(loaded);
+    qCDebug(lcProtocol) << "defaultConfig" << description.name;
+    return DefaultConfig{description.keysLayout, description.defaultProfile.mouseKeys,
+                         description.defaultProfile.defaultConfig, description.dpi, description.dpiConfig};
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "hid/commandqueue.h"
+#include "protocol/batteryinfo.h"
+#include "protocol/commandframe.h"
+#include "protocol/defaultconfig.h"
+#include "protocol/macrorecord.h"
+#include "protocol/macrouploadresult.h"
+#include "protocol/mouseconfig.h"
+#include "protocol/mousekey.h"
+#include "protocol/notification.h"
+
+#include <QCoro/QCoroFwd>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The model of one connected mouse: it builds the command frames, sends them through the device's
+// command queue, decodes the replies and hands the mouse's notifications to named listeners. The newest
+// object of a device receives its notifications; older ones for the same device no longer do.
+//
+// Operations that read give nothing when the mouse does not answer (or answers something else); writes
+// complete whether or not the mouse acknowledged them. An object destroyed while an operation waits ends
+// that operation with no result.
+class MouseProtocol : public QObject {
+    Q_OBJECT
+
+public:
+    struct NotificationListener {
+        QString name; // "statu", "battery", "mouse_status" or "match"
+        std::function<void(const Notification&)> fb;
+    };
+    using DpiAndReportRateCallback = std::function<void(int dpi, int reportRate)>;
+
+    explicit MouseProtocol(CommandQueue api, QObject* parent = nullptr);
+
+    int vendorId() const { return m_vendorId; }
+    int productId() const { return m_productId; }
+    QString productName() const { return m_productName; }
+    CommandQueue& api() { return m_api; }
+
+    // Appended; a notification goes to the first listener of its name only.
+    void addListener(const QString& name, std::function<void(const Notification&)> fb);
+    void removeListeners(const QString& name);
+    const QList<NotificationListener>& onListeners() const { return m_listeners; }
+    void setOnChangeDpiAndReportRate(DpiAndReportRateCallback callback);
+
+    // "a.b.c"; "0.0.0" from a silent mouse.
+    QCoro::Task<QString> getVersionInfo();
+    // Completes with the mouse's battery report, or with nothing once the exchange has ended without one.
+    QCoro::Task<std::optional<BatteryInfo>> getBatteryInfo();
+    QString getConnectMode() const;
+    QCoro::Task<void> setLightMode(int mode);
+
+    QCoro::Task<std::optional<MouseConfig>> getMouseConfigInfo();
+    QCoro::Task<void> setMouseConfigData(MouseConfig config);
+    static int validateDpiValue(double value);
+
+    QCoro::Task<std::optional<QList<MouseKey>>> getMouseKeys();
+    QCoro::Task<void> setMouseKeys(QList<MouseKey> keys);
+    QCoro::Task<void> resetAllMouseKeys();
+
+    // The whole macro list as one image at the start of the slot, then the commit.
+    QCoro::Task<MacroUploadResult> setMacro(QList<MacroRecord> macros, int slot = 0);
+    QCoro::Task<MacroUploadResult> setMacroData(QByteArray bytes);
+    // The 4096 bytes of the macro memory; nothing when a read went unanswered.
+    QCoro::Task<std::optional<QByteArray>> getMacroData();
+    QCoro::Task<void> resetMacroData();
+
+    // The model's defaults for this device, loaded anew; nothing when the model's file cannot be read.
+    std::optional<DefaultConfig> loadDefaultConfig() const;
+
+    // The decoder in the device's handler slot: every input report passes here, replies included.
+    void decodeNotification(const QByteArray& report);
+
+private:
+    void addListeners();
+    QCoro::Task<HidReply> exchange(CommandFrame frame);
+    QCoro::Task<MacroUploadResult> sendPieces(QList<CommandFrame> frames);
+
+    CommandQueue m_api;
+    int m_vendorId = 0;
+    int m_productId = 0;
+    QString m_productName = QStringLiteral("Test Mouse");
+    QList<NotificationListener> m_listeners;
+    DpiAndReportRateCallback m_onChangeDpiAndReportRate;
+};

@@ -1,0 +1,235 @@
+#include "protocol/mouseprotocol.h"
+
+#include "hid/hidregistry.h"
+#include "sim/simulatedhidaccess.h"
+
+#include <QCoro/QCoroTask>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The program's transport on the simulated bus, with a short reply bound so silent cases end quickly.
+struct Bus {
+    Bus()
+        : access(MonotonicClock::system(), SimulatedHidAccess::Grants::All),
+          registry(access, MonotonicClock::system(), 60ms) {}
+
+    // Opens still under way finish before the bus goes.
+    ~Bus() { QTest::qWait(1); }
+
+    // A protocol object for a freshly plugged device, as the session makes one per connection.
+    std::unique_ptr<MouseProtocol>
+    connect(VirtualMouse::Connection connection = VirtualMouse::Connection::Cable) {
+        device = access.plug(connection);
+        const QList<HidDeviceEntry> entries = QCoro::waitFor(registry.devices());
+        return std::make_unique<MouseProtocol>(CommandQueue(registry, entries.last().address));
+    }
+
+    SimulatedHidAccess access;
+    HidRegistry registry;
+    SimulatedHidDevice* device = nullptr;
+};
+
+MacroAction key(const char* code, const char* action) {
+    return {QString(), MacroAction::Key, QString::fromLatin1(code), QString::fromLatin1(action), 0};
+}
+
+MacroAction wait(int delay) {
+    return {QString(), MacroAction::Delay, QString(), QStringLiteral("time"), delay};
+}
+
+MacroRecord macro(QList<MacroAction> actions) {
+    return {QStringLiteral("m"), 0, std::move(actions)};
+}
+
+} // namespace
+
+class MouseProtocolTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsTheVersionAndFallsBackForASilentMouse();
+    void batteryComesFromTheMousesReportAndLeavesNoListener();
+    void configurationWrittenReadsBack();
+    void buttonsWrittenReadBackAndResetToFactory();
+    void macroListUploadsAndReadsBack();
+    void aListPastTheSlotIsRefusedBeforeAnythingIsSent();
+    void aFailedExchangeStopsTheUploadBeforeTheCommit();
+    void notificationsReachTheFirstListenerOfTheirName();
+    void aNotificationTakenAsTheConfigurationReplyGivesNoResult();
+    void theNewestObjectReceivesTheNotifications();
+    void tellsCableFromReceiverAndLoadsTheModel();
+};
+
+void MouseProtocolTest::readsTheVersionAndFallsBackForASilentMouse() {
+    Bus bus;
+    const auto mouse = bus.connect();
+    QCOMPARE(QCoro::waitFor(mouse->getVersionInfo()), QStringLiteral("1.0.1"));
+    bus.device->setSilent(true);
+    QCOMPARE(QCoro::waitFor(mouse->getVersionInfo()), QStringLiteral("0.0.0"));
+}
+
+void MouseProtocolTest::batteryComesFromTheMousesReportAndLeavesNoListener() {
+    Bus bus;
+    const auto mouse = bus.connect();
+    bus.device->mouse().setBattery(80, true);
+    const std::optional<BatteryInfo> battery = QCoro::waitFor(mouse->getBatteryInfo());
+    QCOMPARE(battery, (BatteryInfo{80, 1}));
+    QVERIFY(mouse->onListeners().isEmpty());
+
+    bus.device->setSilent(true);
+    QCOMPARE(QCoro::waitFor(mouse->getBatteryInfo()), std::nullopt);
+    QVERIFY(mouse->onListeners().isEmpty());
+}
+
+void MouseProtocolTest::configurationWrittenReadsBack() {
+    Bus bus;
+    const auto mouse = bus.connect();
+    MouseConfig config = *QCoro::waitFor(mouse->getMouseConfigInfo());
+    config.report_rate = 1;
+    config.dpi_count = 4;
+    config.dpi_index = 3;
+    config.dpi3_value = 5000;
+    config.scroll_flag = 1;
+    config.sleep_light = 0;
+    config.wakeup_flag = 0;
+    config.move_light_flag = 1;
+    QCoro::waitFor(mouse->setMouseConfigData(config));
+    const std::optional<MouseConfig> read = QCoro::waitFor(mouse->getMouseConfigInfo());
+    QVERIFY(read);
+    MouseConfig expected = config;
+    expected.dpi_flag = config.dpi_count;
+    QCOMPARE(*read, expected);
+}
+
+void MouseProtocolTest::buttonsWrittenReadBackAndResetToFactory() {
+    Bus bus;
+    const auto mouse = bus.connect();
+    const QList<MouseKey> factory = *QCoro::waitFor(mouse->getMouseKeys());
+    QList<MouseKey> keys = factory;
+    keys[0].setFunction({32, 2, 0, 0});
+    keys[4].setFunction({112, 0, 0, 1});
+    QCoro::waitFor(mouse->setMouseKeys(keys));
+    const QList<MouseKey> read = *QCoro::waitFor(mouse->getMouseKeys());
+    QCOMPARE(read.at(0).function(), (ButtonFunction{32, 2, 0, 0}));
+    QCOMPARE(read.at(4).function(), (ButtonFunction{112, 0, 0, 1}));
+
+    QCoro::waitFor(mouse->resetAllMouseKeys());
+    QCOMPARE(*QCoro::waitFor(mouse->getMouseKeys()), factory);
+}
+
+void MouseProtocolTest::macroListUploadsAndReadsBack() {
+    Bus bus;
+    const auto mouse = bus.connect();
+    const QList<MacroRecord> macros = {macro({key("KeyA", "keydown"), wait(50), key("KeyA", "keyup")}),
+                                       macro({})};
+    const MacroUploadResult result = QCoro::waitFor(mouse->setMacro(macros));
+    QVERIFY(result.ok());
+    QCOMPARE(bus.device->mouse().commitCount(), 1);
+    const QByteArray memory = bus.device->mouse().macroMemory();
+    QCOMPARE(memory.left(4), QByteArray::fromHex("44004000"));
+    QCOMPARE(memory.mid(64, 12), QByteArray::fromHex("00008000 32004204 02008204"));
+    QCOMPARE(QCoro::waitFor(mouse->getMacroData()), std::optional(memory));
+
+    QCoro::waitFor(mouse->resetMacroData());
+    QCOMPARE(bus.device->mouse().macroMemory(), QByteArray(4096, '\0'));
+}
+
+void MouseProtocolTest::aListPastTheSlotIsRefusedBeforeAnythingIsSent() {
+    Bus bus;
+    const auto mouse = bus.connect();
+    MacroRecord long_ = macro({});
+    for (int i = 0; i < 496; ++i)
+        long_.actions << key("KeyB", "keydown");
+    const MacroUploadResult result = QCoro::waitFor(mouse->setMacro({long_}));
+    QVERIFY(result.refused);
+    QCOMPARE(result.refused->reason, MacroMemoryError::Reason::TooManyEvents);
+    QCOMPARE(bus.device->mouse().commitCount(), 0);
+    QCOMPARE(bus.device->mouse().macroMemory(), QByteArray(4096, '\0'));
+}
+
+void MouseProtocolTest::aFailedExchangeStopsTheUploadBeforeTheCommit() {
+    Bus bus;
+    MouseProtocol mouse(CommandQueue(bus.registry, QStringLiteral("gone")));
+    const MacroUploadResult result = QCoro::waitFor(mouse.setMacro({}));
+    QVERIFY(!result.ok());
+    QVERIFY(!result.failure.isEmpty());
+}
+
+void MouseProtocolTest::notificationsReachTheFirstListenerOfTheirName() {
+    Bus bus;
+    const auto mouse = bus.connect();
+    QList<QString> calls;
+    std::optional<std::pair<int, int>> changed;
+    mouse->addListener(QStringLiteral("battery"),
+                       [&calls](const Notification&) { calls << QStringLiteral("first"); });
+    mouse->addListener(QStringLiteral("battery"),
+                       [&calls](const Notification&) { calls << QStringLiteral("second"); });
+    mouse->addListener(QStringLiteral("statu"), [&calls](const Notification& n) {
+        const auto& status = std::get<StatusNotice>(n);
+        calls << QStringLiteral("statu %1 %2").arg(status.dpi).arg(status.reportRate);
+    });
+    mouse->setOnChangeDpiAndReportRate([&changed](int dpi, int rate) { changed = std::pair(dpi, rate); });
+
+    QCoro::waitFor(mouse->getVersionInfo());
+    bus.device->reportBattery(50, false);
+    bus.device->pressDpiButton();
+    QTRY_COMPARE(calls.size(), 2);
+    // From the factory level 2 (index 1) the button moves to level 3, at 1000 Hz (index 3).
+    QCOMPARE(calls, (QList<QString>{QStringLiteral("first"), QStringLiteral("statu 2 3")}));
+    QCOMPARE(changed, std::optional(std::pair(2, 3)));
+
+    mouse->removeListeners(QStringLiteral("battery"));
+    QCOMPARE(mouse->onListeners().size(), 1);
+}
+
+void MouseProtocolTest::aNotificationTakenAsTheConfigurationReplyGivesNoResult() {
+    Bus bus;
+    const auto mouse = bus.connect();
+    int statuses = 0;
+    mouse->addListener(QStringLiteral("statu"), [&statuses](const Notification&) { ++statuses; });
+    bus.device->setForeignReport(QByteArray::fromHex("fa00000000000000030400"));
+    QCOMPARE(QCoro::waitFor(mouse->getMouseConfigInfo()), std::nullopt);
+    QCOMPARE(statuses, 1);
+}
+
+void MouseProtocolTest::theNewestObjectReceivesTheNotifications() {
+    Bus bus;
+    auto older = bus.connect();
+    const QString address = older->api().address();
+    int olderCalls = 0;
+    int newerCalls = 0;
+    older->addListener(QStringLiteral("match"), [&olderCalls](const Notification&) { ++olderCalls; });
+    QCoro::waitFor(older->getVersionInfo());
+    MouseProtocol newer{CommandQueue(bus.registry, address)};
+    newer.addListener(QStringLiteral("match"), [&newerCalls](const Notification&) { ++newerCalls; });
+    bus.device->reportMatch();
+    QTRY_COMPARE(newerCalls, 1);
+    QCOMPARE(olderCalls, 0);
+
+    // The slot holds the object weakly: a report after the newest is gone reaches nothing, and harms nothing.
+    older.reset();
+    bus.device->reportMatch();
+    QTRY_COMPARE(newerCalls, 2);
+}
+
+void MouseProtocolTest::tellsCableFromReceiverAndLoadsTheModel() {
+    Bus bus;
+    const auto cable = bus.connect(VirtualMouse::Connection::Cable);
+    const auto receiver = bus.connect(VirtualMouse::Connection::Receiver);
+    QCOMPARE(cable->getConnectMode(), QStringLiteral("有线连接"));
+    QCOMPARE(receiver->getConnectMode(), QStringLiteral("2.4G连接"));
+    QCOMPARE(receiver->productName(), QStringLiteral("USB DONGLE"));
+    for (const auto* mouse : {cable.get(), receiver.get()}) {
+        const std::optional<DefaultConfig> defaults = mouse->loadDefaultConfig();
+        QVERIFY(defaults);
+        QCOMPARE(defaults->keys.size(), 5);
+        QCOMPARE(defaults->dpiConfig.max, 12000);
+        QCOMPARE(defaults->keysLayout.size(), 5);
+    }
+}
+
+QTEST_GUILESS_MAIN(MouseProtocolTest)
+#include "mouseprotocoltest.moc"
