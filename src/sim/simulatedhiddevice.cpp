@@ -149,11 +149,18 @@ void SimulatedHidDevice::passToMouse(quint64 write, quint8 reportId, const QByte
 
 void SimulatedHidDevice::deliverLater(QList<QByteArray> reports, std::chrono::milliseconds delay,
                                       quint64 writeAfter) {
-    QTimer::singleShot(delay, Qt::PreciseTimer, this, [this, reports, writeAfter] {
+    const auto arrive = [this, reports, writeAfter] {
         deliver(reports);
         if (writeAfter != 0)
             completeWrite(writeAfter, {});
-    });
+    };
+    if (delay.count() == 0) {
+        QTimer::singleShot(0, this, arrive);
+        return;
+    }
+    if (!m_latencyLine)
+        m_latencyLine = std::make_unique<LatencyLine>(this);
+    m_latencyLine->schedule(delay, arrive);
 }
 
 void SimulatedHidDevice::deliver(const QList<QByteArray>& reports) {

@@ -3,6 +3,7 @@
 #include "hid/completion.h"
 #include "hid/hiddevice.h"
 #include "hid/monotonicclock.h"
+#include "sim/latencyline.h"
 #include "sim/virtualmouse.h"
 
 #include <QByteArray>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <deque>
 #include <map>
+#include <memory>
 
 // The vendor interface of a KRV512QX on a simulated bus. The virtual mouse answers the output reports;
 // opens, write completions and replies all arrive later through the event loop, as they would from a
@@ -107,4 +109,6 @@ private:
     bool m_holdingReplies = false;
     QString m_writeError;
     QString m_openError;
+    // Last, so that its thread has ended before anything it could post work about goes.
+    std::unique_ptr<LatencyLine> m_latencyLine;
 };
