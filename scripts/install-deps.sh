@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project builds and runs with; installs only what is missing.
-# Usage: scripts/install-deps.sh [run|test]
+# Usage: scripts/install-deps.sh [run|test|fuzz]
 set -euo pipefail
 
 purpose="${1:-test}"
@@ -18,6 +18,10 @@ packages=(
 if [[ "$purpose" == run ]]; then
   # Chinese is the default interface language: without a CJK font its texts show as boxes.
   packages+=(fonts-noto-cjk)
+fi
+if [[ "$purpose" == fuzz ]]; then
+  # libFuzzer's runtime ships apart from the compiler.
+  packages+=(clang-14 libclang-rt-14-dev)
 fi
 
 missing=()

@@ -21,6 +21,8 @@ quint8 at(const QByteArray& report, int index) {
 }
 
 template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
+// Clang 14 (the fuzzing build) deduces no aggregate's template arguments without a guide.
+template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 } // namespace
 
