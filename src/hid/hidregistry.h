@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-class CommandLine;
+struct CommandLine;
 class HidAccess;
 class MonotonicClock;
 class ReplyBuffer;
