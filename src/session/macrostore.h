@@ -1,0 +1,90 @@
+#pragma once
+
+#include "protocol/macrorecord.h"
+#include "protocol/mousekey.h"
+
+#include <QJsonArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class SettingsStore;
+
+// The user's macros of one product, kept in the settings store under a key of the product's name; the
+// master copy from which the mouse's macro memory is written. A macro is addressed by its index in the
+// list, which buttons assigned to it hold in code1. Other programs may share the settings file, so every
+// change is applied to the list as it is stored at that moment, never to the copy held here, and a change
+// written by another program is read back as soon as the settings store reports it.
+class MacroStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString productName READ productName NOTIFY productNameChanged)
+    Q_PROPERTY(QJsonArray macroList READ macroListJson NOTIFY macroListChanged)
+
+public:
+    static constexpr int MaxMacros = 32; // entries of the mouse's macro directory
+
+    // Runs while the settings file is locked, so it must not write to a settings store of the same file.
+    using Change = std::function<QList<MacroRecord>(QList<MacroRecord> stored)>;
+
+    explicit MacroStore(SettingsStore& settings, QObject* parent = nullptr);
+
+    static QString storageKey(const QString& productName);
+
+    // Where a button that called the macro at macroIndex points once the macro at deletedIndex is gone:
+    // later macros move down by one; nothing for the deleted macro itself.
+    static std::optional<int> indexAfterDeletion(int macroIndex, int deletedIndex);
+    // The buttons after that deletion: those calling a later macro follow it; those calling the deleted
+    // macro get the name and function of the factory button with their index, or none when there is no
+    // such factory button.
+    static QList<MouseKey> keysAfterDeletion(QList<MouseKey> keys, int deletedIndex,
+                                             const QList<MouseKey>& factoryKeys);
+
+    QString productName() const { return m_productName; }
+    const QList<MacroRecord>& macroList() const { return m_macros; }
+    QJsonArray macroListJson() const;
+
+    // Reads the product's list and answers it; until then changes stay in memory and nothing is written,
+    // so the empty list held before never replaces stored macros.
+    QList<MacroRecord> initMacro(const QString& productName);
+
+    // Each change answers whether it was made. Refused: indexes outside the list and growing the list
+    // beyond MaxMacros. A list emptied by a change is stored.
+    bool setMacroList(const QList<MacroRecord>& macros);
+    bool setMacroList(const Change& change);
+    // Appends a macro of type 0 with no actions.
+    bool createMacro(const QString& name);
+    bool changeMacroAction(int index, const QList<MacroAction>& actions);
+    bool changeMacroName(int index, const QString& name);
+    // These two answer the list as it is stored afterwards.
+    QList<MacroRecord> changeMacroType(int index, int type);
+    QList<MacroRecord> changeMacro(int index, const MacroRecord& record);
+    // Exact and case-sensitive.
+    bool checkName(const QString& name) const;
+    // Later macros move down by one index; buttons that call them are the caller's to follow them (see
+    // keysAfterDeletion), as is rewriting the mouse's macro memory from the new list.
+    bool deleteMacro(int index);
+
+signals:
+    void productNameChanged();
+    void macroListChanged();
+
+private:
+    using Edit = std::function<std::optional<QList<MacroRecord>>(QList<MacroRecord> stored)>;
+
+    bool apply(const Edit& edit);
+    bool editAt(int index, const std::function<void(MacroRecord&)>& edit);
+    void load();
+    void setAside(const QString& text, const QString& problem);
+    void reloadChanged(const QStringList& keys);
+    void adopt(const QList<MacroRecord>& macros);
+
+    SettingsStore& m_settings;
+    QString m_productName;
+    QString m_key; // empty until initMacro
+    QList<MacroRecord> m_macros;
+    std::optional<QString> m_keptAside; // an unreadable stored text that may now be replaced
+};

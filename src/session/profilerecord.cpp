@@ -1,0 +1,48 @@
+#include "session/profilerecord.h"
+
+#include "protocol/jsonvalues.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace {
+
+const QString Name = QStringLiteral("name");
+const QString Active = QStringLiteral("active");
+const QString MouseKeys = QStringLiteral("mouseKeys");
+const QString DefaultConfig = QStringLiteral("defaultConfig");
+
+} // namespace
+
+QJsonObject ProfileRecord::toJson() const {
+    QJsonArray keys;
+    for (const MouseKey& key : mouseKeys)
+        keys.append(key.toJson());
+    return {{Name, name}, {Active, active}, {MouseKeys, keys}, {DefaultConfig, defaultConfig.toJson()}};
+}
+
+ProfileRecord ProfileRecord::fromJson(const QJsonObject& object) {
+    ProfileRecord record;
+    record.name = JsonValues::textOr(object, Name);
+    record.active = object.value(Active).toBool();
+    for (const QJsonValue& key : object.value(MouseKeys).toArray()) {
+        if (key.isObject())
+            record.mouseKeys.append(MouseKey::fromJson(key.toObject()));
+    }
+    record.defaultConfig = MouseConfig::fromJson(object.value(DefaultConfig).toObject());
+    return record;
+}
+
+bool ProfileRecord::hasRecordShape(const QJsonObject& object) {
+    if (!object.value(Name).isString() || !object.value(Active).isBool())
+        return false;
+    const QJsonValue keys = object.value(MouseKeys);
+    const QJsonValue config = object.value(DefaultConfig);
+    if (!keys.isArray() || !config.isObject() || !MouseConfig::hasRecordShape(config.toObject()))
+        return false;
+    const QJsonArray keyList = keys.toArray();
+    return std::all_of(keyList.begin(), keyList.end(), [](const QJsonValue& key) {
+        return key.isObject() && MouseKey::hasRecordShape(key.toObject());
+    });
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "protocol/mouseconfig.h"
+#include "protocol/mousekey.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+// One named snapshot of what the mouse stores on board: its buttons and its configuration. The field
+// names are those of the stored profile lists and of exported profile files.
+struct ProfileRecord {
+    QString name;
+    bool active = false;
+    QList<MouseKey> mouseKeys;
+    MouseConfig defaultConfig;
+
+    QJsonObject toJson() const;
+    // Tolerant of missing or mistyped members, as the member records' readers are; entries of mouseKeys
+    // that are not objects are left out.
+    static ProfileRecord fromJson(const QJsonObject& object);
+    // Whether the name is a text, active a boolean, and the buttons and configuration are of their record
+    // shapes, so that reading the object loses nothing.
+    static bool hasRecordShape(const QJsonObject& object);
+
+    friend bool operator==(const ProfileRecord&, const ProfileRecord&) = default;
+};

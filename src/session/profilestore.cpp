@@ -1,0 +1,289 @@
+#include "session/profilestore.h"
+
+#include "protocol/modeldescriptionloader.h"
+#include "protocol/modeltable.h"
+#include "session/macrostore.h"
+#include "session/settingsstore.h"
+
+#include <QJsonDocument>
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcProfiles, "krv.session.profiles")
+
+namespace {
+
+const QString KeyPrefix = QStringLiteral("nv_mouse_profiles_");
+
+// What a stored text holds. Absent covers no text, JSON null and an empty list: none of them holds a
+// profile, and the store never writes them.
+struct StoredProfiles {
+    enum Kind { Absent, Readable, Unreadable };
+    Kind kind = Absent;
+    QList<ProfileRecord> profiles;
+    QString problem;
+};
+
+StoredProfiles readStored(const std::optional<QString>& text) {
+    if (!text || text->trimmed() == u"null")
+        return {};
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return {StoredProfiles::Unreadable, {}, error.errorString()};
+    if (doc.isArray() && doc.array().isEmpty())
+        return {};
+    if (!doc.isArray())
+        return {StoredProfiles::Unreadable, {}, QStringLiteral("not a list")};
+
+    StoredProfiles stored{StoredProfiles::Readable, {}, {}};
+    const QJsonArray list = doc.array();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QJsonObject object = list.at(i).toObject();
+        if (!list.at(i).isObject() || !ProfileRecord::hasRecordShape(object))
+            return {
+                StoredProfiles::Unreadable, {}, QStringLiteral("entry %1 is not a profile record").arg(i)};
+        stored.profiles.append(ProfileRecord::fromJson(object));
+    }
+    return stored;
+}
+
+QJsonArray jsonList(const QList<ProfileRecord>& profiles) {
+    QJsonArray list;
+    for (const auto& record : profiles)
+        list.append(record.toJson());
+    return list;
+}
+
+QString storedText(const QList<ProfileRecord>& profiles) {
+    return QString::fromUtf8(QJsonDocument(jsonList(profiles)).toJson(QJsonDocument::Compact));
+}
+
+// Keeps a stored text that cannot be read under a key of its own beside the original, so that replacing
+// the original loses nothing; a text that an earlier reading kept already is not kept twice.
+QString keepAside(SettingsStore& settings, const QString& key, const QString& text) {
+    for (int n = 1;; ++n) {
+        const QString asideKey = QStringLiteral("%1.unreadable-%2").arg(key).arg(n);
+        const std::optional<QString> kept =
+            settings.update(asideKey, [&text](const std::optional<QString>& existing) {
+                return existing ? existing : std::optional<QString>(text);
+            });
+        if (kept == text)
+            return asideKey;
+    }
+}
+
+bool validPosition(const QList<ProfileRecord>& profiles, int position) {
+    return position >= 0 && position < profiles.size();
+}
+
+} // namespace
+
+ProfileStore::ProfileStore(SettingsStore& settings, QObject* parent) : QObject(parent), m_settings(settings) {
+    connect(&m_settings, &SettingsStore::changedExternally, this, &ProfileStore::reloadChanged);
+}
+
+QString ProfileStore::storageKey(const QString& productName) {
+    return KeyPrefix + productName;
+}
+
+QList<ProfileRecord> ProfileStore::defaultProfiles(const QString& productName) {
+    ProfileRecord onboard{OnboardName.toString(), true, {}, MouseConfig::blankBlockDefaults()};
+    const auto description = ModelDescriptionLoader::load(ModelTable::findModel(productName));
+    if (const auto* model = std::get_if<ModelDescription>(&description)) {
+        onboard.mouseKeys = model->defaultProfile.mouseKeys;
+        onboard.defaultConfig = model->defaultProfile.defaultConfig;
+    } else {
+        qCWarning(lcProfiles) << "no factory buttons for" << productName << std::get<QString>(description);
+    }
+    return {onboard};
+}
+
+QJsonArray ProfileStore::profilesJson() const {
+    return jsonList(m_profiles);
+}
+
+int ProfileStore::activeIndex() const {
+    const auto active = std::find_if(m_profiles.begin(), m_profiles.end(),
+                                     [](const ProfileRecord& profile) { return profile.active; });
+    return active == m_profiles.end() ? 0 : int(active - m_profiles.begin());
+}
+
+void ProfileStore::initProfiles(const QString& productName) {
+    const bool renamed = m_key.isEmpty() || productName != m_productName;
+    m_productName = productName;
+    m_key = storageKey(productName);
+    m_defaults = defaultProfiles(productName);
+    m_keptAside.reset();
+    load();
+    if (renamed)
+        emit productNameChanged();
+}
+
+bool ProfileStore::setProfiles(const QList<ProfileRecord>& profiles) {
+    return apply([&profiles](const QList<ProfileRecord>&) { return std::optional(profiles); });
+}
+
+bool ProfileStore::setProfiles(const Change& change) {
+    return apply([&change](QList<ProfileRecord> stored) { return std::optional(change(std::move(stored))); });
+}
+
+bool ProfileStore::createProfile(const QString& name, int sourcePosition) {
+    return apply([&](QList<ProfileRecord> profiles) -> std::optional<QList<ProfileRecord>> {
+        if (!validPosition(profiles, sourcePosition))
+            return std::nullopt;
+        ProfileRecord copy = profiles.at(sourcePosition);
+        copy.name = name;
+        copy.active = false;
+        profiles.append(copy);
+        return profiles;
+    });
+}
+
+bool ProfileStore::renameProfile(int position, const QString& name) {
+    return apply([&](QList<ProfileRecord> profiles) -> std::optional<QList<ProfileRecord>> {
+        if (!validPosition(profiles, position))
+            return std::nullopt;
+        profiles[position].name = name;
+        return profiles;
+    });
+}
+
+bool ProfileStore::delProfile(int position) {
+    return apply([position](QList<ProfileRecord> profiles) -> std::optional<QList<ProfileRecord>> {
+        if (!validPosition(profiles, position) || profiles.size() == 1)
+            return std::nullopt;
+        if (profiles.at(position).active)
+            profiles[position == 0 ? 1 : position - 1].active = true;
+        profiles.removeAt(position);
+        return profiles;
+    });
+}
+
+bool ProfileStore::changeProfile(int position, const ProfileRecord& record) {
+    return apply([&](QList<ProfileRecord> profiles) -> std::optional<QList<ProfileRecord>> {
+        if (!validPosition(profiles, position))
+            return std::nullopt;
+        profiles[position] = record;
+        for (qsizetype i = 0; i < profiles.size(); ++i)
+            profiles[i].active = i == position;
+        return profiles;
+    });
+}
+
+bool ProfileStore::activeProfile(int position) {
+    return apply([position](QList<ProfileRecord> profiles) -> std::optional<QList<ProfileRecord>> {
+        if (!validPosition(profiles, position))
+            return std::nullopt;
+        for (qsizetype i = 0; i < profiles.size(); ++i)
+            profiles[i].active = i == position;
+        return profiles;
+    });
+}
+
+std::optional<ProfileRecord> ProfileStore::currentProfile() {
+    if (m_profiles.isEmpty())
+        return std::nullopt;
+    if (std::none_of(m_profiles.begin(), m_profiles.end(), [](const ProfileRecord& p) { return p.active; }))
+        activeProfile(0);
+    return m_profiles.at(activeIndex());
+}
+
+bool ProfileStore::updateMouseKeys(int position, const QList<MouseKey>& keys) {
+    return apply([&](QList<ProfileRecord> profiles) -> std::optional<QList<ProfileRecord>> {
+        if (!validPosition(profiles, position))
+            return std::nullopt;
+        profiles[position].mouseKeys = keys;
+        return profiles;
+    });
+}
+
+bool ProfileStore::updateMouseConfig(int position, const MouseConfig& config) {
+    return apply([&](QList<ProfileRecord> profiles) -> std::optional<QList<ProfileRecord>> {
+        if (!validPosition(profiles, position))
+            return std::nullopt;
+        profiles[position].defaultConfig = config;
+        return profiles;
+    });
+}
+
+void ProfileStore::followMacroDeletion(int deletedIndex) {
+    const QList<MouseKey> factoryKeys =
+        m_defaults.isEmpty() ? QList<MouseKey>() : m_defaults.first().mouseKeys;
+    apply([&](QList<ProfileRecord> profiles) -> std::optional<QList<ProfileRecord>> {
+        for (ProfileRecord& profile : profiles)
+            profile.mouseKeys = MacroStore::keysAfterDeletion(profile.mouseKeys, deletedIndex, factoryKeys);
+        return profiles;
+    });
+}
+
+bool ProfileStore::apply(const Edit& edit) {
+    const auto allowed = [&edit](const QList<ProfileRecord>& stored) -> std::optional<QList<ProfileRecord>> {
+        std::optional<QList<ProfileRecord>> next = edit(stored);
+        if (next && (next->isEmpty() || (next->size() > MaxProfiles && next->size() > stored.size())))
+            return std::nullopt;
+        return next;
+    };
+    if (m_key.isEmpty()) {
+        const auto next = allowed(m_profiles);
+        if (next)
+            adopt(*next);
+        return next.has_value();
+    }
+
+    // An unreadable stored text is kept aside before the first change replaces it.
+    bool applied = false;
+    for (;;) {
+        std::optional<QString> unreadable;
+        QString problem;
+        const std::optional<QString> result =
+            m_settings.update(m_key, [&](const std::optional<QString>& current) {
+                const StoredProfiles stored = readStored(current);
+                if (stored.kind == StoredProfiles::Unreadable && current != m_keptAside) {
+                    unreadable = current;
+                    problem = stored.problem;
+                    return current;
+                }
+                const QList<ProfileRecord> base =
+                    stored.kind == StoredProfiles::Readable ? stored.profiles : m_defaults;
+                const auto next = allowed(base);
+                applied = next.has_value();
+                return next && *next != base ? std::optional(storedText(*next)) : current;
+            });
+        if (!unreadable) {
+            const StoredProfiles stored = readStored(result);
+            adopt(stored.kind == StoredProfiles::Readable ? stored.profiles : m_defaults);
+            return applied;
+        }
+        setAside(*unreadable, problem);
+    }
+}
+
+void ProfileStore::load() {
+    const std::optional<QString> text = m_settings.get(m_key);
+    const StoredProfiles stored = readStored(text);
+    if (stored.kind == StoredProfiles::Unreadable && text != m_keptAside)
+        setAside(*text, stored.problem);
+    adopt(stored.kind == StoredProfiles::Readable ? stored.profiles : m_defaults);
+}
+
+void ProfileStore::setAside(const QString& text, const QString& problem) {
+    m_keptAside = text;
+    qCWarning(lcProfiles).noquote()
+        << QStringLiteral("The stored profiles of %1 cannot be read (%2). They are kept under \"%3\"; the "
+                          "default profile is used.")
+               .arg(m_productName, problem, keepAside(m_settings, m_key, text));
+}
+
+void ProfileStore::reloadChanged(const QStringList& keys) {
+    if (!m_key.isEmpty() && keys.contains(m_key))
+        load();
+}
+
+void ProfileStore::adopt(const QList<ProfileRecord>& profiles) {
+    if (profiles == m_profiles)
+        return;
+    m_profiles = profiles;
+    emit profilesChanged();
+}

@@ -1,0 +1,441 @@
+#include "session/profilestore.h"
+
+#include "session/settingsstore.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString Product = QStringLiteral("KRV512QX");
+const QString Key = QStringLiteral("nv_mouse_profiles_KRV512QX");
+const QString FirstAside = Key + QStringLiteral(".unreadable-1");
+
+// One program on the shared settings file: its settings store and a profile store for the product.
+struct Program {
+    explicit Program(const QString& file) : settings(file), profiles(settings) {
+        profiles.initProfiles(Product);
+    }
+    SettingsStore settings;
+    ProfileStore profiles;
+};
+
+// A profile told apart from the others by its name and its first DPI value.
+ProfileRecord profile(const QString& name, bool active = false, int dpi1 = 400) {
+    ProfileRecord record = ProfileStore::defaultProfiles(Product).first();
+    record.name = name;
+    record.active = active;
+    record.defaultConfig.dpi1_value = dpi1;
+    return record;
+}
+
+QStringList names(std::initializer_list<const char*> utf8) {
+    QStringList list;
+    for (const char* name : utf8)
+        list << QString::fromUtf8(name);
+    return list;
+}
+
+// Names with the active ones marked, "A*", so that a failure shows the whole list.
+QStringList marked(const QList<ProfileRecord>& profiles) {
+    QStringList names;
+    for (const ProfileRecord& record : profiles)
+        names << record.name + (record.active ? QStringLiteral("*") : QString());
+    return names;
+}
+
+QStringList marked(const std::optional<QString>& stored) {
+    QList<ProfileRecord> profiles;
+    for (const QJsonValue& entry : QJsonDocument::fromJson(stored.value_or(QString()).toUtf8()).array())
+        profiles << ProfileRecord::fromJson(entry.toObject());
+    return marked(profiles);
+}
+
+MouseKey macroButton(int index, int macro) {
+    MouseKey key;
+    key.index = index;
+    key.keyValue = index;
+    key.keyName = QStringLiteral("macro %1").arg(macro);
+    key.type = 112;
+    key.code1 = quint8(macro);
+    return key;
+}
+
+} // namespace
+
+class ProfileStoreTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsWithTheModelsOnboardProfileAndWritesOnChange();
+    void productsKeepSeparateLists();
+    void createCopiesTheSourceInactiveUpToSix();
+    void deleteActivatesANeighbour_data();
+    void deleteActivatesANeighbour();
+    void deleteNeverEmptiesTheList();
+    void activationKeepsOneProfileActive();
+    void currentProfileActivatesTheFirstWhenNoneIs();
+    void updatesChangeOnlyTheirPosition();
+    void setProfilesTakesAListOrAFunction();
+    void listSurvivesAndIndexStartsAtStoredActive();
+    void twoProgramsLoseNoChange();
+    void unreadableStoredListIsKeptAside_data();
+    void unreadableStoredListIsKeptAside();
+    void unreadableTextFromAnotherProgramIsKeptAside();
+    void buttonsFollowTheirMacroAfterADeletion();
+    void changesBeforeInitStayInMemory();
+
+private:
+    QTemporaryDir m_dir;
+    QString freshFile() {
+        static int n = 0;
+        return m_dir.filePath(QStringLiteral("settings-%1.json").arg(++n));
+    }
+};
+
+void ProfileStoreTest::startsWithTheModelsOnboardProfileAndWritesOnChange() {
+    Program program(freshFile());
+    const QList<ProfileRecord>& profiles = program.profiles.profiles();
+    QCOMPARE(marked(profiles), QStringList{QStringLiteral("onboardConfig*")});
+    QCOMPARE(profiles.first().mouseKeys.size(), 5);
+    QCOMPARE(profiles.first().mouseKeys.at(4).keyName, QStringLiteral("forward"));
+    QCOMPARE(profiles.first().mouseKeys.at(4).code1, 16);
+    QCOMPARE(profiles.first().defaultConfig.dpi_index, 1);
+    QCOMPARE(profiles.first().defaultConfig.dpi2_value, 1200);
+    QCOMPARE(program.profiles.activeIndex(), 0);
+    QCOMPARE(program.settings.get(Key), std::nullopt);
+
+    QVERIFY(!program.profiles.updateMouseConfig(1, MouseConfig{}));
+    QCOMPARE(program.settings.get(Key), std::nullopt);
+
+    QVERIFY(program.profiles.createProfile(QStringLiteral("Work"), 0));
+    const QString stored = program.settings.get(Key).value();
+    QVERIFY2(!stored.contains(QLatin1Char(' ')) && !stored.contains(QLatin1Char('\n')), qPrintable(stored));
+    QCOMPARE(marked(stored), (QStringList{QStringLiteral("onboardConfig*"), QStringLiteral("Work")}));
+    QCOMPARE(program.profiles.profilesJson(), QJsonDocument::fromJson(stored.toUtf8()).array());
+}
+
+void ProfileStoreTest::productsKeepSeparateLists() {
+    Program program(freshFile());
+    QSignalSpy renamed(&program.profiles, &ProfileStore::productNameChanged);
+    program.profiles.createProfile(QStringLiteral("Cable"), 0);
+
+    program.profiles.initProfiles(QStringLiteral("USB DONGLE"));
+    QCOMPARE(program.profiles.productName(), QStringLiteral("USB DONGLE"));
+    QCOMPARE(renamed.count(), 1);
+    QCOMPARE(marked(program.profiles.profiles()), QStringList{QStringLiteral("onboardConfig*")});
+    program.profiles.renameProfile(0, QStringLiteral("Dongle"));
+    QCOMPARE(marked(program.settings.get(QStringLiteral("nv_mouse_profiles_USB DONGLE"))),
+             QStringList{QStringLiteral("Dongle*")});
+
+    program.profiles.initProfiles(Product);
+    QCOMPARE(marked(program.profiles.profiles()),
+             (QStringList{QStringLiteral("onboardConfig*"), QStringLiteral("Cable")}));
+}
+
+void ProfileStoreTest::createCopiesTheSourceInactiveUpToSix() {
+    Program program(freshFile());
+    program.profiles.setProfiles({profile(QStringLiteral("A"), true, 100), profile(QStringLiteral("B")),
+                                  profile(QStringLiteral("C"))});
+    MouseKey changed = program.profiles.profiles().at(2).mouseKeys.at(1);
+    changed.code1 = 4;
+    program.profiles.updateMouseKeys(2, {changed});
+    program.profiles.updateMouseConfig(2, profile({}, false, 3000).defaultConfig);
+
+    QVERIFY(program.profiles.createProfile(QStringLiteral("copy of C"), 2));
+    const QList<ProfileRecord>& profiles = program.profiles.profiles();
+    QCOMPARE(profiles.size(), 4);
+    QCOMPARE(profiles.at(3).name, QStringLiteral("copy of C"));
+    QVERIFY(!profiles.at(3).active);
+    QCOMPARE(profiles.at(3).mouseKeys, QList<MouseKey>{changed});
+    QCOMPARE(profiles.at(3).defaultConfig.dpi1_value, 3000);
+    QCOMPARE(profiles.at(2).name, QStringLiteral("C"));
+    QVERIFY(!program.profiles.createProfile(QStringLiteral("no source"), 4));
+    QVERIFY(!program.profiles.createProfile(QStringLiteral("no source"), -1));
+
+    QVERIFY(program.profiles.createProfile(QStringLiteral("5"), 0));
+    QVERIFY(program.profiles.createProfile(QStringLiteral("6"), 0));
+    QVERIFY(!program.profiles.createProfile(QStringLiteral("7"), 0));
+    QVERIFY(!program.profiles.setProfiles([](QList<ProfileRecord> stored) {
+        stored << stored.first();
+        return stored;
+    }));
+    QCOMPARE(program.profiles.profiles().size(), ProfileStore::MaxProfiles);
+    QCOMPARE(marked(program.settings.get(Key)), marked(program.profiles.profiles()));
+}
+
+void ProfileStoreTest::deleteActivatesANeighbour_data() {
+    QTest::addColumn<int>("active");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("active first") << 0 << 0 << names({"B*", "C"});
+    QTest::newRow("active middle") << 1 << 1 << names({"A*", "C"});
+    QTest::newRow("active last") << 2 << 2 << names({"A", "B*"});
+    QTest::newRow("inactive before the active") << 2 << 1 << names({"A", "C*"});
+    QTest::newRow("inactive after the active") << 0 << 2 << names({"A*", "B"});
+}
+
+void ProfileStoreTest::deleteActivatesANeighbour() {
+    QFETCH(int, active);
+    QFETCH(int, position);
+    QFETCH(QStringList, expected);
+    Program program(freshFile());
+    program.profiles.setProfiles({profile(QStringLiteral("A"), active == 0),
+                                  profile(QStringLiteral("B"), active == 1),
+                                  profile(QStringLiteral("C"), active == 2)});
+
+    QVERIFY(program.profiles.delProfile(position));
+    QCOMPARE(marked(program.profiles.profiles()), expected);
+    QCOMPARE(marked(program.settings.get(Key)), expected);
+}
+
+void ProfileStoreTest::deleteNeverEmptiesTheList() {
+    Program program(freshFile());
+    QVERIFY(!program.profiles.delProfile(0));
+    program.profiles.createProfile(QStringLiteral("B"), 0);
+    QVERIFY(!program.profiles.delProfile(2));
+    QVERIFY(!program.profiles.delProfile(-1));
+    QVERIFY(program.profiles.delProfile(1));
+    QVERIFY(!program.profiles.delProfile(0));
+    QVERIFY(!program.profiles.setProfiles(QList<ProfileRecord>()));
+    QCOMPARE(marked(program.profiles.profiles()), QStringList{QStringLiteral("onboardConfig*")});
+    QCOMPARE(marked(program.settings.get(Key)), QStringList{QStringLiteral("onboardConfig*")});
+}
+
+void ProfileStoreTest::activationKeepsOneProfileActive() {
+    Program program(freshFile());
+    program.profiles.setProfiles(
+        {profile(QStringLiteral("A"), true), profile(QStringLiteral("B")), profile(QStringLiteral("C"))});
+    QSignalSpy changed(&program.profiles, &ProfileStore::profilesChanged);
+
+    QVERIFY(program.profiles.activeProfile(2));
+    QCOMPARE(marked(program.profiles.profiles()), names({"A", "B", "C*"}));
+    QCOMPARE(program.profiles.activeIndex(), 2);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(!program.profiles.activeProfile(3));
+
+    QVERIFY(program.profiles.changeProfile(1, profile(QStringLiteral("Imported"), false, 900)));
+    QCOMPARE(marked(program.profiles.profiles()), names({"A", "Imported*", "C"}));
+    QCOMPARE(program.profiles.profiles().at(1).defaultConfig.dpi1_value, 900);
+    QCOMPARE(marked(program.settings.get(Key)), names({"A", "Imported*", "C"}));
+}
+
+void ProfileStoreTest::currentProfileActivatesTheFirstWhenNoneIs() {
+    Program program(freshFile());
+    program.profiles.setProfiles({profile(QStringLiteral("A")), profile(QStringLiteral("B"))});
+    QCOMPARE(program.profiles.activeIndex(), 0);
+
+    QCOMPARE(program.profiles.currentProfile()->name, QStringLiteral("A"));
+    QCOMPARE(marked(program.settings.get(Key)), names({"A*", "B"}));
+
+    program.profiles.setProfiles({profile(QStringLiteral("A")), profile(QStringLiteral("B"), true),
+                                  profile(QStringLiteral("C"), true)});
+    QCOMPARE(program.profiles.currentProfile()->name, QStringLiteral("B"));
+    QCOMPARE(program.profiles.activeIndex(), 1);
+
+    SettingsStore settings(freshFile());
+    QCOMPARE(ProfileStore(settings).currentProfile(), std::nullopt);
+}
+
+void ProfileStoreTest::updatesChangeOnlyTheirPosition() {
+    Program program(freshFile());
+    program.profiles.setProfiles({profile(QStringLiteral("A"), true), profile(QStringLiteral("B"))});
+    const QList<ProfileRecord> before = program.profiles.profiles();
+    MouseConfig config = before.at(1).defaultConfig;
+    config.report_rate = 0;
+    const QList<MouseKey> keys{macroButton(3, 0)};
+
+    QVERIFY(program.profiles.updateMouseConfig(1, config));
+    QVERIFY(program.profiles.updateMouseKeys(1, keys));
+    QCOMPARE(program.profiles.profiles().at(0), before.at(0));
+    QCOMPARE(program.profiles.profiles().at(1).defaultConfig, config);
+    QCOMPARE(program.profiles.profiles().at(1).mouseKeys, keys);
+
+    const std::optional<QString> stored = program.settings.get(Key);
+    for (int position : {-1, 2}) {
+        QVERIFY(!program.profiles.updateMouseConfig(position, MouseConfig{}));
+        QVERIFY(!program.profiles.updateMouseKeys(position, {}));
+    }
+    QCOMPARE(program.settings.get(Key), stored);
+    QCOMPARE(Program(program.settings.filePath()).profiles.profiles().at(1).mouseKeys, keys);
+}
+
+void ProfileStoreTest::setProfilesTakesAListOrAFunction() {
+    Program program(freshFile());
+    program.profiles.setProfiles({profile(QStringLiteral("A"), true), profile(QStringLiteral("B"))});
+    QVERIFY(program.profiles.setProfiles([](QList<ProfileRecord> stored) {
+        stored[1].name = QStringLiteral("renamed ") + stored[1].name;
+        return stored;
+    }));
+    QCOMPARE(marked(program.settings.get(Key)), names({"A*", "renamed B"}));
+    QVERIFY(
+        !program.profiles.setProfiles([](const QList<ProfileRecord>&) { return QList<ProfileRecord>(); }));
+    QCOMPARE(marked(program.profiles.profiles()), names({"A*", "renamed B"}));
+}
+
+void ProfileStoreTest::listSurvivesAndIndexStartsAtStoredActive() {
+    const QString file = freshFile();
+    QList<ProfileRecord> written;
+    {
+        Program program(file);
+        program.profiles.createProfile(QStringLiteral("Gaming"), 0);
+        program.profiles.createProfile(QStringLiteral("Office"), 0);
+        program.profiles.updateMouseKeys(2, {macroButton(1, 5)});
+        program.profiles.activeProfile(2);
+        written = program.profiles.profiles();
+    }
+    Program restarted(file);
+    QCOMPARE(restarted.profiles.profiles(), written);
+    QCOMPARE(restarted.profiles.activeIndex(), 2);
+    QCOMPARE(restarted.profiles.currentProfile()->mouseKeys, QList<MouseKey>{macroButton(1, 5)});
+}
+
+void ProfileStoreTest::twoProgramsLoseNoChange() {
+    const QString file = freshFile();
+    Program configurator(file);
+    Program commandLine(file);
+    QSignalSpy reloaded(&configurator.profiles, &ProfileStore::profilesChanged);
+
+    // Neither program has seen the other's change when it makes its own.
+    QVERIFY(configurator.profiles.createProfile(QStringLiteral("from the configurator"), 0));
+    QVERIFY(commandLine.profiles.createProfile(QStringLiteral("from the command line"), 0));
+    QVERIFY(configurator.profiles.updateMouseConfig(2, profile({}, false, 4321).defaultConfig));
+    QVERIFY(commandLine.profiles.renameProfile(1, QStringLiteral("renamed")));
+
+    const QStringList expected = names({"onboardConfig*", "renamed", "from the command line"});
+    QCOMPARE(marked(SettingsStore(file).get(Key)), expected);
+    QTRY_COMPARE(marked(configurator.profiles.profiles()), expected);
+    QTRY_COMPARE(marked(commandLine.profiles.profiles()), expected);
+    QCOMPARE(commandLine.profiles.profiles().at(2).defaultConfig.dpi1_value, 4321);
+    QVERIFY(reloaded.count() >= 3);
+}
+
+void ProfileStoreTest::unreadableStoredListIsKeptAside_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("keptAside");
+
+    QTest::newRow("not JSON") << "[{\"name\":\"A\"," << true;
+    QTest::newRow("an object") << R"({"name":"A"})" << true;
+    QTest::newRow("a list of numbers") << "[1,2]" << true;
+    QTest::newRow("a profile without its configuration")
+        << R"([{"name":"A","active":true,"mouseKeys":[]}])" << true;
+    QTest::newRow("a name that is a number")
+        << QString::fromUtf8(QJsonDocument(QJsonArray{[] {
+                                 QJsonObject record = profile({}).toJson();
+                                 record.insert(QStringLiteral("name"), 7);
+                                 return record;
+                             }()})
+                                 .toJson(QJsonDocument::Compact))
+        << true;
+    QTest::newRow("a button function beyond a byte")
+        << QString::fromUtf8(QJsonDocument(QJsonArray{[] {
+                                 QJsonObject record = profile({}).toJson();
+                                 QJsonArray keys = record.value(QStringLiteral("mouseKeys")).toArray();
+                                 QJsonObject key = keys.at(0).toObject();
+                                 key.insert(QStringLiteral("code1"), 256);
+                                 keys.replace(0, key);
+                                 record.insert(QStringLiteral("mouseKeys"), keys);
+                                 return record;
+                             }()})
+                                 .toJson(QJsonDocument::Compact))
+        << true;
+    QTest::newRow("JSON null") << "null" << false;
+    QTest::newRow("an empty list") << "[]" << false;
+}
+
+void ProfileStoreTest::unreadableStoredListIsKeptAside() {
+    QFETCH(QString, text);
+    QFETCH(bool, keptAside);
+    const QString file = freshFile();
+    SettingsStore(file).set(Key, text);
+    if (keptAside)
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^The stored profiles of KRV512QX "
+                                                               "cannot be read .* kept under")));
+
+    Program program(file);
+    QCOMPARE(marked(program.profiles.profiles()), QStringList{QStringLiteral("onboardConfig*")});
+    QCOMPARE(program.settings.get(FirstAside), keptAside ? std::optional(text) : std::nullopt);
+    QCOMPARE(program.settings.get(Key), text);
+
+    QVERIFY(program.profiles.createProfile(QStringLiteral("B"), 0));
+    QCOMPARE(marked(program.settings.get(Key)), names({"onboardConfig*", "B"}));
+    QCOMPARE(program.settings.get(FirstAside), keptAside ? std::optional(text) : std::nullopt);
+    QCOMPARE(program.settings.get(Key + QStringLiteral(".unreadable-2")), std::nullopt);
+}
+
+void ProfileStoreTest::unreadableTextFromAnotherProgramIsKeptAside() {
+    const QString file = freshFile();
+    Program program(file);
+    program.profiles.createProfile(QStringLiteral("B"), 0);
+    SettingsStore other(file);
+    other.set(Key, QStringLiteral("first damage"));
+    for (const char* aside : {"unreadable-1", "unreadable-2"})
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QStringLiteral("cannot be read .*%1").arg(QLatin1StringView(aside))));
+
+    // A change made before the damage is noticed keeps the damaged text aside before replacing it.
+    QVERIFY(program.profiles.createProfile(QStringLiteral("C"), 0));
+    QCOMPARE(program.settings.get(FirstAside), QStringLiteral("first damage"));
+    QCOMPARE(marked(program.profiles.profiles()), names({"onboardConfig*", "C"}));
+
+    other.set(Key, QStringLiteral("second damage"));
+    QTRY_COMPARE(program.settings.get(Key + QStringLiteral(".unreadable-2")),
+                 QStringLiteral("second damage"));
+    QCOMPARE(marked(program.profiles.profiles()), QStringList{QStringLiteral("onboardConfig*")});
+    QCOMPARE(program.settings.get(FirstAside), QStringLiteral("first damage"));
+}
+
+void ProfileStoreTest::buttonsFollowTheirMacroAfterADeletion() {
+    Program program(freshFile());
+    MouseKey unrelated = program.profiles.profiles().first().mouseKeys.at(0);
+    unrelated.code1 = 1; // a mouse-button function whose code1 equals the deleted macro's index
+    program.profiles.createProfile(QStringLiteral("B"), 0);
+    program.profiles.updateMouseKeys(0, {unrelated, macroButton(1, 0), macroButton(2, 1), macroButton(3, 2)});
+    program.profiles.updateMouseKeys(1, {macroButton(4, 1), macroButton(3, 3)});
+
+    program.profiles.followMacroDeletion(1);
+
+    const MouseKey factoryMiddle = ProfileStore::defaultProfiles(Product).first().mouseKeys.at(2);
+    MouseKey resetMiddle = macroButton(2, 1);
+    resetMiddle.keyName = factoryMiddle.keyName;
+    resetMiddle.setFunction(factoryMiddle.function());
+    MouseKey resetForward = macroButton(4, 1);
+    resetForward.keyName = QStringLiteral("forward");
+    resetForward.setFunction({32, 16, 0, 0});
+    const auto movedDown = [](MouseKey key) {
+        --key.code1;
+        return key;
+    };
+    const QList<MouseKey> first{unrelated, macroButton(1, 0), resetMiddle, movedDown(macroButton(3, 2))};
+    const QList<MouseKey> second{resetForward, movedDown(macroButton(3, 3))};
+    QCOMPARE(program.profiles.profiles().at(0).mouseKeys, first);
+    QCOMPARE(program.profiles.profiles().at(1).mouseKeys, second);
+    QCOMPARE(Program(program.settings.filePath()).profiles.profiles().at(1).mouseKeys, second);
+}
+
+void ProfileStoreTest::changesBeforeInitStayInMemory() {
+    const QString file = freshFile();
+    SettingsStore settings(file);
+    settings.set(Key,
+                 QString::fromUtf8(QJsonDocument(QJsonArray{profile(QStringLiteral("Stored"), true).toJson()})
+                                       .toJson(QJsonDocument::Compact)));
+    ProfileStore store(settings);
+    QVERIFY(store.setProfiles({profile(QStringLiteral("Early"), true)}));
+    QCOMPARE(marked(store.profiles()), QStringList{QStringLiteral("Early*")});
+    QCOMPARE(marked(settings.get(Key)), QStringList{QStringLiteral("Stored*")});
+
+    store.initProfiles(Product);
+    QCOMPARE(marked(store.profiles()), QStringList{QStringLiteral("Stored*")});
+}
+
+QTEST_GUILESS_MAIN(ProfileStoreTest)
+#include "profilestoretest.moc"
