@@ -1,5 +1,9 @@
 #include "sim/latencyline.h"
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 LatencyLine::LatencyLine(QObject* context) : m_context(context), m_thread([this] { run(); }) {}
 
 LatencyLine::~LatencyLine() {
@@ -20,6 +24,10 @@ void LatencyLine::schedule(std::chrono::microseconds delay, std::function<void()
 }
 
 void LatencyLine::run() {
+#ifdef __linux__
+    // The kernel lets a sleeping thread oversleep by 50 µs by default; a simulated device is to keep time.
+    prctl(PR_SET_TIMERSLACK, 1UL);
+#endif
     std::unique_lock lock(m_mutex);
     while (!m_stopping) {
         if (m_due.empty()) {
