@@ -2,6 +2,7 @@
 
 #include "protocol/jsonvalues.h"
 #include "session/settingsstore.h"
+#include "session/storedrecordlist.h"
 
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -42,57 +43,12 @@ bool hasMacroShape(const QJsonValue& value) {
     return std::all_of(steps.begin(), steps.end(), hasActionShape);
 }
 
-// What a stored text holds; no text and JSON null hold no macros.
-struct StoredMacros {
-    enum Kind { Absent, Readable, Unreadable };
-    Kind kind = Absent;
-    QList<MacroRecord> macros;
-    QString problem;
-};
+using StoredMacros = StoredRecordList<MacroRecord>;
+
+const StoredMacros::Reading MacroReading{QStringLiteral("macro record"), hasMacroShape, false};
 
 StoredMacros readStored(const std::optional<QString>& text) {
-    if (!text || text->trimmed() == u"null")
-        return {};
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError)
-        return {StoredMacros::Unreadable, {}, error.errorString()};
-    if (!doc.isArray())
-        return {StoredMacros::Unreadable, {}, QStringLiteral("not a list")};
-
-    StoredMacros stored{StoredMacros::Readable, {}, {}};
-    const QJsonArray list = doc.array();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (!hasMacroShape(list.at(i)))
-            return {StoredMacros::Unreadable, {}, QStringLiteral("entry %1 is not a macro record").arg(i)};
-        stored.macros.append(MacroRecord::fromJson(list.at(i).toObject()));
-    }
-    return stored;
-}
-
-QJsonArray jsonList(const QList<MacroRecord>& macros) {
-    QJsonArray list;
-    for (const auto& record : macros)
-        list.append(record.toJson());
-    return list;
-}
-
-QString storedText(const QList<MacroRecord>& macros) {
-    return QString::fromUtf8(QJsonDocument(jsonList(macros)).toJson(QJsonDocument::Compact));
-}
-
-// Keeps a stored text that cannot be read under a key of its own beside the original, so that replacing
-// the original loses nothing; a text that an earlier reading kept already is not kept twice.
-QString keepAside(SettingsStore& settings, const QString& key, const QString& text) {
-    for (int n = 1;; ++n) {
-        const QString asideKey = QStringLiteral("%1.unreadable-%2").arg(key).arg(n);
-        const std::optional<QString> kept =
-            settings.update(asideKey, [&text](const std::optional<QString>& existing) {
-                return existing ? existing : std::optional<QString>(text);
-            });
-        if (kept == text)
-            return asideKey;
-    }
+    return StoredMacros::read(text, MacroReading);
 }
 
 } // namespace
@@ -130,7 +86,7 @@ QList<MouseKey> MacroStore::keysAfterDeletion(QList<MouseKey> keys, int deletedI
 }
 
 QJsonArray MacroStore::macroListJson() const {
-    return jsonList(m_macros);
+    return StoredMacros::json(m_macros);
 }
 
 QList<MacroRecord> MacroStore::initMacro(const QString& productName) {
@@ -227,12 +183,12 @@ bool MacroStore::apply(const Edit& edit) {
                     problem = stored.problem;
                     return current;
                 }
-                const auto next = allowed(stored.macros);
+                const auto next = allowed(stored.records);
                 applied = next.has_value();
-                return next && *next != stored.macros ? std::optional(storedText(*next)) : current;
+                return next && *next != stored.records ? std::optional(StoredMacros::text(*next)) : current;
             });
         if (!unreadable) {
-            adopt(readStored(result).macros);
+            adopt(readStored(result).records);
             return applied;
         }
         setAside(*unreadable, problem);
@@ -244,7 +200,7 @@ void MacroStore::load() {
     const StoredMacros stored = readStored(text);
     if (stored.kind == StoredMacros::Unreadable && text != m_keptAside)
         setAside(*text, stored.problem);
-    adopt(stored.macros);
+    adopt(stored.records);
 }
 
 void MacroStore::setAside(const QString& text, const QString& problem) {
@@ -252,7 +208,7 @@ void MacroStore::setAside(const QString& text, const QString& problem) {
     qCWarning(lcMacros).noquote()
         << QStringLiteral("The stored macros of %1 cannot be read (%2). They are kept under \"%3\"; the "
                           "macro list starts empty.")
-               .arg(m_productName, problem, keepAside(m_settings, m_key, text));
+               .arg(m_productName, problem, m_settings.keepAside(m_key, text));
 }
 
 void MacroStore::reloadChanged(const QStringList& keys) {

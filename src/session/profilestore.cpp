@@ -4,6 +4,7 @@
 #include "protocol/modeltable.h"
 #include "session/macrostore.h"
 #include "session/settingsstore.h"
+#include "session/storedrecordlist.h"
 
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -16,62 +17,18 @@ namespace {
 
 const QString KeyPrefix = QStringLiteral("nv_mouse_profiles_");
 
-// What a stored text holds. Absent covers no text, JSON null and an empty list: none of them holds a
-// profile, and the store never writes them.
-struct StoredProfiles {
-    enum Kind { Absent, Readable, Unreadable };
-    Kind kind = Absent;
-    QList<ProfileRecord> profiles;
-    QString problem;
-};
+using StoredProfiles = StoredRecordList<ProfileRecord>;
+
+bool hasProfileShape(const QJsonValue& value) {
+    return value.isObject() && ProfileRecord::hasRecordShape(value.toObject());
+}
+
+// No text, JSON null and an empty list all hold no profile (the built-in one is always there), and the
+// store never writes them.
+const StoredProfiles::Reading ProfileReading{QStringLiteral("profile record"), hasProfileShape, true};
 
 StoredProfiles readStored(const std::optional<QString>& text) {
-    if (!text || text->trimmed() == u"null")
-        return {};
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError)
-        return {StoredProfiles::Unreadable, {}, error.errorString()};
-    if (doc.isArray() && doc.array().isEmpty())
-        return {};
-    if (!doc.isArray())
-        return {StoredProfiles::Unreadable, {}, QStringLiteral("not a list")};
-
-    StoredProfiles stored{StoredProfiles::Readable, {}, {}};
-    const QJsonArray list = doc.array();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const QJsonObject object = list.at(i).toObject();
-        if (!list.at(i).isObject() || !ProfileRecord::hasRecordShape(object))
-            return {
-                StoredProfiles::Unreadable, {}, QStringLiteral("entry %1 is not a profile record").arg(i)};
-        stored.profiles.append(ProfileRecord::fromJson(object));
-    }
-    return stored;
-}
-
-QJsonArray jsonList(const QList<ProfileRecord>& profiles) {
-    QJsonArray list;
-    for (const auto& record : profiles)
-        list.append(record.toJson());
-    return list;
-}
-
-QString storedText(const QList<ProfileRecord>& profiles) {
-    return QString::fromUtf8(QJsonDocument(jsonList(profiles)).toJson(QJsonDocument::Compact));
-}
-
-// Keeps a stored text that cannot be read under a key of its own beside the original, so that replacing
-// the original loses nothing; a text that an earlier reading kept already is not kept twice.
-QString keepAside(SettingsStore& settings, const QString& key, const QString& text) {
-    for (int n = 1;; ++n) {
-        const QString asideKey = QStringLiteral("%1.unreadable-%2").arg(key).arg(n);
-        const std::optional<QString> kept =
-            settings.update(asideKey, [&text](const std::optional<QString>& existing) {
-                return existing ? existing : std::optional<QString>(text);
-            });
-        if (kept == text)
-            return asideKey;
-    }
+    return StoredProfiles::read(text, ProfileReading);
 }
 
 bool validPosition(const QList<ProfileRecord>& profiles, int position) {
@@ -101,7 +58,7 @@ QList<ProfileRecord> ProfileStore::defaultProfiles(const QString& productName) {
 }
 
 QJsonArray ProfileStore::profilesJson() const {
-    return jsonList(m_profiles);
+    return StoredProfiles::json(m_profiles);
 }
 
 int ProfileStore::activeIndex() const {
@@ -246,14 +203,14 @@ bool ProfileStore::apply(const Edit& edit) {
                     return current;
                 }
                 const QList<ProfileRecord> base =
-                    stored.kind == StoredProfiles::Readable ? stored.profiles : m_defaults;
+                    stored.kind == StoredProfiles::Readable ? stored.records : m_defaults;
                 const auto next = allowed(base);
                 applied = next.has_value();
-                return next && *next != base ? std::optional(storedText(*next)) : current;
+                return next && *next != base ? std::optional(StoredProfiles::text(*next)) : current;
             });
         if (!unreadable) {
             const StoredProfiles stored = readStored(result);
-            adopt(stored.kind == StoredProfiles::Readable ? stored.profiles : m_defaults);
+            adopt(stored.kind == StoredProfiles::Readable ? stored.records : m_defaults);
             return applied;
         }
         setAside(*unreadable, problem);
@@ -265,7 +222,7 @@ void ProfileStore::load() {
     const StoredProfiles stored = readStored(text);
     if (stored.kind == StoredProfiles::Unreadable && text != m_keptAside)
         setAside(*text, stored.problem);
-    adopt(stored.kind == StoredProfiles::Readable ? stored.profiles : m_defaults);
+    adopt(stored.kind == StoredProfiles::Readable ? stored.records : m_defaults);
 }
 
 void ProfileStore::setAside(const QString& text, const QString& problem) {
@@ -273,7 +230,7 @@ void ProfileStore::setAside(const QString& text, const QString& problem) {
     qCWarning(lcProfiles).noquote()
         << QStringLiteral("The stored profiles of %1 cannot be read (%2). They are kept under \"%3\"; the "
                           "default profile is used.")
-               .arg(m_productName, problem, keepAside(m_settings, m_key, text));
+               .arg(m_productName, problem, m_settings.keepAside(m_key, text));
 }
 
 void ProfileStore::reloadChanged(const QStringList& keys) {

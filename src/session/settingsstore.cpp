@@ -244,3 +244,14 @@ void SettingsStore::reloadFromDisk() {
     if (!changed.isEmpty())
         emit changedExternally(changed);
 }
+
+QString SettingsStore::keepAside(const QString& key, const QString& text) {
+    for (int n = 1;; ++n) {
+        const QString asideKey = QStringLiteral("%1.unreadable-%2").arg(key).arg(n);
+        const std::optional<QString> kept = update(asideKey, [&text](const std::optional<QString>& existing) {
+            return existing ? existing : std::optional<QString>(text);
+        });
+        if (kept == text)
+            return asideKey;
+    }
+}

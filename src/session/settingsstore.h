@@ -39,6 +39,11 @@ public:
     // fn runs while the file is locked, so it must not write to a store of the same file.
     std::optional<QString> update(const QString& key, const Updater& fn);
 
+    // Keeps a stored text that cannot be read under a key of its own beside the original
+    // ("key.unreadable-N"), so that replacing the original loses nothing; a text kept already is not kept
+    // twice. Returns that key.
+    QString keepAside(const QString& key, const QString& text);
+
     // Where the last unreadable file was moved; empty when none was.
     QString setAsidePath() const { return m_setAsidePath; }
 
