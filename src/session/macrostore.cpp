@@ -170,29 +170,11 @@ bool MacroStore::apply(const Edit& edit) {
         return next.has_value();
     }
 
-    // An unreadable stored text is kept aside before the first change replaces it.
-    bool applied = false;
-    for (;;) {
-        std::optional<QString> unreadable;
-        QString problem;
-        const std::optional<QString> result =
-            m_settings.update(m_key, [&](const std::optional<QString>& current) {
-                const StoredMacros stored = readStored(current);
-                if (stored.kind == StoredMacros::Unreadable && current != m_keptAside) {
-                    unreadable = current;
-                    problem = stored.problem;
-                    return current;
-                }
-                const auto next = allowed(stored.records);
-                applied = next.has_value();
-                return next && *next != stored.records ? std::optional(StoredMacros::text(*next)) : current;
-            });
-        if (!unreadable) {
-            adopt(readStored(result).records);
-            return applied;
-        }
-        setAside(*unreadable, problem);
-    }
+    const auto changed = StoredMacros::change(
+        m_settings, m_key, MacroReading, QList<MacroRecord>(), m_keptAside, allowed,
+        [this](const QString& text, const QString& problem) { setAside(text, problem); });
+    adopt(changed.stored);
+    return changed.applied;
 }
 
 void MacroStore::load() {

@@ -189,32 +189,11 @@ bool ProfileStore::apply(const Edit& edit) {
         return next.has_value();
     }
 
-    // An unreadable stored text is kept aside before the first change replaces it.
-    bool applied = false;
-    for (;;) {
-        std::optional<QString> unreadable;
-        QString problem;
-        const std::optional<QString> result =
-            m_settings.update(m_key, [&](const std::optional<QString>& current) {
-                const StoredProfiles stored = readStored(current);
-                if (stored.kind == StoredProfiles::Unreadable && current != m_keptAside) {
-                    unreadable = current;
-                    problem = stored.problem;
-                    return current;
-                }
-                const QList<ProfileRecord> base =
-                    stored.kind == StoredProfiles::Readable ? stored.records : m_defaults;
-                const auto next = allowed(base);
-                applied = next.has_value();
-                return next && *next != base ? std::optional(StoredProfiles::text(*next)) : current;
-            });
-        if (!unreadable) {
-            const StoredProfiles stored = readStored(result);
-            adopt(stored.kind == StoredProfiles::Readable ? stored.records : m_defaults);
-            return applied;
-        }
-        setAside(*unreadable, problem);
-    }
+    const auto changed = StoredProfiles::change(
+        m_settings, m_key, ProfileReading, m_defaults, m_keptAside, allowed,
+        [this](const QString& text, const QString& problem) { setAside(text, problem); });
+    adopt(changed.stored);
+    return changed.applied;
 }
 
 void ProfileStore::load() {
@@ -222,7 +201,7 @@ void ProfileStore::load() {
     const StoredProfiles stored = readStored(text);
     if (stored.kind == StoredProfiles::Unreadable && text != m_keptAside)
         setAside(*text, stored.problem);
-    adopt(stored.kind == StoredProfiles::Readable ? stored.records : m_defaults);
+    adopt(stored.recordsOr(m_defaults));
 }
 
 void ProfileStore::setAside(const QString& text, const QString& problem) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/settingsstore.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -45,6 +47,48 @@ template <typename Record> struct StoredRecordList {
             stored.records.append(Record::fromJson(list.at(i).toObject()));
         }
         return stored;
+    }
+
+    // The stored list, or the defaults when nothing readable is stored.
+    QList<Record> recordsOr(const QList<Record>& defaults) const {
+        return kind == Readable ? records : defaults;
+    }
+
+    using Allowed = std::function<std::optional<QList<Record>>(const QList<Record>& stored)>;
+    using SetAside = std::function<void(const QString& text, const QString& problem)>;
+
+    struct Change {
+        bool applied = false;
+        QList<Record> stored; // the list as stored afterwards
+    };
+
+    // Applies a change to the list as it is stored at this moment, under the settings file's lock, so that
+    // no other program's update is lost. An unreadable stored text other than the one already kept aside
+    // (keptAside, which setAside updates) is handed to setAside before any change replaces it.
+    static Change change(SettingsStore& settings, const QString& key, const Reading& reading,
+                         const QList<Record>& defaults, const std::optional<QString>& keptAside,
+                         const Allowed& allowed, const SetAside& setAside) {
+        for (;;) {
+            bool applied = false;
+            std::optional<QString> unreadable;
+            QString problem;
+            const std::optional<QString> result =
+                settings.update(key, [&](const std::optional<QString>& current) {
+                    const StoredRecordList stored = read(current, reading);
+                    if (stored.kind == Unreadable && current != keptAside) {
+                        unreadable = current;
+                        problem = stored.problem;
+                        return current;
+                    }
+                    const QList<Record> base = stored.recordsOr(defaults);
+                    const std::optional<QList<Record>> next = allowed(base);
+                    applied = next.has_value();
+                    return next && *next != base ? std::optional(text(*next)) : current;
+                });
+            if (!unreadable)
+                return {applied, read(result, reading).recordsOr(defaults)};
+            setAside(*unreadable, problem);
+        }
     }
 
     static QJsonArray json(const QList<Record>& records) {
