@@ -1,5 +1,7 @@
 #include "hid/hiddevice.h"
 
+#include <QCoro/QCoroTask>
+
 HidDevice::HidDevice(HidDeviceInfo info, QObject* parent) : QObject(parent), m_info(std::move(info)) {}
 
 void HidDevice::deliverInputReport(const HidInputReport& report) {
@@ -8,4 +10,9 @@ void HidDevice::deliverInputReport(const HidInputReport& report) {
     if (m_handler)
         m_handler(report);
     emit inputReport(report);
+}
+
+QCoro::Task<HidWriteResult> HidDevice::sendReport(quint8 reportId, QByteArray data) {
+    emit outputReport(reportId, data);
+    return writeReport(reportId, std::move(data));
 }

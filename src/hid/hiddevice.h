@@ -34,8 +34,8 @@ public:
 
     // Completes with an empty text once open, or with the reason it could not be opened.
     virtual QCoro::Task<QString> open() = 0;
-    // Sends one output report; data are the bytes after the report id.
-    virtual QCoro::Task<HidWriteResult> sendReport(quint8 reportId, QByteArray data) = 0;
+    // Sends one output report; data are the bytes after the report id. outputReport() tells of it first.
+    QCoro::Task<HidWriteResult> sendReport(quint8 reportId, QByteArray data);
     virtual QCoro::Task<HidWriteResult> sendFeatureReport(quint8 reportId, QByteArray data) = 0;
     // The feature report's data, or nullopt when it could not be read.
     virtual QCoro::Task<std::optional<QByteArray>> receiveFeatureReport(quint8 reportId) = 0;
@@ -45,8 +45,11 @@ public:
 
 signals:
     void inputReport(const HidInputReport& report);
+    // Every output report as it is handed to the device, for tracing what goes over the wire.
+    void outputReport(quint8 reportId, const QByteArray& data);
 
 protected:
+    virtual QCoro::Task<HidWriteResult> writeReport(quint8 reportId, QByteArray data) = 0;
     void setOpened(bool opened) { m_opened = opened; }
     // Implementations call this on the GUI thread for every report, in arrival order.
     void deliverInputReport(const HidInputReport& report);

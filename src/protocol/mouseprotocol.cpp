@@ -94,7 +94,14 @@ QCoro::Task<HidReply> MouseProtocol::exchange(CommandFrame frame) {
 }
 
 QCoro::Task<QString> MouseProtocol::getVersionInfo() {
+    const std::optional<QString> version = co_await readVersion();
+    co_return version.value_or(DeviceInfo::versionFromReply({}));
+}
+
+QCoro::Task<std::optional<QString>> MouseProtocol::readVersion() {
     const HidReply reply = co_await exchange(DeviceInfo::versionRequest());
+    if (reply.data.isEmpty())
+        co_return std::nullopt;
     co_return DeviceInfo::versionFromReply(reply.data);
 }
 

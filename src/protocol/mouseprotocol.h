@@ -50,6 +50,8 @@ public:
 
     // "a.b.c"; "0.0.0" from a silent mouse.
     QCoro::Task<QString> getVersionInfo();
+    // The same, telling a silent mouse apart: nothing when no reply came.
+    QCoro::Task<std::optional<QString>> readVersion();
     // Completes with the mouse's battery report, or with nothing once the exchange has ended without one.
     QCoro::Task<std::optional<BatteryInfo>> getBatteryInfo();
     QString getConnectMode() const;

@@ -1,8 +1,7 @@
 #include "session/profilestore.h"
 
-#include "protocol/modeldescriptionloader.h"
-#include "protocol/modeltable.h"
 #include "session/macrostore.h"
+#include "session/onboardprofile.h"
 #include "session/settingsstore.h"
 #include "session/storedrecordlist.h"
 
@@ -45,16 +44,8 @@ QString ProfileStore::storageKey(const QString& productName) {
     return KeyPrefix + productName;
 }
 
-QList<ProfileRecord> ProfileStore::defaultProfiles(const QString& productName) {
-    ProfileRecord onboard{OnboardName.toString(), true, {}, MouseConfig::blankBlockDefaults()};
-    const auto description = ModelDescriptionLoader::load(ModelTable::findModel(productName));
-    if (const auto* model = std::get_if<ModelDescription>(&description)) {
-        onboard.mouseKeys = model->defaultProfile.mouseKeys;
-        onboard.defaultConfig = model->defaultProfile.defaultConfig;
-    } else {
-        qCWarning(lcProfiles) << "no factory buttons for" << productName << std::get<QString>(description);
-    }
-    return {onboard};
+QList<ProfileRecord> ProfileStore::defaultProfiles() {
+    return {OnboardProfile::record()};
 }
 
 QJsonArray ProfileStore::profilesJson() const {
@@ -71,7 +62,6 @@ void ProfileStore::initProfiles(const QString& productName) {
     const bool renamed = m_key.isEmpty() || productName != m_productName;
     m_productName = productName;
     m_key = storageKey(productName);
-    m_defaults = defaultProfiles(productName);
     m_keptAside.reset();
     load();
     if (renamed)
@@ -165,9 +155,7 @@ bool ProfileStore::updateMouseConfig(int position, const MouseConfig& config) {
     });
 }
 
-void ProfileStore::followMacroDeletion(int deletedIndex) {
-    const QList<MouseKey> factoryKeys =
-        m_defaults.isEmpty() ? QList<MouseKey>() : m_defaults.first().mouseKeys;
+void ProfileStore::followMacroDeletion(int deletedIndex, const QList<MouseKey>& factoryKeys) {
     apply([&](QList<ProfileRecord> profiles) -> std::optional<QList<ProfileRecord>> {
         for (ProfileRecord& profile : profiles)
             profile.mouseKeys = MacroStore::keysAfterDeletion(profile.mouseKeys, deletedIndex, factoryKeys);
@@ -190,7 +178,7 @@ bool ProfileStore::apply(const Edit& edit) {
     }
 
     const auto changed = StoredProfiles::change(
-        m_settings, m_key, ProfileReading, m_defaults, m_keptAside, allowed,
+        m_settings, m_key, ProfileReading, defaultProfiles(), m_keptAside, allowed,
         [this](const QString& text, const QString& problem) { setAside(text, problem); });
     adopt(changed.stored);
     return changed.applied;
@@ -201,7 +189,7 @@ void ProfileStore::load() {
     const StoredProfiles stored = readStored(text);
     if (stored.kind == StoredProfiles::Unreadable && text != m_keptAside)
         setAside(*text, stored.problem);
-    adopt(stored.recordsOr(m_defaults));
+    adopt(stored.recordsOr(defaultProfiles()));
 }
 
 void ProfileStore::setAside(const QString& text, const QString& problem) {

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QStringView>
 
 #include <functional>
 #include <optional>
@@ -26,7 +25,6 @@ class ProfileStore : public QObject {
 
 public:
     static constexpr int MaxProfiles = 6;
-    static constexpr QStringView OnboardName = u"onboardConfig";
 
     // Runs while the settings file is locked, so it must not write to a settings store of the same file.
     using Change = std::function<QList<ProfileRecord>(QList<ProfileRecord> stored)>;
@@ -34,9 +32,8 @@ public:
     explicit ProfileStore(SettingsStore& settings, QObject* parent = nullptr);
 
     static QString storageKey(const QString& productName);
-    // What a product with no stored list starts with: its model's factory buttons and configuration as
-    // the one onboard profile, active.
-    static QList<ProfileRecord> defaultProfiles(const QString& productName);
+    // What a product with no stored list starts with: the onboard profile alone, active.
+    static QList<ProfileRecord> defaultProfiles();
 
     QString productName() const { return m_productName; }
     const QList<ProfileRecord>& profiles() const { return m_profiles; }
@@ -68,7 +65,7 @@ public:
     bool updateMouseConfig(int position, const MouseConfig& config);
     // Keeps every profile's buttons pointing at the macros they were given after the macro at the index
     // was deleted; buttons that called the deleted macro get back their factory function.
-    void followMacroDeletion(int deletedIndex);
+    void followMacroDeletion(int deletedIndex, const QList<MouseKey>& factoryKeys);
 
 signals:
     void productNameChanged();
@@ -86,7 +83,6 @@ private:
     SettingsStore& m_settings;
     QString m_productName;
     QString m_key; // empty until initProfiles
-    QList<ProfileRecord> m_defaults;
     QList<ProfileRecord> m_profiles;
     std::optional<QString> m_keptAside; // an unreadable stored text that may now be replaced
 };

@@ -64,7 +64,7 @@ void SimulatedHidDevice::finishOpen(const Completion<QString>& opened, const QSt
     opened.complete(outcome);
 }
 
-QCoro::Task<HidWriteResult> SimulatedHidDevice::sendReport(quint8 reportId, QByteArray data) {
+QCoro::Task<HidWriteResult> SimulatedHidDevice::writeReport(quint8 reportId, QByteArray data) {
     const Completion<HidWriteResult> done;
     const quint64 write = beginWrite(done);
     const QString error = refusal();
@@ -132,6 +132,8 @@ void SimulatedHidDevice::passToMouse(quint64 write, quint8 reportId, const QByte
         return;
     }
     QList<QByteArray> reports = m_mouse.handleOutputReport(reportId, data);
+    if (!data.isEmpty() && m_unanswered.contains(quint8(data.at(0))))
+        reports.clear();
     if (m_holdingReplies) {
         m_heldReplies.insert(m_heldReplies.end(), reports.begin(), reports.end());
         reports.clear();
@@ -177,6 +179,13 @@ void SimulatedHidDevice::deliver(const HidInputReport& report) {
 
 void SimulatedHidDevice::setSilent(bool silent) {
     m_silent = silent;
+}
+
+void SimulatedHidDevice::setUnanswered(quint8 command, bool unanswered) {
+    if (unanswered)
+        m_unanswered.insert(command);
+    else
+        m_unanswered.remove(command);
 }
 
 void SimulatedHidDevice::setLatency(std::chrono::milliseconds latency) {

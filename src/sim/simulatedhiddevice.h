@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <chrono>
@@ -39,13 +40,15 @@ public:
     VirtualMouse& mouse() { return m_mouse; }
 
     QCoro::Task<QString> open() override;
-    QCoro::Task<HidWriteResult> sendReport(quint8 reportId, QByteArray data) override;
     // The simulated interface keeps the last feature report sent under each id and gives it back.
     QCoro::Task<HidWriteResult> sendFeatureReport(quint8 reportId, QByteArray data) override;
     QCoro::Task<std::optional<QByteArray>> receiveFeatureReport(quint8 reportId) override;
 
     // Frames are lost before they reach the mouse: nothing replies and the mouse's state stays.
     void setSilent(bool silent);
+    // Frames of this command still reach the mouse, but its replies are lost: a receiver whose mouse never
+    // sends its battery report, for one.
+    void setUnanswered(quint8 command, bool unanswered);
     // How long after its write a reply arrives; zero brings it on the next pass of the event loop.
     void setLatency(std::chrono::milliseconds latency);
     // A report (a notification, a late reply) that arrives just before the reply of every write that
@@ -75,6 +78,9 @@ public:
     // any more.
     void detach();
 
+protected:
+    QCoro::Task<HidWriteResult> writeReport(quint8 reportId, QByteArray data) override;
+
 private:
     struct PendingWrite {
         Completion<HidWriteResult> done;
@@ -97,6 +103,7 @@ private:
     VirtualMouse m_mouse;
     const MonotonicClock& m_clock;
     bool m_detached = false;
+    QSet<quint8> m_unanswered;
     std::map<quint64, PendingWrite> m_pendingWrites;
     quint64 m_nextWrite = 1;
     std::deque<QByteArray> m_heldReplies;

@@ -113,6 +113,11 @@ VirtualMouse::VirtualMouse(Connection connection, QByteArray versionDigits, quin
       m_batteryLevel(batteryLevel), m_charging(charging), m_configuration(factoryConfiguration()),
       m_buttons(factoryButtons()) {}
 
+void VirtualMouse::eraseSettings() {
+    m_configuration.fill(char(0xFF));
+    m_buttons.fill(char(0xFF));
+}
+
 quint16 VirtualMouse::vendorId() const {
     return m_connection == Connection::Cable ? CableVendorId : ReceiverVendorId;
 }

@@ -38,6 +38,8 @@ public:
     // The user pressed the DPI button: the mouse moves to its next DPI level and reports it.
     QByteArray pressDpiButton();
     void setBattery(quint8 level, bool charging);
+    // The configuration and button blocks as erased memory (all 0xFF) reads: a mouse never configured.
+    void eraseSettings();
     QByteArray batteryNotification() const;
     static QByteArray linkStatusNotification(quint8 status);
     static QByteArray matchNotification();

@@ -28,7 +28,7 @@ struct Program {
 
 // A profile told apart from the others by its name and its first DPI value.
 ProfileRecord profile(const QString& name, bool active = false, int dpi1 = 400) {
-    ProfileRecord record = ProfileStore::defaultProfiles(Product).first();
+    ProfileRecord record = ProfileStore::defaultProfiles().first();
     record.name = name;
     record.active = active;
     record.defaultConfig.dpi1_value = dpi1;
@@ -73,7 +73,7 @@ class ProfileStoreTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void startsWithTheModelsOnboardProfileAndWritesOnChange();
+    void startsWithTheOnboardProfileAndWritesOnChange();
     void productsKeepSeparateLists();
     void createCopiesTheSourceInactiveUpToSix();
     void deleteActivatesANeighbour_data();
@@ -99,15 +99,26 @@ private:
     }
 };
 
-void ProfileStoreTest::startsWithTheModelsOnboardProfileAndWritesOnChange() {
+void ProfileStoreTest::startsWithTheOnboardProfileAndWritesOnChange() {
     Program program(freshFile());
     const QList<ProfileRecord>& profiles = program.profiles.profiles();
     QCOMPARE(marked(profiles), QStringList{QStringLiteral("onboardConfig*")});
-    QCOMPARE(profiles.first().mouseKeys.size(), 5);
-    QCOMPARE(profiles.first().mouseKeys.at(4).keyName, QStringLiteral("forward"));
-    QCOMPARE(profiles.first().mouseKeys.at(4).code1, 16);
-    QCOMPARE(profiles.first().defaultConfig.dpi_index, 1);
-    QCOMPARE(profiles.first().defaultConfig.dpi2_value, 1200);
+    const QList<MouseKey>& keys = profiles.first().mouseKeys;
+    QCOMPARE(keys.size(), 10);
+    QCOMPARE(keys.at(4).keyName, QStringLiteral("forward"));
+    QCOMPARE(keys.at(4).lang, QStringLiteral("106"));
+    QCOMPARE(keys.at(4).function(), (ButtonFunction{32, 16, 0, 0}));
+    QCOMPARE(keys.at(5).keyName, QStringLiteral("110_dpi"));
+    QCOMPARE(keys.at(5).function(), (ButtonFunction{33, 85, 0, 0}));
+    QCOMPARE(keys.at(9).keyValue, 9);
+    QCOMPARE(keys.at(9).function(), (ButtonFunction{33, 97, 0, 0}));
+    const MouseConfig& config = profiles.first().defaultConfig;
+    QCOMPARE(config.dpi_index, 2);
+    QCOMPARE((QList<int>{config.dpi1_value, config.dpi2_value, config.dpi3_value, config.dpi4_value,
+                         config.dpi5_value, config.dpi6_value}),
+             (QList<int>{800, 1600, 2400, 3200, 5000, 12000}));
+    QCOMPARE(config.sensor_flag, 53);
+    QCOMPARE(config.report_rate, 3);
     QCOMPARE(program.profiles.activeIndex(), 0);
     QCOMPARE(program.settings.get(Key), std::nullopt);
 
@@ -402,9 +413,10 @@ void ProfileStoreTest::buttonsFollowTheirMacroAfterADeletion() {
     program.profiles.updateMouseKeys(0, {unrelated, macroButton(1, 0), macroButton(2, 1), macroButton(3, 2)});
     program.profiles.updateMouseKeys(1, {macroButton(4, 1), macroButton(3, 3)});
 
-    program.profiles.followMacroDeletion(1);
+    const QList<MouseKey> factory = ProfileStore::defaultProfiles().first().mouseKeys;
+    program.profiles.followMacroDeletion(1, factory);
 
-    const MouseKey factoryMiddle = ProfileStore::defaultProfiles(Product).first().mouseKeys.at(2);
+    const MouseKey factoryMiddle = factory.at(2);
     MouseKey resetMiddle = macroButton(2, 1);
     resetMiddle.keyName = factoryMiddle.keyName;
     resetMiddle.setFunction(factoryMiddle.function());

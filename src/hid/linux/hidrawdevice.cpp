@@ -75,7 +75,7 @@ QByteArray HidrawDevice::withReportId(quint8 reportId, const QByteArray& data) c
     return QByteArray(1, char(reportId)) + data;
 }
 
-QCoro::Task<HidWriteResult> HidrawDevice::sendReport(quint8 reportId, QByteArray data) {
+QCoro::Task<HidWriteResult> HidrawDevice::writeReport(quint8 reportId, QByteArray data) {
     return submit(false, withReportId(reportId, data));
 }
 

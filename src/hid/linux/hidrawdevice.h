@@ -33,7 +33,6 @@ public:
     QString devnode() const { return m_node.devnode; }
 
     QCoro::Task<QString> open() override;
-    QCoro::Task<HidWriteResult> sendReport(quint8 reportId, QByteArray data) override;
     QCoro::Task<HidWriteResult> sendFeatureReport(quint8 reportId, QByteArray data) override;
     QCoro::Task<std::optional<QByteArray>> receiveFeatureReport(quint8 reportId) override;
 
@@ -46,6 +45,9 @@ public:
 signals:
     // The node failed while open, before (or instead of) the system's removal notice.
     void vanished();
+
+protected:
+    QCoro::Task<HidWriteResult> writeReport(quint8 reportId, QByteArray data) override;
 
 private:
     static HidDeviceInfo infoWithCollections(HidDeviceInfo info, const ReportDescriptor& descriptor);

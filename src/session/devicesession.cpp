@@ -1,0 +1,404 @@
+#include "session/devicesession.h"
+
+#include "hid/commandqueue.h"
+#include "hid/hidregistry.h"
+#include "protocol/modeldescriptionloader.h"
+#include "protocol/modeltable.h"
+#include "protocol/mouseprotocol.h"
+#include "session/macrostore.h"
+#include "session/mousekeynaming.h"
+#include "session/profilestore.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcSession, "krv.session")
+
+namespace {
+
+// With several devices: the one of that name, or the lowest vendor id when no name is asked for.
+std::optional<HidDeviceEntry> chooseDevice(QList<HidDeviceEntry> devices, const QString& productName) {
+    if (devices.size() == 1)
+        return devices.first();
+    std::stable_sort(devices.begin(), devices.end(), [](const HidDeviceEntry& a, const HidDeviceEntry& b) {
+        return a.vendorId < b.vendorId;
+    });
+    const auto chosen =
+        std::find_if(devices.begin(), devices.end(), [&productName](const HidDeviceEntry& entry) {
+            return productName.isEmpty() || entry.productName == productName;
+        });
+    if (chosen == devices.end())
+        return std::nullopt;
+    return *chosen;
+}
+
+template <typename Record> QJsonArray jsonList(const QList<Record>& records) {
+    QJsonArray list;
+    for (const Record& record : records)
+        list.append(record.toJson());
+    return list;
+}
+
+QString compact(const QJsonArray& list) {
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+
+// The configuration the factory reset writes: the model's, with the level flag following the level count.
+MouseConfig factoryConfig(const MouseConfig& model) {
+    MouseConfig config = model;
+    config.dpi_flag = model.dpi_count;
+    return config;
+}
+
+// A configuration read of a mouse whose first level holds a value it could really use.
+bool isUsable(const MouseConfig& config) {
+    return config.dpi1_value > 0 && config.dpi1_value < 65000;
+}
+
+} // namespace
+
+DeviceSession::DeviceSession(HidRegistry& registry, SettingsStore& settings, Translate translate,
+                             QObject* parent)
+    : QObject(parent), m_registry(registry), m_translate(std::move(translate)),
+      m_profile(new ProfileStore(settings, this)), m_macro(new MacroStore(settings, this)) {}
+
+DeviceSession::~DeviceSession() = default;
+
+DpiRange DeviceSession::initialDpiRange() {
+    return {200, 12000, 6, 2, {200, 400, 600, 800, 1000, 12000}};
+}
+
+int DeviceSession::compareVersions(const QString& a, const QString& b) {
+    const QStringList left = a.split(QLatin1Char('.'));
+    const QStringList right = b.split(QLatin1Char('.'));
+    for (qsizetype i = 0; i < left.size() && i < right.size(); ++i) {
+        bool leftIsNumber = false;
+        bool rightIsNumber = false;
+        const double l = left.at(i).toDouble(&leftIsNumber);
+        const double r = right.at(i).toDouble(&rightIsNumber);
+        if (!leftIsNumber || !rightIsNumber)
+            continue;
+        if (l < r)
+            return -1;
+        if (l > r)
+            return 1;
+    }
+    return 0;
+}
+
+QJsonArray DeviceSession::mouseLayoutJson() const {
+    return jsonList(m_mouseLayout);
+}
+
+QJsonArray DeviceSession::mouseKeysJson() const {
+    return jsonList(m_mouseKeys);
+}
+
+QJsonObject DeviceSession::mouseDPIInfoJson() const {
+    return m_mouseDPIInfo.toJson();
+}
+
+QJsonArray DeviceSession::mouseDPIGroupsJson() const {
+    return jsonList(m_mouseDPIGroups);
+}
+
+QJsonObject DeviceSession::mouseConfigInfoJson() const {
+    return m_mouseConfigInfo ? m_mouseConfigInfo->toJson() : QJsonObject();
+}
+
+template <typename T> void DeviceSession::assign(T& field, const T& value, void (DeviceSession::*changed)()) {
+    if (field == value)
+        return;
+    field = value;
+    emit(this->*changed)();
+}
+
+void DeviceSession::setMouseKeys(const QList<MouseKey>& keys) {
+    assign(m_mouseKeys, keys, &DeviceSession::mouseKeysChanged);
+}
+
+void DeviceSession::setMouseConfigInfo(const MouseConfig& config) {
+    assign(m_mouseConfigInfo, std::optional(config), &DeviceSession::mouseConfigInfoChanged);
+}
+
+void DeviceSession::setDpiSyncData(bool sync) {
+    assign(m_dpiSyncData, sync, &DeviceSession::dpiSyncDataChanged);
+}
+
+void DeviceSession::setCurrentTab(const QString& tab) {
+    assign(m_currentTab, tab, &DeviceSession::currentTabChanged);
+}
+
+void DeviceSession::setSelKeyIndex(int index) {
+    assign(m_selKeyIndex, index, &DeviceSession::selKeyIndexChanged);
+}
+
+void DeviceSession::setProfileIndex(int index) {
+    assign(m_profileIndex, index, &DeviceSession::profileIndexChanged);
+}
+
+void DeviceSession::setDeviceStatus(bool status) {
+    assign(m_deviceStatus, status, &DeviceSession::deviceStatusChanged);
+}
+
+QCoro::Task<MouseProtocol*> DeviceSession::connectHidMouse(QList<HidFilter> filters, QString productName) {
+    const QPointer<DeviceSession> self(this);
+    const bool force = false;
+    const bool userAction = false;
+    const QList<HidDeviceEntry> devices = co_await m_registry.devices(force, std::move(filters), userAction);
+    if (!self)
+        co_return nullptr;
+    const std::optional<HidDeviceEntry> chosen = chooseDevice(devices, productName);
+    if (!chosen)
+        co_return nullptr;
+    co_return new MouseProtocol(CommandQueue(m_registry, chosen->address), this);
+}
+
+QCoro::Task<bool> DeviceSession::connectMouse(QList<HidFilter> filters, QString productName) {
+    const QPointer<DeviceSession> self(this);
+    const QPointer<MouseProtocol> mouse =
+        co_await connectHidMouse(std::move(filters), std::move(productName));
+    if (!self)
+        co_return false;
+    if (!mouse) {
+        qCInfo(lcSession) << "connectedMouse undefined, not find device!";
+        co_return false;
+    }
+    setDeviceStatus(true);
+    replaceConnection(mouse);
+
+    const std::optional<DefaultConfig> description = mouse->loadDefaultConfig();
+    if (!description) {
+        qCWarning(lcSession) << "no model description for" << mouse->productName()
+                             << "- not reading the mouse";
+        co_return false;
+    }
+    applyModelDescription(*description);
+
+    m_reading.insert(mouse);
+    co_await initAllMouseData(mouse);
+    if (!self)
+        co_return false;
+    m_reading.remove(mouse);
+    if (!mouse)
+        co_return false;
+    if (mouse == m_connectedMouse)
+        addNotificationListeners(*mouse);
+    else
+        retire(mouse); // a later connect or a disconnect took over while this one read
+    co_return true;
+}
+
+void DeviceSession::replaceConnection(MouseProtocol* mouse) {
+    MouseProtocol* previous = m_connectedMouse;
+    m_connectedMouse = mouse;
+    if (previous != mouse) {
+        emit connectedMouseChanged();
+        retire(previous);
+    }
+}
+
+void DeviceSession::retire(MouseProtocol* mouse) {
+    // Still reading: the read's own end retires it.
+    if (mouse && mouse != m_connectedMouse && !m_reading.contains(mouse))
+        mouse->deleteLater();
+}
+
+void DeviceSession::disconnectMouse() {
+    setDeviceStatus(false);
+    replaceConnection(nullptr);
+}
+
+void DeviceSession::applyModelDescription(const DefaultConfig& description) {
+    assign(m_mouseLayout, description.keysLayout, &DeviceSession::mouseLayoutChanged);
+    setMouseKeys(description.keys);
+    assign(m_mouseDPIInfo, description.dpiConfig, &DeviceSession::mouseDPIInfoChanged);
+    assign(m_mouseDPIGroups, description.dpi, &DeviceSession::mouseDPIGroupsChanged);
+}
+
+QCoro::Task<void> DeviceSession::initAllMouseData(QPointer<MouseProtocol> mouse) {
+    const QPointer<DeviceSession> self(this);
+    m_initialReads = {};
+    const QString productName = mouse->productName();
+    assign(m_deviceId, productName, &DeviceSession::deviceIdChanged);
+    m_profile->initProfiles(productName);
+    setProfileIndex(m_profile->activeIndex());
+    const QList<MacroRecord> macros = m_macro->initMacro(productName);
+    assign(m_deviceName, productName, &DeviceSession::deviceNameChanged);
+    assign(m_connectMode, mouse->getConnectMode(), &DeviceSession::connectModeChanged);
+
+    const std::optional<QString> version = co_await mouse->readVersion();
+    if (!self || !mouse)
+        co_return;
+    m_initialReads.version = version.has_value();
+    const QString versionText = version.value_or(QStringLiteral("0.0.0"));
+    qCDebug(lcSession) << "version_info" << versionText;
+    assign(m_deviceVersion, versionText, &DeviceSession::deviceVersionChanged);
+    assign(m_dongleVersion, versionText, &DeviceSession::dongleVersionChanged);
+
+    const std::optional<BatteryInfo> battery = co_await mouse->getBatteryInfo();
+    if (!self || !mouse)
+        co_return;
+    m_initialReads.battery = battery.has_value();
+    if (battery && battery->battery_value > 0) {
+        assign(m_battery, battery->battery_value, &DeviceSession::batteryChanged);
+        assign(m_chargeFlag, battery->charge_flag, &DeviceSession::chargeFlagChanged);
+    }
+    assign(m_hasMacroType4, compareVersions(versionText, MacroType4Version) >= 0,
+           &DeviceSession::hasMacroType4Changed);
+
+    const std::optional<DefaultConfig> description = mouse->loadDefaultConfig();
+    const std::optional<QList<MouseKey>> deviceKeys = co_await mouse->getMouseKeys();
+    if (!self || !mouse)
+        co_return;
+    m_initialReads.buttons = deviceKeys.has_value();
+    if (deviceKeys && description)
+        takeOverButtons(*description, *deviceKeys, macros);
+
+    const std::optional<MouseConfig> config = co_await mouse->getMouseConfigInfo();
+    if (!self || !mouse)
+        co_return;
+    m_initialReads.configuration = config.has_value();
+    if (config && isUsable(*config))
+        takeOverConfig(*config);
+}
+
+void DeviceSession::takeOverButtons(const DefaultConfig& description, const QList<MouseKey>& deviceKeys,
+                                    const QList<MacroRecord>& macros) {
+    const QList<MouseKey> merged = MouseKeyNaming(m_translate).merge(description.keys, deviceKeys, macros);
+    setMouseKeys(merged);
+    storeKeys(merged);
+}
+
+void DeviceSession::takeOverConfig(const MouseConfig& config) {
+    setDpiSyncData(true);
+    assign(m_mouseDpi, config.dpi_index, &DeviceSession::mouseDpiChanged);
+    assign(m_mouseReportRate, config.report_rate, &DeviceSession::mouseReportRateChanged);
+    setMouseConfigInfo(config);
+    storeConfig(config);
+}
+
+void DeviceSession::storeKeys(const QList<MouseKey>& keys) {
+    m_profile->updateMouseKeys(m_profileIndex, keys);
+}
+
+void DeviceSession::storeConfig(const MouseConfig& config) {
+    m_profile->updateMouseConfig(m_profileIndex, config);
+}
+
+void DeviceSession::addNotificationListeners(MouseProtocol& mouse) {
+    const QPointer<DeviceSession> self(this);
+    mouse.addListener(QStringLiteral("statu"), [self](const Notification& notification) {
+        const auto& status = std::get<StatusNotice>(notification);
+        if (!self)
+            return;
+        self->assign(self->m_mouseDpi, status.dpi, &DeviceSession::mouseDpiChanged);
+        self->assign(self->m_mouseReportRate, status.reportRate, &DeviceSession::mouseReportRateChanged);
+    });
+    mouse.addListener(QStringLiteral("battery"), [self](const Notification& notification) {
+        const auto& battery = std::get<BatteryNotice>(notification);
+        if (!self)
+            return;
+        self->assign(self->m_battery, battery.battery, &DeviceSession::batteryChanged);
+        self->assign(self->m_chargeFlag, battery.charge_flag, &DeviceSession::chargeFlagChanged);
+    });
+    mouse.addListener(QStringLiteral("mouse_status"), [self](const Notification& notification) {
+        const auto& status = std::get<MouseStatusNotice>(notification);
+        qCDebug(lcSession) << "mouse_status" << status.mouse_status;
+        if (self)
+            self->assign(self->m_mouseStatus, status.mouse_status, &DeviceSession::mouseStatusChanged);
+    });
+    mouse.addListener(QStringLiteral("match"), [](const Notification&) {});
+}
+
+bool DeviceSession::resetSingleKey(int index) {
+    if (!m_connectedMouse)
+        return false;
+    const std::optional<DefaultConfig> description = m_connectedMouse->loadDefaultConfig();
+    if (!description || index < 0 || index >= description->keys.size() || index >= m_mouseKeys.size())
+        return false;
+    MouseKey reset = m_mouseKeys.at(index);
+    const MouseKey& factory = description->keys.at(index);
+    reset.keyName = factory.keyName;
+    reset.setFunction(factory.function());
+    QList<MouseKey> keys = m_mouseKeys;
+    std::replace_if(
+        keys.begin(), keys.end(), [index](const MouseKey& key) { return key.index == index; }, reset);
+    setMouseKeys(keys);
+    storeKeys(keys);
+    m_connectedMouse->setMouseKeys(keys);
+    return true;
+}
+
+QCoro::Task<bool> DeviceSession::resetAllMouseKeys() {
+    const QPointer<MouseProtocol> mouse = m_connectedMouse;
+    const std::optional<DefaultConfig> description = mouse ? mouse->loadDefaultConfig() : std::nullopt;
+    if (!description)
+        co_return false;
+    qCDebug(lcSession).noquote() << "resetAllMouseKeys" << compact(jsonList(description->keys));
+    setMouseKeys(description->keys);
+    storeKeys(description->keys);
+    co_await mouse->resetAllMouseKeys();
+    co_return true;
+}
+
+QCoro::Task<bool> DeviceSession::restoreFactorySettings() {
+    const QPointer<DeviceSession> self(this);
+    const QPointer<MouseProtocol> mouse = m_connectedMouse;
+    const std::optional<DefaultConfig> description = mouse ? mouse->loadDefaultConfig() : std::nullopt;
+    if (!description)
+        co_return false;
+    applyModelDescription(*description);
+    const MouseConfig config = factoryConfig(description->config);
+    setDpiSyncData(true);
+    setMouseConfigInfo(config);
+    storeConfig(config);
+    co_await mouse->setMouseConfigData(config);
+    if (!self || !mouse)
+        co_return false;
+    setMouseKeys(description->keys);
+    storeKeys(description->keys);
+    co_await mouse->resetAllMouseKeys();
+    co_return true;
+}
+
+void DeviceSession::loadCustomProfile(const ProfileRecord& record) {
+    setMouseConfigInfo(record.defaultConfig);
+    setMouseKeys(record.mouseKeys);
+    setDpiSyncData(true);
+    if (!m_connectedMouse)
+        return;
+    m_connectedMouse->setMouseKeys(record.mouseKeys);
+    m_connectedMouse->setMouseConfigData(record.defaultConfig);
+}
+
+QList<MouseKey> DeviceSession::factoryKeys() const {
+    const auto description = ModelDescriptionLoader::load(ModelTable::findModel(m_deviceId));
+    if (const auto* model = std::get_if<ModelDescription>(&description))
+        return model->defaultProfile.mouseKeys;
+    qCWarning(lcSession).noquote() << "no factory buttons for" << m_deviceId
+                                   << std::get<QString>(description);
+    return {};
+}
+
+QCoro::Task<MacroUploadResult> DeviceSession::deleteMacro(int index) {
+    const QPointer<DeviceSession> self(this);
+    if (!m_macro->deleteMacro(index))
+        co_return MacroUploadResult{std::nullopt, QStringLiteral("there is no macro %1").arg(index)};
+    const QList<MouseKey> factory = factoryKeys();
+    const QList<MouseKey> keys = MacroStore::keysAfterDeletion(m_mouseKeys, index, factory);
+    setMouseKeys(keys);
+    m_profile->followMacroDeletion(index, factory);
+    const QPointer<MouseProtocol> mouse = m_connectedMouse;
+    if (!mouse)
+        co_return MacroUploadResult{};
+    co_await mouse->setMouseKeys(keys);
+    if (!self || !mouse)
+        co_return MacroUploadResult{std::nullopt, QStringLiteral("the mouse has gone")};
+    const QList<MacroRecord> macros = m_macro->macroList();
+    const MacroUploadResult uploaded = co_await mouse->setMacro(macros);
+    co_return uploaded;
+}

@@ -1,0 +1,224 @@
+#pragma once
+
+#include "hid/hidtypes.h"
+#include "keys/translate.h"
+#include "protocol/defaultconfig.h"
+#include "protocol/macrorecord.h"
+#include "protocol/macrouploadresult.h"
+#include "protocol/modeldescription.h"
+#include "protocol/mouseconfig.h"
+#include "protocol/mousekey.h"
+#include "session/initialreads.h"
+
+#include <QCoro/QCoroFwd>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+class HidRegistry;
+class MacroStore;
+class MouseProtocol;
+class ProfileStore;
+class SettingsStore;
+struct ProfileRecord;
+
+// The state of one connected mouse and the operations that act on it as a whole: choosing and opening it,
+// the initial reads, the notifications that keep battery, DPI level and polling rate current, the resets and
+// loading a stored profile. Every screen of a page and the command line read and change the mouse through
+// one session; there is no other device state.
+//
+// A second connect may start while the first still reads (a device arriving meanwhile): both go on, their
+// exchanges line up in the device's queue and each field keeps what was set last. A session destroyed while
+// it waits on the mouse ends its operations without touching anything.
+class DeviceSession : public QObject {
+    Q_OBJECT
+    Q_MOC_INCLUDE("protocol/mouseprotocol.h")
+    Q_MOC_INCLUDE("session/macrostore.h")
+    Q_MOC_INCLUDE("session/profilestore.h")
+    Q_PROPERTY(bool deviceStatus READ deviceStatus NOTIFY deviceStatusChanged)
+    Q_PROPERTY(MouseProtocol* connectedMouse READ connectedMouse NOTIFY connectedMouseChanged)
+    Q_PROPERTY(QString deviceName READ deviceName NOTIFY deviceNameChanged)
+    Q_PROPERTY(QString deviceId READ deviceId NOTIFY deviceIdChanged)
+    Q_PROPERTY(QString deviceVersion READ deviceVersion NOTIFY deviceVersionChanged)
+    Q_PROPERTY(QString dongleVersion READ dongleVersion NOTIFY dongleVersionChanged)
+    Q_PROPERTY(QString connectMode READ connectMode NOTIFY connectModeChanged)
+    Q_PROPERTY(bool hasMacroType4 READ hasMacroType4 NOTIFY hasMacroType4Changed)
+    Q_PROPERTY(QJsonArray mouseLayout READ mouseLayoutJson NOTIFY mouseLayoutChanged)
+    Q_PROPERTY(QJsonArray mouseKeys READ mouseKeysJson NOTIFY mouseKeysChanged)
+    Q_PROPERTY(QJsonObject mouseDPIInfo READ mouseDPIInfoJson NOTIFY mouseDPIInfoChanged)
+    Q_PROPERTY(QJsonArray mouseDPIGroups READ mouseDPIGroupsJson NOTIFY mouseDPIGroupsChanged)
+    // An empty object while no configuration has been read.
+    Q_PROPERTY(QJsonObject mouseConfigInfo READ mouseConfigInfoJson NOTIFY mouseConfigInfoChanged)
+    Q_PROPERTY(bool dpiSyncData READ dpiSyncData WRITE setDpiSyncData NOTIFY dpiSyncDataChanged)
+    Q_PROPERTY(int mouseDpi READ mouseDpi NOTIFY mouseDpiChanged)
+    Q_PROPERTY(int mouseReportRate READ mouseReportRate NOTIFY mouseReportRateChanged)
+    Q_PROPERTY(int battery READ battery NOTIFY batteryChanged)
+    Q_PROPERTY(int chargeFlag READ chargeFlag NOTIFY chargeFlagChanged)
+    Q_PROPERTY(int mouseStatus READ mouseStatus NOTIFY mouseStatusChanged)
+    Q_PROPERTY(QString currentTab READ currentTab WRITE setCurrentTab NOTIFY currentTabChanged)
+    Q_PROPERTY(int selKeyIndex READ selKeyIndex WRITE setSelKeyIndex NOTIFY selKeyIndexChanged)
+    Q_PROPERTY(int profileIndex READ profileIndex WRITE setProfileIndex NOTIFY profileIndexChanged)
+    Q_PROPERTY(ProfileStore* profile READ profile CONSTANT)
+    Q_PROPERTY(MacroStore* macro READ macro CONSTANT)
+
+public:
+    static inline const QString InitialVersion = QStringLiteral("1.0.1");
+    static inline const QString InitialConnectMode = QStringLiteral("USB");
+    static inline const QString InitialTab = QStringLiteral("home");
+    static inline const QString MacroType4Version = QStringLiteral("2.0.0");
+
+    // translate: the text lookup that names the buttons read from the mouse.
+    DeviceSession(HidRegistry& registry, SettingsStore& settings, Translate translate,
+                  QObject* parent = nullptr);
+    ~DeviceSession() override;
+
+    // What the slider and level list use until a model description is loaded.
+    static DpiRange initialDpiRange();
+
+    // -1, 0 or 1. Pieces compare as numbers; a piece that is missing on the right or is not a number
+    // compares as equal, so "2.0" equals "2.0.0".
+    Q_INVOKABLE static int compareVersions(const QString& a, const QString& b);
+
+    bool deviceStatus() const { return m_deviceStatus; }
+    MouseProtocol* connectedMouse() const { return m_connectedMouse; }
+    QString deviceName() const { return m_deviceName; }
+    QString deviceId() const { return m_deviceId; }
+    QString deviceVersion() const { return m_deviceVersion; }
+    QString dongleVersion() const { return m_dongleVersion; }
+    QString connectMode() const { return m_connectMode; }
+    bool hasMacroType4() const { return m_hasMacroType4; }
+    const QList<KeyLayout>& mouseLayout() const { return m_mouseLayout; }
+    const QList<MouseKey>& mouseKeys() const { return m_mouseKeys; }
+    const DpiRange& mouseDPIInfo() const { return m_mouseDPIInfo; }
+    const QList<DpiLevel>& mouseDPIGroups() const { return m_mouseDPIGroups; }
+    const std::optional<MouseConfig>& mouseConfigInfo() const { return m_mouseConfigInfo; }
+    bool dpiSyncData() const { return m_dpiSyncData; }
+    int mouseDpi() const { return m_mouseDpi; }
+    int mouseReportRate() const { return m_mouseReportRate; }
+    int battery() const { return m_battery; }
+    int chargeFlag() const { return m_chargeFlag; }
+    int mouseStatus() const { return m_mouseStatus; }
+    QString currentTab() const { return m_currentTab; }
+    int selKeyIndex() const { return m_selKeyIndex; }
+    int profileIndex() const { return m_profileIndex; }
+    ProfileStore* profile() const { return m_profile; }
+    MacroStore* macro() const { return m_macro; }
+    // Which of the last connection's initial reads the mouse answered.
+    const InitialReads& initialReads() const { return m_initialReads; }
+
+    QJsonArray mouseLayoutJson() const;
+    QJsonArray mouseKeysJson() const;
+    QJsonObject mouseDPIInfoJson() const;
+    QJsonArray mouseDPIGroupsJson() const;
+    QJsonObject mouseConfigInfoJson() const;
+
+    void setMouseKeys(const QList<MouseKey>& keys);
+    void setMouseConfigInfo(const MouseConfig& config);
+    void setDpiSyncData(bool sync);
+    void setCurrentTab(const QString& tab);
+    void setSelKeyIndex(int index);
+    void setProfileIndex(int index);
+
+    // Chooses the mouse among the granted devices that match the filters, opens it and reads it. With
+    // several devices the one named productName (the lowest vendor id when the name is empty, so the
+    // cabled mouse before the receiver); a single device whatever its name. False when none was chosen or
+    // the device has no model description.
+    QCoro::Task<bool> connectMouse(QList<HidFilter> filters, QString productName = {});
+    // Forgets the mouse without telling it anything; its channel stays open.
+    void disconnectMouse();
+
+    // The model's factory function for one button, on the screen, in the current profile and on the mouse
+    // (queued). False without a mouse or for a button the model does not have.
+    bool resetSingleKey(int index);
+    // The model's factory buttons, then the factory button frame, awaited.
+    QCoro::Task<bool> resetAllMouseKeys();
+    // The model's factory configuration, then its buttons, each stored and sent in turn; the other
+    // profiles and the macros stay.
+    QCoro::Task<bool> restoreFactorySettings();
+    // Makes the profile's buttons and configuration the session's own and queues them for the mouse,
+    // buttons first.
+    void loadCustomProfile(const ProfileRecord& record);
+    // Deletes a macro while every button keeps calling the macro it was given, in the session, in every
+    // profile and on the mouse, whose macro memory is written anew; buttons that called the deleted macro
+    // get back their factory function. The upload's outcome; nothing is sent without a mouse.
+    QCoro::Task<MacroUploadResult> deleteMacro(int index);
+
+signals:
+    void deviceStatusChanged();
+    void connectedMouseChanged();
+    void deviceNameChanged();
+    void deviceIdChanged();
+    void deviceVersionChanged();
+    void dongleVersionChanged();
+    void connectModeChanged();
+    void hasMacroType4Changed();
+    void mouseLayoutChanged();
+    void mouseKeysChanged();
+    void mouseDPIInfoChanged();
+    void mouseDPIGroupsChanged();
+    void mouseConfigInfoChanged();
+    void dpiSyncDataChanged();
+    void mouseDpiChanged();
+    void mouseReportRateChanged();
+    void batteryChanged();
+    void chargeFlagChanged();
+    void mouseStatusChanged();
+    void currentTabChanged();
+    void selKeyIndexChanged();
+    void profileIndexChanged();
+
+private:
+    QCoro::Task<MouseProtocol*> connectHidMouse(QList<HidFilter> filters, QString productName);
+    QCoro::Task<void> initAllMouseData(QPointer<MouseProtocol> mouse);
+    void applyModelDescription(const DefaultConfig& description);
+    // The factory buttons of the connected product's model; none when its description cannot be read.
+    QList<MouseKey> factoryKeys() const;
+    void takeOverButtons(const DefaultConfig& description, const QList<MouseKey>& deviceKeys,
+                         const QList<MacroRecord>& macros);
+    void takeOverConfig(const MouseConfig& config);
+    void storeKeys(const QList<MouseKey>& keys);
+    void storeConfig(const MouseConfig& config);
+    void addNotificationListeners(MouseProtocol& mouse);
+    void replaceConnection(MouseProtocol* mouse);
+    void retire(MouseProtocol* mouse);
+    void setDeviceStatus(bool status);
+
+    template <typename T> void assign(T& field, const T& value, void (DeviceSession::*changed)());
+
+    HidRegistry& m_registry;
+    Translate m_translate;
+    ProfileStore* m_profile;
+    MacroStore* m_macro;
+    // Connections whose initial reads are still running; a replaced one is deleted once they end.
+    QSet<MouseProtocol*> m_reading;
+
+    bool m_deviceStatus = false;
+    QPointer<MouseProtocol> m_connectedMouse;
+    QString m_deviceName;
+    QString m_deviceId;
+    QString m_deviceVersion = InitialVersion;
+    QString m_dongleVersion = InitialVersion;
+    QString m_connectMode = InitialConnectMode;
+    bool m_hasMacroType4 = false;
+    QList<KeyLayout> m_mouseLayout;
+    QList<MouseKey> m_mouseKeys;
+    DpiRange m_mouseDPIInfo = initialDpiRange();
+    QList<DpiLevel> m_mouseDPIGroups;
+    std::optional<MouseConfig> m_mouseConfigInfo;
+    bool m_dpiSyncData = true;
+    int m_mouseDpi = 0;
+    int m_mouseReportRate = 0;
+    int m_battery = 0;
+    int m_chargeFlag = 0;
+    int m_mouseStatus = 0;
+    QString m_currentTab = InitialTab;
+    int m_selKeyIndex = -1;
+    int m_profileIndex = 0;
+    InitialReads m_initialReads;
+};

@@ -1,0 +1,541 @@
+#include "session/devicesession.h"
+
+#include "hid/hidregistry.h"
+#include "i18n/languageselection.h"
+#include "protocol/buttonblock.h"
+#include "protocol/commandframe.h"
+#include "protocol/modeldescriptionloader.h"
+#include "protocol/modeltable.h"
+#include "protocol/mouseprotocol.h"
+#include "session/macrostore.h"
+#include "session/profilestore.h"
+#include "session/settingsstore.h"
+#include "sim/simulatedhidaccess.h"
+
+#include <QCoro/QCoroTask>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+using Qt::StringLiterals::operator""_s;
+using Connection = VirtualMouse::Connection;
+
+namespace {
+
+const QString Cable = u"KRV512QX"_s;
+const QString Receiver = u"USB DONGLE"_s;
+
+// One output report as the mouse receives it: the report id, then the command byte.
+struct Sent {
+    quint8 reportId = 0;
+    QByteArray data;
+    quint8 command() const { return data.isEmpty() ? 0 : quint8(data.at(0)); }
+};
+
+QList<quint8> commandsOf(const QList<Sent>& sent) {
+    QList<quint8> commands;
+    for (const Sent& frame : sent)
+        commands << frame.command();
+    return commands;
+}
+
+// The program's transport on the simulated bus with a short reply bound (silent cases end quickly), a
+// settings file of its own and a session that names buttons in English.
+struct Rig {
+    Rig()
+        : access(MonotonicClock::system(), SimulatedHidAccess::Grants::All),
+          registry(access, MonotonicClock::system(), 40ms), settings(dir.filePath(u"settings.json"_s)),
+          english(LanguageSelection::Persistence{[] { return std::optional<QString>(u"en_US"_s); },
+                                                 [](const QString&) {}}),
+          session(std::make_unique<DeviceSession>(registry, settings,
+                                                  [this](const QString& key) { return english.t(key); })) {}
+
+    // Exchanges still under way end before the bus goes.
+    ~Rig() {
+        session.reset();
+        QTest::qWait(200);
+    }
+
+    SimulatedHidDevice* plug(Connection connection) {
+        SimulatedHidDevice* device = access.plug(connection);
+        QObject::connect(device, &HidDevice::outputReport, device,
+                         [this](quint8 reportId, const QByteArray& data) {
+                             sent << Sent{reportId, data};
+                         });
+        return device;
+    }
+
+    QCoro::Task<bool> connecting(const QString& productName = {}) {
+        return session->connectMouse({HidRegistry::CommandInterface}, productName);
+    }
+
+    bool connect(const QString& productName = {}) { return QCoro::waitFor(connecting(productName)); }
+
+    // The model's factory buttons as the session holds them before any read.
+    static DefaultConfig model() {
+        const auto description = ModelDescriptionLoader::load(ModelTable::findModel(Cable));
+        const auto& loaded = std::get<ModelDescription>(description);
+        return {loaded.keysLayout, loaded.defaultProfile.mouseKeys, loaded.defaultProfile.defaultConfig,
+                loaded.dpi, loaded.dpiConfig};
+    }
+
+    // Writes buttons into the mouse through a protocol object of its own, as another program would.
+    void writeButtons(const QList<MouseKey>& keys) {
+        const QList<HidDeviceEntry> entries = QCoro::waitFor(registry.devices());
+        MouseProtocol writer(CommandQueue(registry, entries.first().address));
+        QCoro::waitFor(writer.setMouseKeys(keys));
+        sent.clear();
+    }
+
+    ProfileRecord currentProfile() const {
+        return session->profile()->profiles().at(session->profileIndex());
+    }
+
+    QTemporaryDir dir;
+    SimulatedHidAccess access;
+    HidRegistry registry;
+    SettingsStore settings;
+    LanguageSelection english;
+    std::unique_ptr<DeviceSession> session;
+    QList<Sent> sent;
+};
+
+MouseKey withFunction(MouseKey key, const ButtonFunction& function) {
+    key.setFunction(function);
+    return key;
+}
+
+QStringList listenerNames(const MouseProtocol& mouse) {
+    QStringList names;
+    for (const MouseProtocol::NotificationListener& listener : mouse.onListeners())
+        names << listener.name;
+    return names;
+}
+
+const QList<quint8> InitialReadCommands{CommandFrame::Version, CommandFrame::Battery,
+                                        CommandFrame::ReadButtons, CommandFrame::ReadConfiguration};
+
+} // namespace
+
+class DeviceSessionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void connectReadsTheMouseInOrderAndListens();
+    void choosesTheDevice_data();
+    void choosesTheDevice();
+    void aSilentMouseLeavesTheDefaults();
+    void aMissingBatteryReportDoesNotStopTheReads();
+    void macroType4FollowsTheFirmware_data();
+    void macroType4FollowsTheFirmware();
+    void macroButtonsAreNamedFromTheMacroList();
+    void blankBlocksGiveTheDefaultsAndAreStored();
+    void readingsGoIntoTheProfileTheUserLastActivated();
+    void notificationsKeepTheFieldsCurrent();
+    void resetsSendTheirFramesAndStoreTheFactoryValues();
+    void aStoredProfileIsSentButtonsFirst();
+    void deletingAMacroKeepsButtonsOnTheirMacros();
+    void aReconnectWhileReadingEndsWithTheLaterConnection();
+    void aSessionDestroyedWhileConnectingTouchesNothing();
+    void disconnectSendsNothing();
+    void comparesVersions_data();
+    void comparesVersions();
+};
+
+void DeviceSessionTest::connectReadsTheMouseInOrderAndListens() {
+    Rig rig;
+    rig.plug(Connection::Cable)->mouse().setBattery(64, true);
+    QSignalSpy keysChanged(rig.session.get(), &DeviceSession::mouseKeysChanged);
+
+    QVERIFY(rig.connect());
+
+    QCOMPARE(commandsOf(rig.sent), InitialReadCommands);
+    DeviceSession& session = *rig.session;
+    QVERIFY(session.deviceStatus());
+    QCOMPARE(session.deviceName(), Cable);
+    QCOMPARE(session.deviceId(), Cable);
+    QCOMPARE(session.connectMode(), u"有线连接"_s);
+    QCOMPARE(session.deviceVersion(), u"1.0.1"_s);
+    QCOMPARE(session.dongleVersion(), u"1.0.1"_s);
+    QVERIFY(!session.hasMacroType4());
+    QCOMPARE(session.battery(), 64);
+    QCOMPARE(session.chargeFlag(), 1);
+    QCOMPARE(session.initialReads(), (InitialReads{true, true, true, true}));
+
+    const DefaultConfig model = Rig::model();
+    QCOMPARE(session.mouseLayout(), model.keysLayout);
+    QCOMPARE(session.mouseDPIGroups(), model.dpi);
+    QCOMPARE(session.mouseDPIInfo(), model.dpiConfig);
+    QCOMPARE(session.mouseKeys().size(), model.keys.size());
+    for (qsizetype i = 0; i < model.keys.size(); ++i)
+        QCOMPARE(session.mouseKeys().at(i).function(), model.keys.at(i).function());
+    QVERIFY(keysChanged.count() >= 1);
+
+    QVERIFY(session.mouseConfigInfo());
+    const MouseConfig& config = *session.mouseConfigInfo();
+    QCOMPARE(session.mouseDpi(), config.dpi_index);
+    QCOMPARE(session.mouseReportRate(), config.report_rate);
+    QVERIFY(session.dpiSyncData());
+
+    QCOMPARE(session.profileIndex(), 0);
+    QCOMPARE(rig.currentProfile().mouseKeys, session.mouseKeys());
+    QCOMPARE(rig.currentProfile().defaultConfig, config);
+    QCOMPARE(session.profile()->productName(), Cable);
+    QCOMPARE(session.macro()->productName(), Cable);
+
+    QCOMPARE(listenerNames(*session.connectedMouse()),
+             (QStringList{u"statu"_s, u"battery"_s, u"mouse_status"_s, u"match"_s}));
+}
+
+void DeviceSessionTest::choosesTheDevice_data() {
+    QTest::addColumn<QList<Connection>>("plugged");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("connected"); // empty: none chosen
+
+    const QList<Connection> both{Connection::Receiver, Connection::Cable};
+    QTest::newRow("two, no name: the lower vendor id") << both << QString() << Cable;
+    QTest::newRow("two, the receiver's name") << both << Receiver << Receiver;
+    QTest::newRow("two, a name neither has") << both << u"Other"_s << QString();
+    QTest::newRow("one, another name: taken all the same")
+        << QList<Connection>{Connection::Receiver} << Cable << Receiver;
+    QTest::newRow("none") << QList<Connection>{} << QString() << QString();
+}
+
+void DeviceSessionTest::choosesTheDevice() {
+    QFETCH(QList<Connection>, plugged);
+    QFETCH(QString, asked);
+    QFETCH(QString, connected);
+    Rig rig;
+    for (Connection connection : plugged)
+        rig.plug(connection);
+
+    QCOMPARE(rig.connect(asked), !connected.isEmpty());
+
+    QCOMPARE(rig.session->deviceStatus(), !connected.isEmpty());
+    QCOMPARE(rig.session->deviceName(), connected);
+    QCOMPARE(rig.session->connectedMouse() != nullptr, !connected.isEmpty());
+    if (connected.isEmpty())
+        QVERIFY(rig.sent.isEmpty());
+}
+
+void DeviceSessionTest::aSilentMouseLeavesTheDefaults() {
+    Rig rig;
+    rig.plug(Connection::Cable)->setSilent(true);
+
+    QVERIFY(rig.connect());
+
+    // Each read asked once and left to its bound, so the whole connect takes four bounds at most.
+    QCOMPARE(commandsOf(rig.sent), InitialReadCommands);
+    const DeviceSession& session = *rig.session;
+    QCOMPARE(session.initialReads(), InitialReads{});
+    QCOMPARE(session.deviceVersion(), u"0.0.0"_s);
+    QVERIFY(!session.hasMacroType4());
+    QCOMPARE(session.battery(), 0);
+    QCOMPARE(session.mouseKeys(), Rig::model().keys);
+    QCOMPARE(session.mouseConfigInfo(), std::nullopt);
+    // Nothing was read, so the profile keeps what it held.
+    QCOMPARE(rig.currentProfile(), ProfileStore::defaultProfiles().first());
+    QCOMPARE(rig.settings.get(ProfileStore::storageKey(Cable)), std::nullopt);
+}
+
+void DeviceSessionTest::aMissingBatteryReportDoesNotStopTheReads() {
+    Rig rig;
+    rig.plug(Connection::Receiver)->setUnanswered(CommandFrame::Battery, true);
+
+    QVERIFY(rig.connect());
+
+    QCOMPARE(commandsOf(rig.sent), InitialReadCommands);
+    QCOMPARE(rig.session->initialReads(), (InitialReads{true, false, true, true}));
+    QCOMPARE(rig.session->battery(), 0);
+    QCOMPARE(rig.session->connectMode(), u"2.4G连接"_s);
+    QVERIFY(rig.session->mouseConfigInfo());
+}
+
+void DeviceSessionTest::macroType4FollowsTheFirmware_data() {
+    QTest::addColumn<QByteArray>("digits");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("type4");
+    QTest::newRow("1.9.9") << QByteArray("199") << u"1.9.9"_s << false;
+    QTest::newRow("2.0.0") << QByteArray("200") << u"2.0.0"_s << true;
+    QTest::newRow("2.1.0") << QByteArray("210") << u"2.1.0"_s << true;
+}
+
+void DeviceSessionTest::macroType4FollowsTheFirmware() {
+    QFETCH(QByteArray, digits);
+    QFETCH(QString, version);
+    QFETCH(bool, type4);
+    Rig rig;
+    rig.plug(Connection::Cable)->mouse() = VirtualMouse(Connection::Cable, digits);
+
+    QVERIFY(rig.connect());
+
+    QCOMPARE(rig.session->deviceVersion(), version);
+    QCOMPARE(rig.session->hasMacroType4(), type4);
+}
+
+void DeviceSessionTest::macroButtonsAreNamedFromTheMacroList() {
+    Rig rig;
+    rig.plug(Connection::Cable);
+    MacroStore stored(rig.settings);
+    stored.initMacro(Cable);
+    QVERIFY(stored.createMacro(u"First"_s));
+    QVERIFY(stored.createMacro(u"Second"_s));
+    QList<MouseKey> keys = Rig::model().keys;
+    keys[3] = withFunction(keys.at(3), {112, 1, 0, 0});
+    keys[4] = withFunction(keys.at(4), {112, 2, 0, 0});
+    rig.writeButtons(keys);
+
+    QVERIFY(rig.connect());
+
+    const QList<MouseKey>& named = rig.session->mouseKeys();
+    QCOMPARE(named.at(3).keyName, u"Second"_s);
+    QCOMPARE(named.at(3).function(), (ButtonFunction{112, 1, 0, 0}));
+    // Beyond the list: the macro's number, counted from 1.
+    QCOMPARE(named.at(4).keyName, rig.english.t(u"530"_s) + u"3"_s);
+    QCOMPARE(named.at(4).index, Rig::model().keys.at(4).index);
+    QCOMPARE(named.at(4).lang, Rig::model().keys.at(4).lang);
+}
+
+void DeviceSessionTest::blankBlocksGiveTheDefaultsAndAreStored() {
+    Rig rig;
+    rig.plug(Connection::Cable)->mouse().eraseSettings();
+
+    QVERIFY(rig.connect());
+
+    QCOMPARE(rig.session->mouseKeys(), Rig::model().keys);
+    QCOMPARE(rig.session->mouseConfigInfo(), MouseConfig::blankBlockDefaults());
+    QCOMPARE(rig.currentProfile().mouseKeys, Rig::model().keys);
+    QCOMPARE(rig.currentProfile().defaultConfig, MouseConfig::blankBlockDefaults());
+}
+
+void DeviceSessionTest::readingsGoIntoTheProfileTheUserLastActivated() {
+    Rig rig;
+    rig.plug(Connection::Cable);
+    ProfileStore stored(rig.settings);
+    stored.initProfiles(Cable);
+    QVERIFY(stored.createProfile(u"Game"_s, 0));
+    QVERIFY(stored.activeProfile(1));
+
+    QVERIFY(rig.connect());
+
+    QCOMPARE(rig.session->profileIndex(), 1);
+    const QList<ProfileRecord> profiles = rig.session->profile()->profiles();
+    QCOMPARE(profiles.at(1).defaultConfig, *rig.session->mouseConfigInfo());
+    ProfileRecord untouched = ProfileStore::defaultProfiles().first();
+    untouched.active = false;
+    QCOMPARE(profiles.at(0), untouched);
+}
+
+void DeviceSessionTest::notificationsKeepTheFieldsCurrent() {
+    Rig rig;
+    SimulatedHidDevice* device = rig.plug(Connection::Receiver);
+    QVERIFY(rig.connect());
+    const int level = rig.session->mouseDpi();
+
+    device->pressDpiButton();
+    QTRY_COMPARE(rig.session->mouseDpi(), (level + 1) % rig.session->mouseConfigInfo()->dpi_count);
+    device->reportBattery(35, true);
+    QTRY_COMPARE(rig.session->battery(), 35);
+    QCOMPARE(rig.session->chargeFlag(), 1);
+    device->reportLinkStatus(2);
+    QTRY_COMPARE(rig.session->mouseStatus(), 2);
+    device->reportMatch();
+    QTest::qWait(5);
+    QCOMPARE(rig.session->mouseStatus(), 2);
+}
+
+void DeviceSessionTest::resetsSendTheirFramesAndStoreTheFactoryValues() {
+    Rig rig;
+    rig.plug(Connection::Cable);
+    const DefaultConfig model = Rig::model();
+    QList<MouseKey> changed = model.keys;
+    changed[2] = withFunction(changed.at(2), {16, 0, 4, 0});
+    changed[3] = withFunction(changed.at(3), {16, 0, 5, 0});
+    rig.writeButtons(changed);
+    QVERIFY(rig.connect());
+    rig.sent.clear();
+
+    QVERIFY(rig.session->resetSingleKey(3));
+    QCOMPARE(rig.session->mouseKeys().at(3).function(), model.keys.at(3).function());
+    QCOMPARE(rig.session->mouseKeys().at(3).keyName, model.keys.at(3).keyName);
+    QCOMPARE(rig.session->mouseKeys().at(2).function(), (ButtonFunction{16, 0, 4, 0}));
+    QCOMPARE(rig.currentProfile().mouseKeys, rig.session->mouseKeys());
+    QTRY_COMPARE(commandsOf(rig.sent), QList<quint8>{CommandFrame::WriteButtons});
+    QVERIFY(!rig.session->resetSingleKey(model.keys.size()));
+
+    rig.sent.clear();
+    QVERIFY(QCoro::waitFor(rig.session->resetAllMouseKeys()));
+    QCOMPARE(rig.session->mouseKeys(), model.keys);
+    QCOMPARE(rig.currentProfile().mouseKeys, model.keys);
+    QCOMPARE(rig.sent.size(), 1);
+    QCOMPARE(rig.sent.first().data, ButtonBlock::resetFrame().reportData());
+
+    MouseConfig edited = *rig.session->mouseConfigInfo();
+    edited.dpi2_value = 4000;
+    edited.sleep_light = 0;
+    QCoro::waitFor(rig.session->connectedMouse()->setMouseConfigData(edited));
+    rig.session->setDpiSyncData(false);
+    rig.sent.clear();
+
+    QVERIFY(QCoro::waitFor(rig.session->restoreFactorySettings()));
+    QCOMPARE(commandsOf(rig.sent),
+             (QList<quint8>{CommandFrame::WriteConfiguration, CommandFrame::WriteButtons}));
+    QCOMPARE(rig.sent.at(1).data, ButtonBlock::resetFrame().reportData());
+    MouseConfig factory = model.config;
+    factory.dpi_flag = factory.dpi_count;
+    QCOMPARE(factory.dpi_index, 1);
+    QCOMPARE((QList<int>{factory.dpi1_value, factory.dpi2_value, factory.dpi3_value, factory.dpi4_value,
+                         factory.dpi5_value, factory.dpi6_value}),
+             (QList<int>{800, 1200, 1600, 3200, 6400, 12000}));
+    QCOMPARE(rig.session->mouseConfigInfo(), factory);
+    QVERIFY(rig.session->dpiSyncData());
+    QCOMPARE(rig.currentProfile().defaultConfig, factory);
+    QCOMPARE(rig.session->mouseDPIGroups(), model.dpi);
+    QCOMPARE(rig.session->mouseDPIInfo(), model.dpiConfig);
+    const std::optional<MouseConfig> readBack =
+        QCoro::waitFor(rig.session->connectedMouse()->getMouseConfigInfo());
+    QVERIFY(readBack);
+    QCOMPARE(readBack->dpi2_value, 1200);
+    QCOMPARE(readBack->sleep_light, factory.sleep_light);
+}
+
+void DeviceSessionTest::aStoredProfileIsSentButtonsFirst() {
+    Rig rig;
+    rig.plug(Connection::Cable);
+    QVERIFY(rig.connect());
+    rig.sent.clear();
+    ProfileRecord record = rig.currentProfile();
+    record.mouseKeys[4] = withFunction(record.mouseKeys.at(4), {16, 0, 6, 0});
+    record.defaultConfig.dpi3_value = 3000;
+    rig.session->setDpiSyncData(false);
+
+    rig.session->loadCustomProfile(record);
+
+    QCOMPARE(rig.session->mouseKeys(), record.mouseKeys);
+    QCOMPARE(rig.session->mouseConfigInfo(), record.defaultConfig);
+    QVERIFY(rig.session->dpiSyncData());
+    QTRY_COMPARE(commandsOf(rig.sent),
+                 (QList<quint8>{CommandFrame::WriteButtons, CommandFrame::WriteConfiguration}));
+    const std::optional<MouseConfig> readBack =
+        QCoro::waitFor(rig.session->connectedMouse()->getMouseConfigInfo());
+    QVERIFY(readBack);
+    QCOMPARE(readBack->dpi3_value, 3000);
+    const std::optional<QList<MouseKey>> keysBack =
+        QCoro::waitFor(rig.session->connectedMouse()->getMouseKeys());
+    QVERIFY(keysBack);
+    QCOMPARE(keysBack->at(4).function(), (ButtonFunction{16, 0, 6, 0}));
+
+    rig.session->disconnectMouse();
+    rig.sent.clear();
+    rig.session->loadCustomProfile(ProfileStore::defaultProfiles().first());
+    QCOMPARE(rig.session->mouseKeys(), ProfileStore::defaultProfiles().first().mouseKeys);
+    QTest::qWait(5);
+    QVERIFY(rig.sent.isEmpty());
+}
+
+void DeviceSessionTest::deletingAMacroKeepsButtonsOnTheirMacros() {
+    Rig rig;
+    SimulatedHidDevice* device = rig.plug(Connection::Cable);
+    QVERIFY(rig.connect());
+    MacroStore* macros = rig.session->macro();
+    for (const QString& name : {u"A"_s, u"B"_s, u"C"_s})
+        QVERIFY(macros->createMacro(name));
+    QList<MouseKey> keys = rig.session->mouseKeys();
+    keys[3] = withFunction(keys.at(3), {112, 1, 0, 0});
+    keys[4] = withFunction(keys.at(4), {112, 2, 0, 0});
+    rig.session->setMouseKeys(keys);
+    rig.session->profile()->updateMouseKeys(rig.session->profileIndex(), keys);
+    rig.sent.clear();
+    const int commits = device->mouse().commitCount();
+
+    const MacroUploadResult result = QCoro::waitFor(rig.session->deleteMacro(1));
+
+    QVERIFY(result.ok());
+    QCOMPARE(macros->macroList().size(), 2);
+    QCOMPARE(macros->macroList().at(1).name, u"C"_s);
+    const QList<MouseKey>& after = rig.session->mouseKeys();
+    QCOMPARE(after.at(3).function(), Rig::model().keys.at(3).function());
+    QCOMPARE(after.at(4).function(), (ButtonFunction{112, 1, 0, 0}));
+    QCOMPARE(rig.currentProfile().mouseKeys, after);
+    QCOMPARE(rig.sent.first().command(), CommandFrame::WriteButtons);
+    QCOMPARE(device->mouse().commitCount(), commits + 1);
+    QVERIFY(!QCoro::waitFor(rig.session->deleteMacro(5)).ok());
+}
+
+void DeviceSessionTest::aReconnectWhileReadingEndsWithTheLaterConnection() {
+    Rig rig;
+    rig.plug(Connection::Cable)->setLatency(3ms);
+    QCoro::Task<bool> first = rig.connecting();
+    QTRY_VERIFY(rig.session->connectedMouse());
+    const QPointer<MouseProtocol> firstMouse = rig.session->connectedMouse();
+    QTRY_VERIFY(!rig.sent.isEmpty());
+
+    QVERIFY(rig.connect());
+    QVERIFY(QCoro::waitFor(first));
+
+    // Both runs' exchanges went through the one queue, each in its order.
+    QCOMPARE(rig.sent.size(), 8);
+    QVERIFY(rig.session->connectedMouse() != firstMouse);
+    QCOMPARE(listenerNames(*rig.session->connectedMouse()).size(), 4);
+    QTRY_VERIFY(!firstMouse);
+    QCOMPARE(rig.session->initialReads(), (InitialReads{true, true, true, true}));
+}
+
+void DeviceSessionTest::aSessionDestroyedWhileConnectingTouchesNothing() {
+    Rig rig;
+    rig.plug(Connection::Cable)->setSilent(true);
+    QCoro::Task<bool> connecting = rig.connecting();
+    QTRY_VERIFY(!rig.sent.isEmpty());
+
+    rig.session.reset();
+
+    QVERIFY(!QCoro::waitFor(connecting));
+    QCOMPARE(commandsOf(rig.sent), QList<quint8>{CommandFrame::Version});
+    QCOMPARE(rig.settings.get(ProfileStore::storageKey(Cable)), std::nullopt);
+}
+
+void DeviceSessionTest::disconnectSendsNothing() {
+    Rig rig;
+    rig.plug(Connection::Cable);
+    QVERIFY(rig.connect());
+    const QPointer<MouseProtocol> mouse = rig.session->connectedMouse();
+    rig.sent.clear();
+    QSignalSpy status(rig.session.get(), &DeviceSession::deviceStatusChanged);
+
+    rig.session->disconnectMouse();
+
+    QVERIFY(!rig.session->deviceStatus());
+    QCOMPARE(rig.session->connectedMouse(), nullptr);
+    QCOMPARE(status.count(), 1);
+    QVERIFY(!rig.session->resetSingleKey(0));
+    QVERIFY(!QCoro::waitFor(rig.session->resetAllMouseKeys()));
+    QTRY_VERIFY(!mouse);
+    QVERIFY(rig.sent.isEmpty());
+}
+
+void DeviceSessionTest::comparesVersions_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("result");
+    QTest::newRow("older") << u"1.9.9"_s << u"2.0.0"_s << -1;
+    QTest::newRow("equal") << u"2.0.0"_s << u"2.0.0"_s << 0;
+    QTest::newRow("newer") << u"2.1.0"_s << u"2.0.0"_s << 1;
+    QTest::newRow("pieces are numbers") << u"1.10.0"_s << u"1.9.0"_s << 1;
+    QTest::newRow("shorter left") << u"2.0"_s << u"2.0.0"_s << 0;
+    QTest::newRow("longer left") << u"2.0.0.1"_s << u"2.0.0"_s << 0;
+    QTest::newRow("a piece that is not a number") << u"2.x.1"_s << u"2.0.0"_s << 1;
+    QTest::newRow("silent mouse") << u"0.0.0"_s << u"2.0.0"_s << -1;
+}
+
+void DeviceSessionTest::comparesVersions() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, result);
+    QCOMPARE(DeviceSession::compareVersions(a, b), result);
+}
+
+QTEST_MAIN(DeviceSessionTest)
+#include "devicesessiontest.moc"
