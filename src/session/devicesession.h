@@ -8,6 +8,7 @@
 #include "protocol/modeldescription.h"
 #include "protocol/mouseconfig.h"
 #include "protocol/mousekey.h"
+#include "protocol/mouseprotocol.h"
 #include "session/initialreads.h"
 
 #include <QCoro/QCoroFwd>
@@ -23,7 +24,6 @@
 
 class HidRegistry;
 class MacroStore;
-class MouseProtocol;
 class ProfileStore;
 class SettingsStore;
 struct ProfileRecord;
@@ -38,7 +38,6 @@ struct ProfileRecord;
 // it waits on the mouse ends its operations without touching anything.
 class DeviceSession : public QObject {
     Q_OBJECT
-    Q_MOC_INCLUDE("protocol/mouseprotocol.h")
     Q_MOC_INCLUDE("session/macrostore.h")
     Q_MOC_INCLUDE("session/profilestore.h")
     Q_PROPERTY(bool deviceStatus READ deviceStatus NOTIFY deviceStatusChanged)
