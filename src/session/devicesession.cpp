@@ -8,6 +8,7 @@
 #include "session/macrostore.h"
 #include "session/mousekeynaming.h"
 #include "session/profilestore.h"
+#include "session/rules/configwritethrough.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonDocument>
@@ -327,10 +328,7 @@ bool DeviceSession::resetSingleKey(int index) {
     QList<MouseKey> keys = m_mouseKeys;
     std::replace_if(
         keys.begin(), keys.end(), [index](const MouseKey& key) { return key.index == index; }, reset);
-    setMouseKeys(keys);
-    storeKeys(keys);
-    m_connectedMouse->setMouseKeys(keys);
-    return true;
+    return commitKeys(keys);
 }
 
 QCoro::Task<bool> DeviceSession::resetAllMouseKeys() {
@@ -363,6 +361,29 @@ QCoro::Task<bool> DeviceSession::restoreFactorySettings() {
     storeKeys(description->keys);
     co_await mouse->resetAllMouseKeys();
     co_return true;
+}
+
+bool DeviceSession::commitConfig(const MouseConfig& config) {
+    const ConfigWriteThrough plan =
+        ConfigWriteThrough::plan(!m_connectedMouse.isNull(), !m_profile->profiles().isEmpty());
+    for (const QString& warning : plan.warnings)
+        qCWarning(lcSession).noquote() << warning;
+    if (plan.toSession)
+        setMouseConfigInfo(config);
+    if (plan.toProfile)
+        storeConfig(config);
+    if (plan.toMouse)
+        m_connectedMouse->setMouseConfigData(config);
+    return plan.toMouse;
+}
+
+bool DeviceSession::commitKeys(const QList<MouseKey>& keys) {
+    if (!m_connectedMouse)
+        return false;
+    setMouseKeys(keys);
+    storeKeys(keys);
+    m_connectedMouse->setMouseKeys(keys);
+    return true;
 }
 
 void DeviceSession::loadCustomProfile(const ProfileRecord& record) {

@@ -124,6 +124,11 @@ public:
     void setSelKeyIndex(int index);
     void setProfileIndex(int index);
 
+    // An edited configuration or button list for the session, the current profile and the mouse (queued), in
+    // that order. Without a mouse nothing changes, so the profile never holds what the mouse was not given.
+    bool commitConfig(const MouseConfig& config);
+    bool commitKeys(const QList<MouseKey>& keys);
+
     // Chooses the mouse among the granted devices that match the filters, opens it and reads it. With
     // several devices the one named productName (the lowest vendor id when the name is empty, so the
     // cabled mouse before the receiver); a single device whatever its name. False when none was chosen or
