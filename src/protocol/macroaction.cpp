@@ -38,6 +38,11 @@ QJsonObject MacroAction::toJson() const {
     return object;
 }
 
+const JsonLayout& MacroAction::jsonLayout() {
+    static const JsonLayout layout{{Id, TypeKey, WebCode, Action, DelayKey}, {}};
+    return layout;
+}
+
 MacroAction MacroAction::fromJson(const QJsonObject& object) {
     MacroAction step;
     step.id = JsonValues::textOr(object, Id);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/jsonlayout.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -15,6 +17,7 @@ struct MacroAction {
     int delay = 0;   // whole milliseconds; 0 = not entered yet
 
     QJsonObject toJson() const;
+    static const JsonLayout& jsonLayout();
     // A webCode stored as a number reads as its text, so 2 and "2" mean the same button. A delay is
     // brought into 0 to MaxDelay; members that are missing or mistyped read as 0 or the empty text.
     static MacroAction fromJson(const QJsonObject& object);

@@ -21,6 +21,11 @@ QJsonObject MacroRecord::toJson() const {
     return {{Name, name}, {TypeKey, type}, {Actions, steps}};
 }
 
+const JsonLayout& MacroRecord::jsonLayout() {
+    static const JsonLayout layout{{Name, TypeKey, Actions}, {{Actions, &MacroAction::jsonLayout()}}};
+    return layout;
+}
+
 MacroRecord MacroRecord::fromJson(const QJsonObject& object) {
     MacroRecord record;
     record.name = JsonValues::textOr(object, Name);

@@ -14,6 +14,7 @@ struct MacroRecord {
     QList<MacroAction> actions;
 
     QJsonObject toJson() const;
+    static const JsonLayout& jsonLayout();
     // Tolerant of missing or mistyped members: they read as empty; entries of actions that are not
     // objects are left out.
     static MacroRecord fromJson(const QJsonObject& object);

@@ -55,6 +55,16 @@ QJsonObject MouseConfig::toJson() const {
     return object;
 }
 
+const JsonLayout& MouseConfig::jsonLayout() {
+    static const JsonLayout layout = [] {
+        JsonLayout fields;
+        for (const Field& field : Fields)
+            fields.members.append(field.name);
+        return fields;
+    }();
+    return layout;
+}
+
 MouseConfig MouseConfig::fromJson(const QJsonObject& object, const MouseConfig& fallback) {
     MouseConfig config = fallback;
     for (const Field& field : Fields)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/jsonlayout.h"
+
 #include <QJsonObject>
 
 // The mouse's configuration block as the computer holds it. The field names are those of the stored
@@ -29,6 +31,7 @@ struct MouseConfig {
     static MouseConfig blankBlockDefaults() { return {}; }
 
     QJsonObject toJson() const;
+    static const JsonLayout& jsonLayout();
     // Members that are missing or not whole numbers within their range keep the fallback's value.
     static MouseConfig fromJson(const QJsonObject& object,
                                 const MouseConfig& fallback = blankBlockDefaults());

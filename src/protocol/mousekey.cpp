@@ -37,6 +37,11 @@ QJsonObject MouseKey::toJson() const {
             {Type, int(type)}, {Code1, int(code1)},  {Code2, int(code2)}, {Code3, int(code3)}};
 }
 
+const JsonLayout& MouseKey::jsonLayout() {
+    static const JsonLayout layout{{Index, KeyValue, KeyName, Lang, Type, Code1, Code2, Code3}, {}};
+    return layout;
+}
+
 MouseKey MouseKey::fromJson(const QJsonObject& object) {
     MouseKey key;
     key.index = JsonValues::wholeNumberOr(object, Index, IntMin, IntMax, 0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keys/buttonfunction.h"
+#include "protocol/jsonlayout.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -21,6 +22,7 @@ struct MouseKey {
     void setFunction(const ButtonFunction& function);
 
     QJsonObject toJson() const;
+    static const JsonLayout& jsonLayout();
     // Members that are missing or mistyped read as 0 or the empty text; function bytes outside 0 to 255
     // read as 0, so a damaged record never reaches the mouse as a wrapped value.
     static MouseKey fromJson(const QJsonObject& object);

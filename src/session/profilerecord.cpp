@@ -22,6 +22,13 @@ QJsonObject ProfileRecord::toJson() const {
     return {{Name, name}, {Active, active}, {MouseKeys, keys}, {DefaultConfig, defaultConfig.toJson()}};
 }
 
+const JsonLayout& ProfileRecord::jsonLayout() {
+    static const JsonLayout layout{
+        {Name, Active, MouseKeys, DefaultConfig},
+        {{MouseKeys, &MouseKey::jsonLayout()}, {DefaultConfig, &MouseConfig::jsonLayout()}}};
+    return layout;
+}
+
 ProfileRecord ProfileRecord::fromJson(const QJsonObject& object) {
     ProfileRecord record;
     record.name = JsonValues::textOr(object, Name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/jsonlayout.h"
 #include "protocol/mouseconfig.h"
 #include "protocol/mousekey.h"
 
@@ -16,6 +17,7 @@ struct ProfileRecord {
     MouseConfig defaultConfig;
 
     QJsonObject toJson() const;
+    static const JsonLayout& jsonLayout();
     // Tolerant of missing or mistyped members, as the member records' readers are; entries of mouseKeys
     // that are not objects are left out.
     static ProfileRecord fromJson(const QJsonObject& object);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/orderedjson.h"
 #include "session/settingsstore.h"
 
 #include <QJsonArray>
@@ -12,7 +13,8 @@
 #include <optional>
 
 // A list of records as one stored JSON text: what a stored text holds, and the text a list is stored as.
-// Record has toJson() and a static fromJson(QJsonObject).
+// Record has toJson(), a static fromJson(QJsonObject) and a static jsonLayout(), the order in which its
+// fields are written.
 template <typename Record> struct StoredRecordList {
     enum Kind { Absent, Readable, Unreadable };
 
@@ -99,6 +101,6 @@ template <typename Record> struct StoredRecordList {
     }
 
     static QString text(const QList<Record>& records) {
-        return QString::fromUtf8(QJsonDocument(json(records)).toJson(QJsonDocument::Compact));
+        return QString::fromUtf8(OrderedJson::compact(json(records), Record::jsonLayout()));
     }
 };

@@ -2,14 +2,18 @@
 
 #include <QString>
 
-// Why an edit was not made. Only the left button's refusal has a text of its own for the screens; the others
-// cannot be reached from a screen and are for the command line to report.
+// Why an edit was not made. Only the refusals of the left button and of deleting the profile in use have a
+// text of their own for the screens; the others cannot be reached from a screen and are for the command
+// line to report.
 enum class EditRefusal {
     LeftButton,
     NoSuchButton,
     NoSuchLevel,
     OutOfRange,
     FixedOnCable,
+    NoSuchProfile,
+    OnboardProfile,
+    ProfileInUse,
 };
 
 // The text key of the refusal's message, or the empty text.

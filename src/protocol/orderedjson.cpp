@@ -1,0 +1,68 @@
+#include "protocol/orderedjson.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+void write(QByteArray& out, const QJsonValue& value, const JsonLayout* layout);
+
+// QJsonDocument writes only lists and objects, so a scalar goes through a list of one and the brackets are
+// cut off; its escaping of texts and its form of numbers are then exactly QJsonDocument's.
+void writeScalar(QByteArray& out, const QJsonValue& value) {
+    const QByteArray list = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    out += QByteArrayView(list).sliced(1, list.size() - 2);
+}
+
+void writeArray(QByteArray& out, const QJsonArray& array, const JsonLayout* layout) {
+    out += '[';
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        write(out, array.at(i), layout);
+    }
+    out += ']';
+}
+
+void writeObject(QByteArray& out, const QJsonObject& object, const JsonLayout* layout) {
+    static const JsonLayout Unordered;
+    const JsonLayout& order = layout ? *layout : Unordered;
+    out += '{';
+    bool first = true;
+    const auto member = [&](const QString& name, const QJsonValue& value) {
+        if (!first)
+            out += ',';
+        first = false;
+        writeScalar(out, name);
+        out += ':';
+        write(out, value, order.nested.value(name));
+    };
+    for (const QString& name : order.members) {
+        const auto it = object.constFind(name);
+        if (it != object.constEnd())
+            member(name, *it);
+    }
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (!order.members.contains(it.key()))
+            member(it.key(), *it);
+    }
+    out += '}';
+}
+
+void write(QByteArray& out, const QJsonValue& value, const JsonLayout* layout) {
+    if (value.isObject())
+        writeObject(out, value.toObject(), layout);
+    else if (value.isArray())
+        writeArray(out, value.toArray(), layout);
+    else
+        writeScalar(out, value);
+}
+
+} // namespace
+
+QByteArray OrderedJson::compact(const QJsonValue& value, const JsonLayout& layout) {
+    QByteArray out;
+    write(out, value, &layout);
+    return out;
+}
