@@ -8,6 +8,7 @@
 #include "protocol/modeltable.h"
 #include "protocol/mouseprotocol.h"
 #include "session/macrostore.h"
+#include "session/profileactions.h"
 #include "session/profilestore.h"
 #include "session/settingsstore.h"
 #include "sim/simulatedhidaccess.h"
@@ -135,9 +136,11 @@ private slots:
     void blankBlocksGiveTheDefaultsAndAreStored();
     void readingsGoIntoTheProfileTheUserLastActivated();
     void notificationsKeepTheFieldsCurrent();
+    void editsGoToTheSessionTheProfileAndTheMouse();
     void resetsSendTheirFramesAndStoreTheFactoryValues();
     void aStoredProfileIsSentButtonsFirst();
     void deletingAMacroKeepsButtonsOnTheirMacros();
+    void activatingAndDeletingProfiles();
     void aReconnectWhileReadingEndsWithTheLaterConnection();
     void aSessionDestroyedWhileConnectingTouchesNothing();
     void disconnectSendsNothing();
@@ -347,6 +350,36 @@ void DeviceSessionTest::notificationsKeepTheFieldsCurrent() {
     QCOMPARE(rig.session->mouseStatus(), 2);
 }
 
+void DeviceSessionTest::editsGoToTheSessionTheProfileAndTheMouse() {
+    Rig rig;
+    rig.plug(Connection::Cable);
+    QVERIFY(rig.connect());
+    rig.sent.clear();
+    MouseConfig config = *rig.session->mouseConfigInfo();
+    config.dpi3_value = 4000;
+    QList<MouseKey> keys = rig.session->mouseKeys();
+    keys[1] = withFunction(keys.at(1), {16, 0, 7, 0});
+
+    QVERIFY(rig.session->commitConfig(config));
+    QVERIFY(rig.session->commitKeys(keys));
+
+    QCOMPARE(rig.session->mouseConfigInfo(), config);
+    QCOMPARE(rig.currentProfile().defaultConfig, config);
+    QCOMPARE(rig.session->mouseKeys(), keys);
+    QCOMPARE(rig.currentProfile().mouseKeys, keys);
+    QTRY_COMPARE(commandsOf(rig.sent),
+                 (QList<quint8>{CommandFrame::WriteConfiguration, CommandFrame::WriteButtons}));
+
+    rig.session->disconnectMouse();
+    MouseConfig unsent = config;
+    unsent.dpi3_value = 5000;
+    QVERIFY(!rig.session->commitConfig(unsent));
+    QVERIFY(!rig.session->commitKeys({}));
+    QCOMPARE(rig.session->mouseConfigInfo(), config);
+    QCOMPARE(rig.currentProfile().defaultConfig, config);
+    QCOMPARE(rig.session->mouseKeys(), keys);
+}
+
 void DeviceSessionTest::resetsSendTheirFramesAndStoreTheFactoryValues() {
     Rig rig;
     rig.plug(Connection::Cable);
@@ -463,6 +496,38 @@ void DeviceSessionTest::deletingAMacroKeepsButtonsOnTheirMacros() {
     QCOMPARE(rig.sent.first().command(), CommandFrame::WriteButtons);
     QCOMPARE(device->mouse().commitCount(), commits + 1);
     QVERIFY(!QCoro::waitFor(rig.session->deleteMacro(5)).ok());
+}
+
+void DeviceSessionTest::activatingAndDeletingProfiles() {
+    Rig rig;
+    rig.plug(Connection::Cable);
+    QVERIFY(rig.connect());
+    ProfileStore& store = *rig.session->profile();
+    for (const QString& name : {u"A"_s, u"B"_s, u"C"_s})
+        QVERIFY(store.createProfile(name, 0));
+    ProfileRecord b = store.profiles().at(2);
+    b.defaultConfig.dpi1_value = 1000;
+    QVERIFY(store.changeProfile(2, b));
+    QVERIFY(store.activeProfile(0));
+    rig.sent.clear();
+
+    QVERIFY(!ProfileActions::activate(*rig.session, 0));
+    QVERIFY(ProfileActions::activate(*rig.session, 2));
+    QCOMPARE(rig.session->profileIndex(), 2);
+    QCOMPARE(store.activeIndex(), 2);
+    QCOMPARE(rig.session->mouseConfigInfo()->dpi1_value, 1000);
+    QTRY_COMPARE(commandsOf(rig.sent),
+                 (QList<quint8>{CommandFrame::WriteButtons, CommandFrame::WriteConfiguration}));
+
+    QCOMPARE(ProfileActions::remove(*rig.session, 0), EditRefusal::OnboardProfile);
+    QCOMPARE(ProfileActions::remove(*rig.session, 2), EditRefusal::ProfileInUse);
+    QCOMPARE(ProfileActions::remove(*rig.session, 1), std::nullopt);
+    // The current profile is B still, now one place up, and later edits go into it.
+    QCOMPARE(rig.session->profileIndex(), 1);
+    QCOMPARE(rig.currentProfile().name, u"B"_s);
+    QCOMPARE(ProfileActions::remove(*rig.session, 2), std::nullopt);
+    QCOMPARE(rig.session->profileIndex(), 1);
+    QCOMPARE(ProfileActions::remove(*rig.session, 7), EditRefusal::NoSuchProfile);
 }
 
 void DeviceSessionTest::aReconnectWhileReadingEndsWithTheLaterConnection() {
