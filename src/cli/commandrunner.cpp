@@ -1,0 +1,456 @@
+#include "cli/commandrunner.h"
+
+#include "cli/configeditor.h"
+#include "cli/deviceenvironment.h"
+#include "cli/functionparser.h"
+#include "cli/macroimportfile.h"
+#include "cli/recordviews.h"
+#include "cli/refusalmessages.h"
+#include "cli/userfile.h"
+#include "hid/hidregistry.h"
+#include "protocol/macromemoryimage.h"
+#include "protocol/mouseprotocol.h"
+#include "session/devicesession.h"
+#include "session/macrostore.h"
+#include "session/profileactions.h"
+#include "session/profilestore.h"
+#include "session/rules/assignbutton.h"
+#include "session/rules/profileedit.h"
+#include "session/rules/profileexportfile.h"
+#include "session/rules/profileimport.h"
+#include "session/rules/profilenamerules.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
+#include <QPointer>
+#include <QStringList>
+
+namespace {
+
+using Command = CommandSpec::Command;
+
+CommandFailure deviceFailed(const QString& message) {
+    return {ExitCode::DeviceFailed, message};
+}
+
+// Commands that only read or change the stored lists: the mouse names the product, nothing more.
+bool needsAnswers(Command command) {
+    switch (command) {
+    case Command::MacroList:
+    case Command::MacroShow:
+    case Command::ProfileList:
+    case Command::ProfileCreate:
+    case Command::ProfileRename:
+    case Command::ProfileDelete:
+    case Command::ProfileExport:
+    case Command::ProfileImport:
+        return false;
+    default:
+        return true;
+    }
+}
+
+CommandFailure noDevice() {
+    return {ExitCode::NoDevice, QStringLiteral("no KRV512QX mouse or receiver found")};
+}
+
+QString names(const QList<HidDeviceEntry>& devices) {
+    QStringList list;
+    for (const HidDeviceEntry& entry : devices)
+        list.append(QLatin1Char('"') + entry.productName + QLatin1Char('"'));
+    return list.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+CommandRunner::CommandRunner(DeviceEnvironment& environment, Invocation invocation, QObject* parent)
+    : QObject(parent), m_environment(environment), m_invocation(std::move(invocation)),
+      m_catalogue(FunctionCatalogue::load(FunctionCatalogue::ResourcePath)),
+      m_systemKeys(SystemKeyList::load(SystemKeyList::ResourcePath)) {}
+
+DeviceSession& CommandRunner::session() const {
+    return m_environment.session();
+}
+
+QCoro::Task<CommandResult> CommandRunner::run() {
+    const QPointer<CommandRunner> self(this);
+    co_await m_environment.start();
+    if (!self)
+        co_return deviceFailed(QStringLiteral("stopped"));
+    if (m_invocation.spec->command == Command::List) {
+        CommandResult listed = co_await listDevices();
+        co_return listed;
+    }
+    const std::optional<CommandFailure> notConnected = co_await connectMouse();
+    if (!self)
+        co_return deviceFailed(QStringLiteral("stopped"));
+    if (notConnected)
+        co_return *notConnected;
+    CommandResult result = co_await runOnMouse();
+    if (!self)
+        co_return result;
+    co_await drain();
+    co_return result;
+}
+
+QCoro::Task<QList<HidDeviceEntry>> CommandRunner::listing() {
+    const bool force = false;
+    const QList<HidFilter> filters;
+    const bool userAction = false;
+    const QList<HidDeviceEntry> devices =
+        co_await m_environment.registry().devices(force, filters, userAction);
+    co_return devices;
+}
+
+QCoro::Task<CommandResult> CommandRunner::listDevices() {
+    const QList<HidDeviceEntry> devices = co_await listing();
+    if (devices.isEmpty())
+        co_return noDevice();
+    co_return RecordViews::devices(devices);
+}
+
+QCoro::Task<std::optional<CommandFailure>> CommandRunner::connectMouse() {
+    const QPointer<CommandRunner> self(this);
+    const QString device = m_invocation.device;
+    const QList<HidDeviceEntry> devices = co_await listing();
+    if (!self)
+        co_return std::nullopt;
+    if (devices.isEmpty())
+        co_return noDevice();
+    // The session takes a single device whatever its name; a name the user typed must match.
+    const bool named = std::any_of(devices.begin(), devices.end(), [&device](const HidDeviceEntry& entry) {
+        return entry.productName == device;
+    });
+    if (!device.isEmpty() && !named)
+        co_return CommandFailure{
+            ExitCode::NoDevice,
+            QStringLiteral("no device named \"%1\"; found %2").arg(device, names(devices))};
+
+    const QList<HidFilter> filters{HidRegistry::CommandInterface};
+    const bool connected = co_await session().connectMouse(filters, device);
+    if (!self)
+        co_return std::nullopt;
+    if (!connected)
+        co_return deviceFailed(
+            QStringLiteral("the device could not be opened or is not a model this program knows"));
+    if (needsAnswers(m_invocation.spec->command) && !session().initialReads().any())
+        co_return deviceFailed(QStringLiteral(
+            "the mouse did not answer; is it switched on and, through the receiver, in range?"));
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> CommandRunner::drain() {
+    const QPointer<MouseProtocol> mouse = session().connectedMouse();
+    if (!mouse)
+        co_return;
+    // The device's line is first in, first out: a pause queued now ends after everything queued before.
+    co_await mouse->api().timeout(0);
+}
+
+QCoro::Task<CommandResult> CommandRunner::runOnMouse() {
+    switch (m_invocation.spec->command) {
+    case Command::List:
+        break;
+    case Command::Info:
+        co_return info();
+    case Command::ConfigGet:
+        co_return configGet();
+    case Command::ConfigSet:
+        co_return configSet();
+    case Command::ButtonsGet:
+        co_return buttonsGet();
+    case Command::ButtonsSet:
+        co_return buttonsSet();
+    case Command::ButtonsReset: {
+        CommandResult reset = co_await buttonsReset();
+        co_return reset;
+    }
+    case Command::MacroList:
+        co_return macroList();
+    case Command::MacroShow:
+        co_return macroShow();
+    case Command::MacroDelete: {
+        CommandResult deleted = co_await macroDelete();
+        co_return deleted;
+    }
+    case Command::MacroUpload: {
+        CommandResult uploaded = co_await macroUpload();
+        co_return uploaded;
+    }
+    case Command::MacroImport: {
+        CommandResult imported = co_await macroImport();
+        co_return imported;
+    }
+    case Command::ProfileList:
+        co_return profileList();
+    case Command::ProfileActivate:
+        co_return profileActivate();
+    case Command::ProfileCreate:
+        co_return profileCreate();
+    case Command::ProfileRename:
+        co_return profileRename();
+    case Command::ProfileDelete:
+        co_return profileDelete();
+    case Command::ProfileExport:
+        co_return profileExport();
+    case Command::ProfileImport:
+        co_return profileImport();
+    case Command::FactoryReset: {
+        CommandResult reset = co_await factoryReset();
+        co_return reset;
+    }
+    }
+    co_return CommandFailure::refused(QStringLiteral("not a device command"));
+}
+
+CommandResult CommandRunner::info() const {
+    const DeviceSession& s = session();
+    const MouseProtocol* mouse = s.connectedMouse();
+    DeviceFacts facts{s.deviceName(),
+                      mouse ? mouse->vendorId() : -1,
+                      mouse ? mouse->productId() : -1,
+                      s.connectMode(),
+                      s.deviceVersion(),
+                      std::nullopt,
+                      s.chargeFlag() != 0};
+    if (s.initialReads().battery)
+        facts.battery = s.battery();
+    return RecordViews::info(facts);
+}
+
+CommandResult CommandRunner::configGet() const {
+    if (!session().mouseConfigInfo())
+        return deviceFailed(QStringLiteral("the mouse did not report its configuration"));
+    return RecordViews::config(*session().mouseConfigInfo());
+}
+
+CommandResult CommandRunner::configSet() {
+    QList<FieldAssignment> assignments;
+    for (const QString& text : m_invocation.assignments) {
+        auto parsed = FieldAssignment::parse(text);
+        if (const auto* error = std::get_if<QString>(&parsed))
+            return CommandFailure::refused(*error);
+        assignments.append(std::get<FieldAssignment>(parsed));
+    }
+    if (!session().mouseConfigInfo())
+        return deviceFailed(QStringLiteral("the mouse did not report its configuration, so none is written"));
+    const ConfigEditor editor(
+        ConfigEditor::Context{session().mouseDPIGroups(), session().mouseDPIInfo(), session().connectMode()});
+    auto edited = editor.apply(*session().mouseConfigInfo(), assignments);
+    if (const auto* failure = std::get_if<CommandFailure>(&edited))
+        return *failure;
+    session().commitConfig(std::get<MouseConfig>(edited));
+    return RecordViews::config(*session().mouseConfigInfo());
+}
+
+CommandResult CommandRunner::buttonsGet() const {
+    if (!m_catalogue || !m_systemKeys)
+        return deviceFailed(QStringLiteral("the function catalogue cannot be read"));
+    const Translate english = m_environment.english();
+    const QList<SystemKeyEntry> systemKeys = m_systemKeys->translated(english);
+    const QList<MacroRecord> macros = session().macro()->macroList();
+    const FunctionCatalogue& catalogue = *m_catalogue;
+    return RecordViews::buttons(session().mouseKeys(), [&](const MouseKey& key) {
+        return ButtonAssignment::fromFunction(catalogue, systemKeys, macros, key.function(), english).keyName;
+    });
+}
+
+CommandResult CommandRunner::buttonsSet() {
+    if (!m_catalogue || !m_systemKeys)
+        return deviceFailed(QStringLiteral("the function catalogue cannot be read"));
+    const Translate translate = m_environment.translate();
+    const FunctionParser parser(*m_catalogue, m_systemKeys->translated(translate), translate,
+                                m_environment.english());
+    auto parsed = parser.parse(m_invocation.text, session().macro()->macroList());
+    if (const auto* error = std::get_if<QString>(&parsed))
+        return CommandFailure::refused(*error);
+    const auto assigned = assignButton(session().mouseKeys(), *m_invocation.number,
+                                       std::get<ButtonAssignment>(parsed), translate);
+    if (const auto* refusal = std::get_if<EditRefusal>(&assigned))
+        return CommandFailure::refused(RefusalMessages::edit(*refusal));
+    session().commitKeys(std::get<ButtonAssigned>(assigned).keys);
+    return buttonsGet();
+}
+
+QCoro::Task<CommandResult> CommandRunner::buttonsReset() {
+    const QPointer<CommandRunner> self(this);
+    if (m_invocation.number) {
+        if (!session().resetSingleKey(*m_invocation.number))
+            co_return CommandFailure::refused(RefusalMessages::edit(EditRefusal::NoSuchButton));
+        co_return buttonsGet();
+    }
+    const bool reset = co_await session().resetAllMouseKeys();
+    if (!self)
+        co_return deviceFailed(QStringLiteral("stopped"));
+    if (!reset)
+        co_return deviceFailed(QStringLiteral("the model's factory buttons cannot be read"));
+    co_return buttonsGet();
+}
+
+CommandResult CommandRunner::macroList() const {
+    return RecordViews::macros(session().macro()->macroList(), m_environment.english());
+}
+
+CommandResult CommandRunner::macroShow() const {
+    const QList<MacroRecord> macros = session().macro()->macroList();
+    const int index = *m_invocation.number;
+    if (index >= macros.size())
+        return CommandFailure::refused(
+            QStringLiteral("there is no macro %1; 'macro list' lists them").arg(index));
+    return RecordViews::macro(index, macros.at(index), m_environment.english());
+}
+
+QCoro::Task<CommandResult> CommandRunner::macroDelete() {
+    const QPointer<CommandRunner> self(this);
+    const int index = *m_invocation.number;
+    if (index >= session().macro()->macroList().size())
+        co_return CommandFailure::refused(
+            QStringLiteral("there is no macro %1; 'macro list' lists them").arg(index));
+    const MacroUploadResult result = co_await session().deleteMacro(index);
+    if (!self)
+        co_return deviceFailed(QStringLiteral("stopped"));
+    if (result.refused)
+        co_return CommandFailure::refused(RefusalMessages::macroMemory(*result.refused));
+    if (!result.failure.isEmpty())
+        co_return deviceFailed(
+            QStringLiteral("the macro was deleted but writing the mouse's macro memory failed: %1")
+                .arg(result.failure));
+    co_return macroList();
+}
+
+QCoro::Task<CommandResult> CommandRunner::macroUpload() {
+    const auto image = MacroMemoryImage::build(session().macro()->macroList());
+    if (const auto* error = std::get_if<MacroMemoryError>(&image))
+        co_return CommandFailure::refused(RefusalMessages::macroMemory(*error));
+    CommandResult uploaded = co_await upload();
+    co_return uploaded;
+}
+
+QCoro::Task<CommandResult> CommandRunner::upload() {
+    const QPointer<CommandRunner> self(this);
+    const QPointer<MouseProtocol> mouse = session().connectedMouse();
+    if (!mouse)
+        co_return deviceFailed(QStringLiteral("the mouse has gone"));
+    const QList<MacroRecord> macros = session().macro()->macroList();
+    const MacroUploadResult result = co_await mouse->setMacro(macros);
+    if (!self)
+        co_return deviceFailed(QStringLiteral("stopped"));
+    if (result.refused)
+        co_return CommandFailure::refused(RefusalMessages::macroMemory(*result.refused));
+    if (!result.failure.isEmpty())
+        co_return deviceFailed(
+            QStringLiteral("writing the mouse's macro memory failed: %1").arg(result.failure));
+    co_return macroList();
+}
+
+QCoro::Task<CommandResult> CommandRunner::macroImport() {
+    const QString path = m_invocation.text;
+    auto content = UserFile::read(path, MaxImportFileSize);
+    if (const auto* error = std::get_if<QString>(&content))
+        co_return CommandFailure::refused(*error);
+    auto parsed = MacroImportFile::parse(std::get<QByteArray>(content));
+    if (const auto* error = std::get_if<QString>(&parsed))
+        co_return CommandFailure::refused(QStringLiteral("%1: %2").arg(path, *error));
+    const QList<MacroRecord> imported = std::get<QList<MacroRecord>>(parsed);
+
+    // Refused before anything is stored, so that the list never holds what the mouse cannot take.
+    const auto image = MacroMemoryImage::build(session().macro()->macroList() + imported);
+    if (const auto* error = std::get_if<MacroMemoryError>(&image))
+        co_return CommandFailure::refused(RefusalMessages::macroMemory(*error));
+    const bool stored =
+        session().macro()->setMacroList([imported](QList<MacroRecord> macros) { return macros + imported; });
+    if (!stored)
+        co_return CommandFailure::refused(
+            QStringLiteral("the macro list would pass %1 macros").arg(MacroStore::MaxMacros));
+    CommandResult uploaded = co_await upload();
+    co_return uploaded;
+}
+
+CommandResult CommandRunner::profileList() const {
+    return RecordViews::profiles(session().profile()->profiles(), session().profileIndex(),
+                                 m_environment.english());
+}
+
+std::optional<CommandFailure> CommandRunner::noSuchProfile() const {
+    if (*m_invocation.number < session().profile()->profiles().size())
+        return std::nullopt;
+    return CommandFailure::refused(RefusalMessages::edit(EditRefusal::NoSuchProfile));
+}
+
+CommandResult CommandRunner::profileActivate() {
+    if (const auto failure = noSuchProfile())
+        return *failure;
+    // A profile in use already is not sent again, as a click on its row does nothing.
+    ProfileActions::activate(session(), *m_invocation.number);
+    return profileList();
+}
+
+CommandResult CommandRunner::profileCreate() {
+    ProfileStore& store = *session().profile();
+    if (store.profiles().size() >= ProfileStore::MaxProfiles)
+        return CommandFailure::refused(RefusalMessages::profilesFull());
+    if (const auto error = createNameError(m_invocation.text, store.profiles()))
+        return CommandFailure::refused(RefusalMessages::profileName(*error, m_invocation.text));
+    if (!store.createProfile(m_invocation.text, session().profileIndex()))
+        return CommandFailure::refused(RefusalMessages::profilesFull());
+    return profileList();
+}
+
+CommandResult CommandRunner::profileRename() {
+    ProfileStore& store = *session().profile();
+    const int position = *m_invocation.number;
+    if (const auto refusal = renameRefusal(position, store.profiles()))
+        return CommandFailure::refused(RefusalMessages::edit(*refusal));
+    if (const auto error = renameNameError(m_invocation.text, position, store.profiles()))
+        return CommandFailure::refused(RefusalMessages::profileName(*error, m_invocation.text));
+    if (!store.renameProfile(position, m_invocation.text))
+        return CommandFailure::refused(RefusalMessages::edit(EditRefusal::NoSuchProfile));
+    return profileList();
+}
+
+CommandResult CommandRunner::profileDelete() {
+    if (const auto refusal = ProfileActions::remove(session(), *m_invocation.number))
+        return CommandFailure::refused(RefusalMessages::edit(*refusal));
+    return profileList();
+}
+
+CommandResult CommandRunner::profileExport() const {
+    if (const auto failure = noSuchProfile())
+        return *failure;
+    const int position = *m_invocation.number;
+    const QString path = m_invocation.text;
+    const QByteArray content =
+        ProfileExportFile::content(session().deviceName(), session().profile()->profiles().at(position));
+    if (const auto error = UserFile::write(path, content))
+        return CommandFailure::refused(*error);
+    return CommandOutput{QJsonObject{{QStringLiteral("profile"), position}, {QStringLiteral("file"), path}},
+                         QStringLiteral("profile %1 written to %2\n").arg(position).arg(path)};
+}
+
+CommandResult CommandRunner::profileImport() {
+    const QString path = m_invocation.text;
+    auto content = UserFile::read(path, MaxImportFileSize);
+    if (const auto* error = std::get_if<QString>(&content))
+        return CommandFailure::refused(*error);
+    ProfileStore& store = *session().profile();
+    const ImportOutcome outcome =
+        importProfile(std::get<QByteArray>(content), session().deviceName(), store.profiles());
+    if (std::holds_alternative<std::monostate>(outcome))
+        return CommandFailure::refused(QStringLiteral("%1 is empty; nothing imported").arg(path));
+    if (const auto* refusal = std::get_if<ImportRefusal>(&outcome))
+        return CommandFailure::refused(QStringLiteral("%1: %2").arg(path, RefusalMessages::import(*refusal)));
+    const ProfileRecord profile = std::get<ProfileRecord>(outcome);
+    if (!store.setProfiles([profile](QList<ProfileRecord> profiles) { return profiles << profile; }))
+        return CommandFailure::refused(QStringLiteral("%1: %2").arg(path, RefusalMessages::profilesFull()));
+    return profileList();
+}
+
+QCoro::Task<CommandResult> CommandRunner::factoryReset() {
+    const QPointer<CommandRunner> self(this);
+    const bool restored = co_await session().restoreFactorySettings();
+    if (!self)
+        co_return deviceFailed(QStringLiteral("stopped"));
+    if (!restored)
+        co_return deviceFailed(QStringLiteral("the model's factory settings cannot be read"));
+    co_return RecordViews::config(*session().mouseConfigInfo());
+}

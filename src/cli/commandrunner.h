@@ -1,0 +1,66 @@
+#pragma once
+
+#include "cli/commandresult.h"
+#include "cli/invocation.h"
+#include "hid/hiddeviceentry.h"
+#include "keys/functioncatalogue.h"
+#include "keys/systemkeylist.h"
+
+#include <QCoro/QCoroFwd>
+#include <QObject>
+
+#include <optional>
+
+class DeviceEnvironment;
+class DeviceSession;
+class MouseProtocol;
+
+// Carries out one command through the device session, its stores and the shared editing rules, as the
+// screens do: every change goes to the session, then the current profile, then the mouse. It waits until
+// the mouse has been sent everything before it answers, so the program may end right after.
+class CommandRunner : public QObject {
+    Q_OBJECT
+
+public:
+    CommandRunner(DeviceEnvironment& environment, Invocation invocation, QObject* parent = nullptr);
+
+    QCoro::Task<CommandResult> run();
+
+private:
+    QCoro::Task<QList<HidDeviceEntry>> listing();
+    QCoro::Task<CommandResult> listDevices();
+    QCoro::Task<std::optional<CommandFailure>> connectMouse();
+    QCoro::Task<CommandResult> runOnMouse();
+    // Waits until everything queued for the mouse has gone out.
+    QCoro::Task<void> drain();
+
+    CommandResult info() const;
+    CommandResult configGet() const;
+    CommandResult configSet();
+    CommandResult buttonsGet() const;
+    CommandResult buttonsSet();
+    QCoro::Task<CommandResult> buttonsReset();
+    CommandResult macroList() const;
+    CommandResult macroShow() const;
+    QCoro::Task<CommandResult> macroDelete();
+    QCoro::Task<CommandResult> macroUpload();
+    QCoro::Task<CommandResult> macroImport();
+    CommandResult profileList() const;
+    CommandResult profileActivate();
+    CommandResult profileCreate();
+    CommandResult profileRename();
+    CommandResult profileDelete();
+    CommandResult profileExport() const;
+    CommandResult profileImport();
+    QCoro::Task<CommandResult> factoryReset();
+
+    QCoro::Task<CommandResult> upload();
+    std::optional<CommandFailure> noSuchProfile() const;
+
+    DeviceSession& session() const;
+
+    DeviceEnvironment& m_environment;
+    Invocation m_invocation;
+    std::optional<FunctionCatalogue> m_catalogue;
+    std::optional<SystemKeyList> m_systemKeys;
+};

@@ -1,0 +1,163 @@
+#include "cli/commandtable.h"
+
+#include <algorithm>
+
+namespace {
+
+using Command = CommandSpec::Command;
+using Operands = CommandSpec::Operands;
+
+QStringList words(const char* text) {
+    return QString::fromLatin1(text).split(QLatin1Char(' '));
+}
+
+QList<CommandSpec> makeTable() {
+    return {
+        {Command::List,
+         words("list"),
+         Operands::None,
+         {},
+         QStringLiteral("list the mice and receivers found"),
+         QStringLiteral("Lists every KRV512QX interface the program may open: its address for this run,\n"
+                        "product name, vendor:product id and connection mode.")},
+        {Command::Info,
+         words("info"),
+         Operands::None,
+         {},
+         QStringLiteral("firmware version, battery, connection mode and model"),
+         QStringLiteral("Reads the mouse and shows its firmware version, battery level and charging state,\n"
+                        "connection mode and model.")},
+        {Command::ConfigGet,
+         words("config get"),
+         Operands::None,
+         {},
+         QStringLiteral("show every configuration field"),
+         QStringLiteral("Shows every field of the mouse's configuration as read from the mouse.")},
+        {Command::ConfigSet, words("config set"), Operands::Assignments, QStringLiteral("FIELD=VALUE ..."),
+         QStringLiteral("change configuration fields"),
+         QStringLiteral(
+             "Changes fields of the configuration, in the order given, and writes the whole record to\n"
+             "the current profile and the mouse. Fields and values:\n"
+             "  dpi1_value .. dpi6_value  DPI of a shown level; clamped to the model's range. As on the\n"
+             "                            DPI tab, the shown levels stay sorted and the changed level\n"
+             "                            becomes the one in use.\n"
+             "  dpi_index                 level in use, 0 to the number of shown levels - 1\n"
+             "  report_rate               0 = 125 Hz, 1 = 250 Hz, 2 = 500 Hz, 3 = 1000 Hz\n"
+             "                            (receiver only: on the cable the mouse runs at 1000 Hz)\n"
+             "  sleep_light               minutes before sleeping, 0 to 100; 0 never sleeps\n"
+             "  scroll_flag               0 forward, 1 reverse\n"
+             "  wakeup_flag               0 wake by a button, 1 by moving or a button\n"
+             "  move_light_flag           0 lights stay on while moving, 1 moving turns them off\n"
+             "The other fields are shown by 'config get' and cannot be set.\n"
+             "Example: config set dpi3_value=5000 sleep_light=0")},
+        {Command::ButtonsGet,
+         words("buttons get"),
+         Operands::None,
+         {},
+         QStringLiteral("show the function of every button"),
+         QStringLiteral("Shows the five buttons (0 left, 1 right, 2 middle, 3 backward, 4 forward), their\n"
+                        "names and functions as TYPE/CODE1/CODE2/CODE3.")},
+        {Command::ButtonsSet, words("buttons set"), Operands::NumberAndText, QStringLiteral("INDEX FUNCTION"),
+         QStringLiteral("give a button a function"),
+         QStringLiteral(
+             "Gives button INDEX (1 right, 2 middle, 3 backward, 4 forward; the left button cannot be\n"
+             "changed) a function, stored in the current profile and written to the mouse. FUNCTION is\n"
+             "  a name of the function catalogue   e.g. \"copy\", \"Ctrl + C\", \"dpiSwitch\", \"A\", "
+             "\"F5\"\n"
+             "  macro:N                            the macro at position N of 'macro list'\n"
+             "  TYPE/CODE1/CODE2/CODE3             the function's four bytes, decimal or 0x hex;\n"
+             "                                     TYPE 16 key, 32 mouse button, 33 mouse function,\n"
+             "                                     48 multimedia, 112 macro, 240 DPI")},
+        {Command::ButtonsReset, words("buttons reset"), Operands::OptionalNumber, QStringLiteral("[INDEX]"),
+         QStringLiteral("give one or every button its factory function"),
+         QStringLiteral("Gives button INDEX, or every button when INDEX is left out, its factory function,\n"
+                        "in the current profile and on the mouse.")},
+        {Command::MacroList,
+         words("macro list"),
+         Operands::None,
+         {},
+         QStringLiteral("list the stored macros"),
+         QStringLiteral("Lists the macros stored for the mouse's product: position, name, type and number\n"
+                        "of actions.")},
+        {Command::MacroShow, words("macro show"), Operands::Number, QStringLiteral("N"),
+         QStringLiteral("show the actions of a macro"),
+         QStringLiteral("Shows the actions of the macro at position N.")},
+        {Command::MacroDelete, words("macro delete"), Operands::Number, QStringLiteral("N"),
+         QStringLiteral("delete a macro"),
+         QStringLiteral("Deletes the macro at position N. Buttons that called it get back their factory\n"
+                        "function; buttons calling later macros keep calling them. The mouse's macro memory\n"
+                        "is written anew.")},
+        {Command::MacroUpload,
+         words("macro upload"),
+         Operands::None,
+         {},
+         QStringLiteral("write the stored macros into the mouse"),
+         QStringLiteral("Writes the whole stored macro list into the mouse's macro memory.")},
+        {Command::MacroImport, words("macro import"), Operands::File, QStringLiteral("FILE"),
+         QStringLiteral("append the macros of a file and write them into the mouse"),
+         QStringLiteral(
+             "Appends the macros of FILE, a JSON array of macro records\n"
+             "  [{\"name\": \"...\", \"type\": 0, \"actions\": [{\"type\": 1, \"webCode\": \"KeyA\",\n"
+             "    \"action\": \"keydown\"}, {\"type\": 2, \"delay\": 50}, ...]}, ...]\n"
+             "to the stored list, then writes the whole list into the mouse's macro memory. Macro types:\n"
+             "0, 2, 3, 4; action types: 1 key, 2 delay, 3 mouse button. Nothing is stored when the file\n"
+             "is not such an array or the list would pass 32 macros or the mouse's memory.")},
+        {Command::ProfileList,
+         words("profile list"),
+         Operands::None,
+         {},
+         QStringLiteral("list the stored profiles"),
+         QStringLiteral("Lists the profiles stored for the mouse's product; position 0 is the onboard\n"
+                        "profile. 'active' marks the profile in use, into which every change goes.")},
+        {Command::ProfileActivate, words("profile activate"), Operands::Number, QStringLiteral("N"),
+         QStringLiteral("make a profile the one in use and load it into the mouse"),
+         QStringLiteral("Makes profile N the one in use and writes its buttons, then its configuration, to\n"
+                        "the mouse. A profile already in use is not written again.")},
+        {Command::ProfileCreate, words("profile create"), Operands::Name, QStringLiteral("NAME"),
+         QStringLiteral("copy the profile in use under a new name"),
+         QStringLiteral("Appends a copy of the profile in use named NAME (1 to 20 characters, none of\n"
+                        "< > : \" / \\ | ? *, not the name of another profile). At most 6 profiles.")},
+        {Command::ProfileRename, words("profile rename"), Operands::NumberAndName, QStringLiteral("N NAME"),
+         QStringLiteral("rename a profile"),
+         QStringLiteral("Renames profile N (not the onboard profile) to NAME, 1 to 20 characters, not the\n"
+                        "name of another profile.")},
+        {Command::ProfileDelete, words("profile delete"), Operands::Number, QStringLiteral("N"),
+         QStringLiteral("delete a profile"),
+         QStringLiteral("Deletes profile N; neither the onboard profile nor the one in use can be deleted.")},
+        {Command::ProfileExport, words("profile export"), Operands::NumberAndFile, QStringLiteral("N FILE"),
+         QStringLiteral("write a profile to a file"),
+         QStringLiteral("Writes profile N to FILE in the configurator's export format.")},
+        {Command::ProfileImport, words("profile import"), Operands::File, QStringLiteral("FILE"),
+         QStringLiteral("append a profile from an exported file"),
+         QStringLiteral(
+             "Appends the profile of FILE, exported for the same product, inactive; a name taken\n"
+             "already gets \"(1)\", \"(2)\", ... At most 6 profiles; files above 1 MiB are refused.")},
+        {Command::FactoryReset, words("factory-reset"), Operands::Confirmation, QStringLiteral("--yes"),
+         QStringLiteral("restore the mouse's factory configuration and buttons"),
+         QStringLiteral("Writes the model's factory configuration and buttons to the mouse and into the\n"
+                        "current profile. Macros and other profiles stay. --yes confirms.")},
+    };
+}
+
+} // namespace
+
+const QList<CommandSpec>& CommandTable::all() {
+    static const QList<CommandSpec> table = makeTable();
+    return table;
+}
+
+const CommandSpec* CommandTable::find(const QStringList& words) {
+    const auto& table = all();
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [&words](const CommandSpec& spec) { return spec.words == words; });
+    return found == table.end() ? nullptr : &*found;
+}
+
+QList<const CommandSpec*> CommandTable::startingWith(const QStringList& words) {
+    QList<const CommandSpec*> specs;
+    for (const CommandSpec& spec : all()) {
+        if (spec.words.mid(0, words.size()) == words)
+            specs.append(&spec);
+    }
+    return specs;
+}

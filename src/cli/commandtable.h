@@ -1,0 +1,17 @@
+#pragma once
+
+#include "cli/commandspec.h"
+
+#include <QList>
+#include <QStringList>
+
+// Every command the program knows, in the order its help lists them. The parser and the help read the same
+// table, so a command's usage line is always the one it is parsed by.
+class CommandTable {
+public:
+    static const QList<CommandSpec>& all();
+    // The command named by exactly these words.
+    static const CommandSpec* find(const QStringList& words);
+    // The commands whose words begin with these (a group such as "profile").
+    static QList<const CommandSpec*> startingWith(const QStringList& words);
+};

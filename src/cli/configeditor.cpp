@@ -1,0 +1,121 @@
+#include "cli/configeditor.h"
+
+#include "cli/refusalmessages.h"
+#include "session/rules/dpirules.h"
+#include "session/rules/performancesettings.h"
+
+#include <QRegularExpression>
+
+#include <functional>
+
+namespace {
+
+using Edit = std::function<ConfigEdit(const MouseConfig&, int, const QString& connectMode)>;
+
+struct FieldRule {
+    QString field;
+    QString range; // for the refusal's message
+    Edit edit;
+};
+
+const QList<FieldRule>& performanceRules() {
+    static const QList<FieldRule> rules{
+        {QStringLiteral("report_rate"), QStringLiteral("0 to 3"),
+         [](const MouseConfig& config, int value, const QString& mode) {
+             return PerformanceSettings::withReportRate(config, value, mode);
+         }},
+        {QStringLiteral("sleep_light"), QStringLiteral("0 to %1").arg(PerformanceSettings::MaxSleepMinutes),
+         [](const MouseConfig& config, int value, const QString&) {
+             return PerformanceSettings::withSleepTime(config, value);
+         }},
+        {QStringLiteral("scroll_flag"), QStringLiteral("0 or 1"),
+         [](const MouseConfig& config, int value, const QString&) {
+             return PerformanceSettings::withScrollDirection(config, value);
+         }},
+        {QStringLiteral("wakeup_flag"), QStringLiteral("0 or 1"),
+         [](const MouseConfig& config, int value, const QString&) {
+             return PerformanceSettings::withWakeUp(config, value);
+         }},
+        {QStringLiteral("move_light_flag"), QStringLiteral("0 or 1"),
+         [](const MouseConfig& config, int value, const QString&) {
+             return PerformanceSettings::withMoveLight(config, value);
+         }},
+    };
+    return rules;
+}
+
+QString assignmentText(const FieldAssignment& assignment) {
+    return assignment.field + QLatin1Char('=') + QString::number(assignment.value);
+}
+
+} // namespace
+
+ConfigEditor::ConfigEditor(Context context) : m_context(std::move(context)) {}
+
+std::variant<MouseConfig, CommandFailure>
+ConfigEditor::apply(MouseConfig config, const QList<FieldAssignment>& assignments) const {
+    for (const FieldAssignment& assignment : assignments) {
+        auto edited = applyOne(config, assignment);
+        if (auto* failure = std::get_if<CommandFailure>(&edited))
+            return *failure;
+        config = std::get<MouseConfig>(edited);
+    }
+    return config;
+}
+
+std::variant<MouseConfig, CommandFailure> ConfigEditor::applyOne(const MouseConfig& config,
+                                                                 const FieldAssignment& assignment) const {
+    static const QRegularExpression levelField(QStringLiteral("^dpi([1-6])_value$"));
+    if (const QRegularExpressionMatch match = levelField.match(assignment.field); match.hasMatch())
+        return levelValue(config, assignment, match.captured(1).toInt() - 1);
+    if (assignment.field == QLatin1String("dpi_index")) {
+        auto selected = selectLevel(config, assignment, assignment.value);
+        if (const auto* failure = std::get_if<CommandFailure>(&selected))
+            return *failure;
+        return *std::get<DpiTabChange>(selected).commit;
+    }
+
+    for (const FieldRule& rule : performanceRules()) {
+        if (rule.field != assignment.field)
+            continue;
+        const ConfigEdit edited = rule.edit(config, assignment.value, m_context.connectMode);
+        if (const auto* refusal = std::get_if<EditRefusal>(&edited))
+            return CommandFailure::refused(QStringLiteral("%1: %2").arg(
+                assignmentText(assignment), RefusalMessages::configRefusal(*refusal, rule.range)));
+        return std::get<MouseConfig>(edited);
+    }
+
+    if (config.toJson().contains(assignment.field))
+        return CommandFailure::refused(QStringLiteral("%1 cannot be set; the fields that can are listed by "
+                                                      "config set --help")
+                                           .arg(assignment.field));
+    return CommandFailure::refused(
+        QStringLiteral("unknown field %1; see config set --help").arg(assignment.field));
+}
+
+std::variant<DpiTabChange, CommandFailure>
+ConfigEditor::selectLevel(const MouseConfig& config, const FieldAssignment& assignment, int level) const {
+    const DpiTabState state = adoptConfig(takeModelLevels({}, m_context.levels, m_context.range), config);
+    auto chosen = chooseLevel(state, level, config);
+    if (std::holds_alternative<DpiTabChange>(chosen))
+        return std::get<DpiTabChange>(std::move(chosen));
+    const int shown = state.shownCount();
+    if (assignment.field == QLatin1String("dpi_index"))
+        return CommandFailure::refused(QStringLiteral("%1: the level in use must be 0 to %2")
+                                           .arg(assignmentText(assignment))
+                                           .arg(shown - 1));
+    return CommandFailure::refused(QStringLiteral("%1: level %2 is not shown; the mouse shows levels 1 to %3")
+                                       .arg(assignmentText(assignment))
+                                       .arg(level + 1)
+                                       .arg(shown));
+}
+
+std::variant<MouseConfig, CommandFailure>
+ConfigEditor::levelValue(const MouseConfig& config, const FieldAssignment& assignment, int level) const {
+    // The DPI tab edits a level's value by selecting the level, then moving the slider.
+    auto selected = selectLevel(config, assignment, level);
+    if (const auto* failure = std::get_if<CommandFailure>(&selected))
+        return *failure;
+    const DpiTabChange& change = std::get<DpiTabChange>(selected);
+    return *commitDpiValue(change.state, assignment.value, change.commit).commit;
+}

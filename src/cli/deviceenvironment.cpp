@@ -1,0 +1,74 @@
+#include "cli/deviceenvironment.h"
+
+#include "hid/hidregistry.h"
+#include "hid/linux/hidrawaccess.h"
+#include "hid/linux/udevhidrawenumerator.h"
+#include "hid/monotonicclock.h"
+#include "i18n/languageselection.h"
+#include "session/devicesession.h"
+#include "session/settingsstore.h"
+#include "sim/simulatedhidaccess.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+namespace {
+
+const QString English = QStringLiteral("en_US");
+
+} // namespace
+
+std::unique_ptr<HidAccess> DeviceEnvironment::platformAccess(bool simulate) {
+    if (!simulate)
+        return std::make_unique<HidrawAccess>(std::make_unique<UdevHidrawEnumerator>(),
+                                              MonotonicClock::system(), nullptr);
+    auto access =
+        std::make_unique<SimulatedHidAccess>(MonotonicClock::system(), SimulatedHidAccess::Grants::All);
+    access->plug(VirtualMouse::Connection::Cable);
+    access->plug(VirtualMouse::Connection::Receiver);
+    return access;
+}
+
+DeviceEnvironment::DeviceEnvironment(Options options, QObject* parent) : QObject(parent) {
+    const QString settingsFile = options.settingsFile;
+    m_settings = std::make_unique<SettingsStore>(settingsFile.isEmpty() ? SettingsStore::defaultFilePath()
+                                                                        : settingsFile);
+    const QString languageKey = QStringLiteral("language");
+    // Read only: choosing the language is the configurator's business.
+    m_language = std::make_unique<LanguageSelection>(
+        LanguageSelection::Persistence{[this, languageKey] { return m_settings->get(languageKey); }, {}});
+    m_language->catalogue(English);
+
+    m_access = std::move(options.access);
+    m_registry = std::make_unique<HidRegistry>(*m_access, MonotonicClock::system(), options.replyBound);
+    if (options.trace)
+        m_trace = new FrameTrace(options.trace, this);
+    m_session = std::make_unique<DeviceSession>(*m_registry, *m_settings, translate());
+}
+
+DeviceEnvironment::~DeviceEnvironment() {
+    // The session's connection goes before the bus it talks through.
+    m_session.reset();
+}
+
+Translate DeviceEnvironment::translate() const {
+    const LanguageSelection* language = m_language.get();
+    return [language](const QString& key) { return language->t(key); };
+}
+
+Translate DeviceEnvironment::english() const {
+    const TextCatalogue* catalogue = m_language->catalogue(English);
+    return [catalogue](const QString& key) { return catalogue ? catalogue->text(key).value_or(key) : key; };
+}
+
+QCoro::Task<void> DeviceEnvironment::start() {
+    if (!m_trace)
+        co_return;
+    const QPointer<DeviceEnvironment> self(this);
+    connect(m_access.get(), &HidAccess::deviceConnected, m_trace, &FrameTrace::attach);
+    const std::optional<HidAccess::DeviceList> devices = co_await m_access->getDevices();
+    if (!self || !devices)
+        co_return;
+    for (HidDevice* device : *devices)
+        m_trace->attach(device);
+}

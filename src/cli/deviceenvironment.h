@@ -1,0 +1,57 @@
+#pragma once
+
+#include "cli/frametrace.h"
+#include "hid/hidaccess.h"
+#include "keys/translate.h"
+
+#include <QCoro/QCoroFwd>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+
+class DeviceSession;
+class HidRegistry;
+class LanguageSelection;
+class SettingsStore;
+
+// Everything a command works through, built as the configurator builds it: the HID access (the Linux
+// backend granting every node the user may open, or the virtual mouse and receiver), the registry, the
+// settings, the language the screens store names in, and one device session.
+class DeviceEnvironment : public QObject {
+    Q_OBJECT
+
+public:
+    struct Options {
+        std::unique_ptr<HidAccess> access;
+        QString settingsFile;   // empty: the configurator's own
+        FrameTrace::Sink trace; // empty: no trace
+        std::chrono::milliseconds replyBound{500};
+    };
+
+    // The Linux backend, or a virtual mouse on its cable and a virtual receiver.
+    static std::unique_ptr<HidAccess> platformAccess(bool simulate);
+
+    explicit DeviceEnvironment(Options options, QObject* parent = nullptr);
+    ~DeviceEnvironment() override;
+
+    HidRegistry& registry() { return *m_registry; }
+    SettingsStore& settings() { return *m_settings; }
+    DeviceSession& session() { return *m_session; }
+    // The user's language, in which the screens store the names they give buttons.
+    Translate translate() const;
+    // What the command line shows: every text key in English.
+    Translate english() const;
+
+    // Starts tracing the devices present now and those arriving later.
+    QCoro::Task<void> start();
+
+private:
+    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<LanguageSelection> m_language;
+    std::unique_ptr<HidAccess> m_access;
+    std::unique_ptr<HidRegistry> m_registry;
+    FrameTrace* m_trace = nullptr;
+    std::unique_ptr<DeviceSession> m_session;
+};

@@ -1,0 +1,100 @@
+#include "cli/functionparser.h"
+
+#include <QStringList>
+
+#include <array>
+
+namespace {
+
+using Section = FunctionCatalogue::Section;
+
+// Where the screens look first when two sections hold the same bytes.
+constexpr std::array SearchOrder{Section::SystemKey, Section::Other, Section::Keyboard};
+
+constexpr std::array KnownTypes{ButtonFunctionType::Keyboard,      ButtonFunctionType::MouseButton,
+                                ButtonFunctionType::MouseFunction, ButtonFunctionType::Consumer,
+                                ButtonFunctionType::Macro,         ButtonFunctionType::Dpi};
+
+std::optional<quint8> byteOf(const QString& text) {
+    bool ok = false;
+    const bool hex = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
+    const uint value = hex ? text.mid(2).toUInt(&ok, 16) : text.toUInt(&ok, 10);
+    if (!ok || value > 255)
+        return std::nullopt;
+    return quint8(value);
+}
+
+std::optional<std::array<quint8, 4>> rawBytes(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char('/'));
+    if (parts.size() != 4)
+        return std::nullopt;
+    std::array<quint8, 4> bytes{};
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const std::optional<quint8> byte = byteOf(parts.at(i).trimmed());
+        if (!byte)
+            return std::nullopt;
+        bytes[size_t(i)] = *byte;
+    }
+    return bytes;
+}
+
+QString noSuchMacro(int index) {
+    return QStringLiteral("there is no macro %1; 'macro list' lists them").arg(index);
+}
+
+} // namespace
+
+FunctionParser::FunctionParser(FunctionCatalogue catalogue, QList<SystemKeyEntry> systemKeyList,
+                               Translate translate, Translate english)
+    : m_catalogue(std::move(catalogue)), m_systemKeyList(std::move(systemKeyList)),
+      m_translate(std::move(translate)), m_english(std::move(english)) {}
+
+std::variant<ButtonAssignment, QString> FunctionParser::parse(const QString& text,
+                                                              const QList<MacroRecord>& macros) const {
+    const QString macroPrefix = QStringLiteral("macro:");
+    if (text.startsWith(macroPrefix, Qt::CaseInsensitive)) {
+        bool ok = false;
+        const int index = text.mid(macroPrefix.size()).toInt(&ok, 10);
+        if (!ok || index < 0)
+            return QStringLiteral("macro:N needs a whole number N from 0, got '%1'").arg(text);
+        if (index >= macros.size())
+            return noSuchMacro(index);
+        return ButtonAssignment::fromMacro(index, macros.at(index));
+    }
+
+    if (const auto bytes = rawBytes(text)) {
+        const ButtonFunction function{(*bytes)[0], (*bytes)[1], (*bytes)[2], (*bytes)[3]};
+        const bool known =
+            std::any_of(KnownTypes.begin(), KnownTypes.end(),
+                        [&function](ButtonFunctionType type) { return function.hasType(type); });
+        if (!known)
+            return QStringLiteral("TYPE %1 is not a function type; use 16, 32, 33, 48, 112 or 240")
+                .arg(function.type);
+        if (function.hasType(ButtonFunctionType::Macro) && function.code1 >= macros.size())
+            return noSuchMacro(function.code1);
+        return ButtonAssignment::fromFunction(m_catalogue, m_systemKeyList, macros, function, m_translate);
+    }
+
+    if (const auto match = findByName(text))
+        return ButtonAssignment::fromCatalogue(match->section, match->entry, m_translate);
+    return QStringLiteral("unknown function '%1'; give a catalogue name, macro:N or TYPE/CODE1/CODE2/CODE3")
+        .arg(text);
+}
+
+std::optional<FunctionCatalogue::Match> FunctionParser::findByName(const QString& text) const {
+    // The catalogue's own spelling wins over a name that only matches in another case or in English.
+    for (const Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
+        for (const Section section : SearchOrder) {
+            for (const CatalogueGroup& group : m_catalogue.groups(section)) {
+                for (const CatalogueEntry& entry : group.entries) {
+                    const bool named = entry.name.compare(text, sensitivity) == 0;
+                    const bool english = sensitivity == Qt::CaseInsensitive &&
+                                         m_english(entry.name).compare(text, Qt::CaseInsensitive) == 0;
+                    if (named || english)
+                        return FunctionCatalogue::Match{section, entry};
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}

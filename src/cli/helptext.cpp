@@ -1,0 +1,79 @@
+#include "cli/helptext.h"
+
+#include "cli/commandtable.h"
+#include "cli/texttable.h"
+
+namespace {
+
+const QString Program = QStringLiteral("krv512qx-ctl");
+
+QString optionsText() {
+    return QStringLiteral(
+        "Options:\n"
+        "  --simulate       use a virtual mouse on its cable and a virtual receiver inside the program,\n"
+        "                   with settings in a fresh temporary folder unless --settings is given\n"
+        "  --settings FILE  read and write the settings in FILE instead of the configurator's\n"
+        "  --device NAME    the device of this product name (\"KRV512QX\" on the cable, \"USB DONGLE\"\n"
+        "                   for the receiver); without it the cabled mouse comes first\n"
+        "  --trace          write every report to stderr, one per line: \"> \" and the 64 bytes of an\n"
+        "                   output report, its report id first, or \"< \" and the data bytes of an input\n"
+        "                   report; bytes as two lowercase hex digits separated by spaces\n"
+        "  --json           print results as JSON on stdout instead of aligned text\n"
+        "  --help           this help; after a command, the command's help\n");
+}
+
+QString exitText() {
+    return QStringLiteral("Exit status: 0 done, 1 usage error or refused change, 2 no device found,\n"
+                          "3 the device failed or did not answer.\n");
+}
+
+// The command's words and operands.
+QString commandLine(const CommandSpec& spec) {
+    QString line = spec.words.join(QLatin1Char(' '));
+    if (!spec.synopsis.isEmpty())
+        line += QLatin1Char(' ') + spec.synopsis;
+    return line;
+}
+
+QString listing(const QList<const CommandSpec*>& specs) {
+    TextTable table;
+    for (const CommandSpec* spec : specs)
+        table.addRow({QStringLiteral(" "), commandLine(*spec), spec->summary});
+    return table.render();
+}
+
+} // namespace
+
+QString HelpText::usageLine(const CommandSpec& spec) {
+    return Program + QStringLiteral(" [options] ") + commandLine(spec);
+}
+
+QString HelpText::program() {
+    QList<const CommandSpec*> specs;
+    for (const CommandSpec& spec : CommandTable::all())
+        specs.append(&spec);
+    return QStringLiteral(
+               "Usage: %1 [options] COMMAND ...\n"
+               "Reads and changes the settings of a KRV512QX mouse, its stored profiles and macros.\n"
+               "Positions (INDEX, N) count from 0 as the lists show them.\n\n"
+               "Commands:\n")
+               .arg(Program) +
+           listing(specs) + QLatin1Char('\n') + optionsText() + QLatin1Char('\n') + exitText() +
+           QStringLiteral("\n'%1 COMMAND --help' tells more about a command.\n").arg(Program);
+}
+
+QString HelpText::command(const CommandSpec& spec) {
+    return QStringLiteral("Usage: ") + usageLine(spec) + QStringLiteral("\n\n") + spec.details +
+           QStringLiteral("\n\n") + optionsText() + QLatin1Char('\n') + exitText();
+}
+
+QString HelpText::forWords(const QStringList& words) {
+    if (const CommandSpec* spec = CommandTable::find(words))
+        return command(*spec);
+    const QList<const CommandSpec*> group =
+        words.isEmpty() ? QList<const CommandSpec*>() : CommandTable::startingWith(words);
+    if (group.isEmpty())
+        return program();
+    return QStringLiteral("Commands:\n") + listing(group) +
+           QStringLiteral("\n'%1 COMMAND --help' tells more.\n").arg(Program);
+}

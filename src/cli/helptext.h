@@ -1,0 +1,16 @@
+#pragma once
+
+#include "cli/commandspec.h"
+
+#include <QString>
+#include <QStringList>
+
+// The texts of --help: the program's, a group's ("profile --help") and each command's.
+class HelpText {
+public:
+    static QString usageLine(const CommandSpec& spec);
+    static QString program();
+    static QString command(const CommandSpec& spec);
+    // Help for what the words name: a command, a group of commands, or (unknown words) the program.
+    static QString forWords(const QStringList& words);
+};

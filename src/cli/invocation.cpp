@@ -1,0 +1,157 @@
+#include "cli/invocation.h"
+
+#include "cli/commandtable.h"
+#include "cli/helptext.h"
+
+#include <limits>
+
+namespace {
+
+using Operands = CommandSpec::Operands;
+
+CommandFailure usage(const QString& message) {
+    return CommandFailure::refused(message);
+}
+
+CommandFailure wrongOperands(const CommandSpec& spec) {
+    return usage(QStringLiteral("usage: %1").arg(HelpText::usageLine(spec)));
+}
+
+// "INDEX" of "[INDEX]", "N" of "N NAME".
+QString numberName(const CommandSpec& spec) {
+    QString name = spec.synopsis.section(QLatin1Char(' '), 0, 0);
+    return name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+}
+
+// A lone "-" and negative numbers are operands, so that "-1" is refused as a position, not as an option.
+bool isOption(const QString& argument) {
+    bool number = false;
+    argument.toInt(&number, 10);
+    return argument.startsWith(QLatin1Char('-')) && argument.size() > 1 && !number;
+}
+
+std::optional<int> wholeNumber(const QString& text) {
+    bool ok = false;
+    const int number = text.toInt(&ok, 10);
+    if (!ok || number < 0)
+        return std::nullopt;
+    return number;
+}
+
+// How many operands each form takes, and whether the first is a number.
+struct Shape {
+    int least;
+    int most;
+    bool numberFirst;
+};
+
+Shape shapeOf(Operands operands) {
+    switch (operands) {
+    case Operands::None:
+    case Operands::Confirmation:
+        return {0, 0, false};
+    case Operands::Number:
+        return {1, 1, true};
+    case Operands::OptionalNumber:
+        return {0, 1, true};
+    case Operands::Name:
+    case Operands::File:
+        return {1, 1, false};
+    case Operands::NumberAndName:
+    case Operands::NumberAndFile:
+    case Operands::NumberAndText:
+        return {2, 2, true};
+    case Operands::Assignments:
+        return {1, std::numeric_limits<int>::max(), false};
+    }
+    return {0, 0, false};
+}
+
+std::optional<CommandFailure> takeOperands(Invocation& invocation, const QStringList& operands) {
+    const CommandSpec& spec = *invocation.spec;
+    const Shape shape = shapeOf(spec.operands);
+    if (operands.size() < shape.least || operands.size() > shape.most)
+        return wrongOperands(spec);
+    if (spec.operands == Operands::Assignments) {
+        invocation.assignments = operands;
+        return std::nullopt;
+    }
+    QStringList rest = operands;
+    if (shape.numberFirst && !rest.isEmpty()) {
+        invocation.number = wholeNumber(rest.takeFirst());
+        if (!invocation.number)
+            return usage(QStringLiteral("%1 must be a whole number from 0; usage: %2")
+                             .arg(numberName(spec), HelpText::usageLine(spec)));
+    }
+    if (!rest.isEmpty())
+        invocation.text = rest.first();
+    return std::nullopt;
+}
+
+} // namespace
+
+std::variant<Invocation, CommandFailure> Invocation::parse(const QStringList& arguments) {
+    Invocation invocation;
+    QStringList positional;
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (optionsEnded || !isOption(argument)) {
+            positional.append(argument);
+        } else if (argument == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (argument == QLatin1String("--simulate")) {
+            invocation.simulate = true;
+        } else if (argument == QLatin1String("--trace")) {
+            invocation.trace = true;
+        } else if (argument == QLatin1String("--json")) {
+            invocation.json = true;
+        } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            invocation.help = true;
+        } else if (argument == QLatin1String("--yes")) {
+            invocation.confirmed = true;
+        } else if (argument == QLatin1String("--settings") || argument == QLatin1String("--device")) {
+            if (i + 1 >= arguments.size())
+                return usage(QStringLiteral("%1 needs a value").arg(argument));
+            QString& target =
+                argument == QLatin1String("--settings") ? invocation.settingsFile : invocation.device;
+            target = arguments.at(++i);
+            if (target.isEmpty())
+                return usage(QStringLiteral("%1 needs a value").arg(argument));
+        } else {
+            return usage(QStringLiteral("unknown option %1; see --help").arg(argument));
+        }
+    }
+
+    for (const qsizetype length : {2, 1}) {
+        if (positional.size() < length)
+            continue;
+        if (const CommandSpec* spec = CommandTable::find(positional.mid(0, length))) {
+            invocation.spec = spec;
+            invocation.words = spec->words;
+            positional = positional.mid(length);
+            break;
+        }
+    }
+    if (invocation.help) {
+        if (!invocation.spec)
+            invocation.words = positional;
+        return invocation;
+    }
+    if (!invocation.spec) {
+        if (positional.isEmpty())
+            return usage(QStringLiteral("no command given; see --help"));
+        if (!CommandTable::startingWith(positional.mid(0, 1)).isEmpty())
+            return usage(QStringLiteral("unknown command '%1'; see %2 --help")
+                             .arg(positional.join(QLatin1Char(' ')), positional.first()));
+        return usage(QStringLiteral("unknown command '%1'; see --help").arg(positional.first()));
+    }
+    if (invocation.confirmed && invocation.spec->operands != Operands::Confirmation)
+        return usage(QStringLiteral("--yes is only for factory-reset"));
+    if (invocation.spec->operands == Operands::Confirmation && !invocation.confirmed)
+        return usage(QStringLiteral("%1 overwrites the mouse's settings; add --yes to confirm")
+                         .arg(invocation.spec->words.join(QLatin1Char(' '))));
+    if (const std::optional<CommandFailure> failure = takeOperands(invocation, positional))
+        return *failure;
+    return invocation;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "protocol/macromemoryerror.h"
+#include "session/rules/editrefusal.h"
+#include "session/rules/profileimport.h"
+#include "session/rules/usermessage.h"
+
+#include <QString>
+
+// The command line's English line for each refusal of the shared rules. The screens show the rules' toasts
+// instead; these say what a user at a terminal needs to put it right.
+class RefusalMessages {
+public:
+    static QString edit(EditRefusal refusal);
+    // A configuration field's refusal; range is the field's allowed values, as text.
+    static QString configRefusal(EditRefusal refusal, const QString& range);
+    static QString import(const ImportRefusal& refusal);
+    // A refusal of a profile name by the create or rename rules.
+    static QString profileName(const UserMessage& message, const QString& name);
+    static QString profilesFull();
+    static QString macroMemory(const MacroMemoryError& error);
+};

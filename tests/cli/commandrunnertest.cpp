@@ -1,0 +1,104 @@
+#include "cli/commandrunner.h"
+
+#include "cli/deviceenvironment.h"
+#include "hid/monotonicclock.h"
+#include "sim/simulatedhidaccess.h"
+
+#include <QCoro/QCoroTask>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using Qt::StringLiterals::operator""_s;
+
+namespace {
+
+// The program's environment on a bus the test sets up: nothing plugged in, or a cabled mouse that may
+// be silent. A short reply bound lets a silent mouse's reads end quickly.
+struct Rig {
+    enum class Bus { Empty, Mouse, SilentMouse };
+
+    explicit Rig(Bus bus) {
+        auto access =
+            std::make_unique<SimulatedHidAccess>(MonotonicClock::system(), SimulatedHidAccess::Grants::All);
+        if (bus != Bus::Empty)
+            access->plug(VirtualMouse::Connection::Cable)->setSilent(bus == Bus::SilentMouse);
+        DeviceEnvironment::Options options;
+        options.access = std::move(access);
+        options.settingsFile = dir.filePath(u"settings.json"_s);
+        options.replyBound = 40ms;
+        environment = std::make_unique<DeviceEnvironment>(std::move(options));
+    }
+
+    ~Rig() {
+        environment.reset();
+        QTest::qWait(1);
+    }
+
+    CommandResult run(const QStringList& arguments) {
+        CommandRunner runner(*environment, std::get<Invocation>(Invocation::parse(arguments)));
+        CommandResult result = QCoro::waitFor(runner.run());
+        QTest::qWait(1);
+        return result;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<DeviceEnvironment> environment;
+};
+
+ExitCode exitOf(const CommandResult& result) {
+    const auto* failure = std::get_if<CommandFailure>(&result);
+    return failure ? failure->code : ExitCode::Done;
+}
+
+} // namespace
+
+class CommandRunnerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void silentMouseFailsWhereAnAnswerIsNeeded_data();
+    void silentMouseFailsWhereAnAnswerIsNeeded();
+    void withoutDeviceNothingRuns();
+};
+
+void CommandRunnerTest::silentMouseFailsWhereAnAnswerIsNeeded_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<ExitCode>("silent");
+
+    QTest::newRow("info") << QStringList{u"info"_s} << ExitCode::DeviceFailed;
+    QTest::newRow("config get") << QStringList{u"config"_s, u"get"_s} << ExitCode::DeviceFailed;
+    QTest::newRow("config set") << QStringList{u"config"_s, u"set"_s, u"sleep_light=3"_s}
+                                << ExitCode::DeviceFailed;
+    QTest::newRow("buttons set") << QStringList{u"buttons"_s, u"set"_s, u"2"_s, u"copy"_s}
+                                 << ExitCode::DeviceFailed;
+    QTest::newRow("factory reset") << QStringList{u"factory-reset"_s, u"--yes"_s} << ExitCode::DeviceFailed;
+    // The stored lists need the mouse only to name the product.
+    QTest::newRow("profile create") << QStringList{u"profile"_s, u"create"_s, u"Quiet"_s} << ExitCode::Done;
+    QTest::newRow("macro list") << QStringList{u"macro"_s, u"list"_s} << ExitCode::Done;
+}
+
+void CommandRunnerTest::silentMouseFailsWhereAnAnswerIsNeeded() {
+    QFETCH(QStringList, arguments);
+    QFETCH(ExitCode, silent);
+
+    QCOMPARE(exitOf(Rig(Rig::Bus::Mouse).run(arguments)), ExitCode::Done);
+    Rig rig(Rig::Bus::SilentMouse);
+    const CommandResult result = rig.run(arguments);
+    QCOMPARE(exitOf(result), silent);
+    if (silent == ExitCode::DeviceFailed)
+        QVERIFY(std::get<CommandFailure>(result).message.contains(u"did not answer"_s));
+}
+
+void CommandRunnerTest::withoutDeviceNothingRuns() {
+    for (const QStringList& arguments :
+         {QStringList{u"list"_s}, QStringList{u"info"_s}, QStringList{u"profile"_s, u"list"_s}}) {
+        Rig rig(Rig::Bus::Empty);
+        const CommandResult result = rig.run(arguments);
+        QCOMPARE(exitOf(result), ExitCode::NoDevice);
+        QCOMPARE(std::get<CommandFailure>(result).message, u"no KRV512QX mouse or receiver found"_s);
+    }
+}
+
+QTEST_GUILESS_MAIN(CommandRunnerTest)
+#include "commandrunnertest.moc"

@@ -1,0 +1,418 @@
+#include "protocol/buttonblock.h"
+#include "protocol/commandframe.h"
+#include "protocol/configurationblock.h"
+#include "protocol/macromemoryimage.h"
+#include "session/macrostore.h"
+#include "session/profilerecord.h"
+#include "session/profilestore.h"
+#include "session/rules/profileexportfile.h"
+#include "session/settingsstore.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using Qt::StringLiterals::operator""_s;
+
+namespace {
+
+const QString Program = QStringLiteral(KRV_CTL_PROGRAM);
+const QString Product = u"KRV512QX"_s;
+// The connection's initial reads: version, battery, buttons, configuration.
+constexpr int InitialReads = 4;
+
+// One run of the program: its exit, its output, the error lines and the reports it traced.
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QStringList errors;
+    QList<QByteArray> sent;     // output reports, report id first
+    QList<QByteArray> received; // input reports' data
+
+    // What the command sent after connecting.
+    QList<QByteArray> changes() const { return sent.mid(InitialReads); }
+    QJsonDocument json() const { return QJsonDocument::fromJson(out); }
+};
+
+Run finish(QProcess& process) {
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    for (const QByteArray& line : process.readAllStandardError().split('\n')) {
+        if (line.startsWith("> "))
+            run.sent.append(QByteArray::fromHex(line.mid(2)));
+        else if (line.startsWith("< "))
+            run.received.append(QByteArray::fromHex(line.mid(2)));
+        else if (!line.isEmpty())
+            run.errors.append(QString::fromUtf8(line));
+    }
+    return run;
+}
+
+CommandFrame framed(const QByteArray& bytes) {
+    CommandFrame frame(quint8(bytes.at(0)), quint8(bytes.at(1)));
+    frame.setBytes(2, bytes.mid(2));
+    return frame;
+}
+
+// The virtual mouse and receiver, with one settings file for every run of a test.
+class Rig {
+public:
+    QString settingsFile() const { return m_dir.filePath(u"settings.json"_s); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+    QString folder() const { return m_dir.path() + u'/'; }
+
+    void start(QProcess& process, const QStringList& arguments) const {
+        process.start(Program, QStringList{u"--simulate"_s, u"--trace"_s, u"--settings"_s, settingsFile()} +
+                                   arguments);
+    }
+
+    Run run(const QStringList& arguments) const {
+        QProcess process;
+        start(process, arguments);
+        return finish(process);
+    }
+
+    void write(const QString& name, const QByteArray& content) const {
+        QFile out(file(name));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(content);
+    }
+
+    QList<ProfileRecord> profiles() const {
+        QList<ProfileRecord> profiles;
+        const auto text = SettingsStore(settingsFile()).get(ProfileStore::storageKey(Product));
+        for (const QJsonValue& value : QJsonDocument::fromJson(text.value_or(QString()).toUtf8()).array())
+            profiles.append(ProfileRecord::fromJson(value.toObject()));
+        return profiles;
+    }
+
+    QList<MacroRecord> macros() const {
+        QList<MacroRecord> macros;
+        const auto text = SettingsStore(settingsFile()).get(MacroStore::storageKey(Product));
+        for (const QJsonValue& value : QJsonDocument::fromJson(text.value_or(QString()).toUtf8()).array())
+            macros.append(MacroRecord::fromJson(value.toObject()));
+        return macros;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QByteArray macroFile() {
+    return R"([
+        {"name": "Hello", "type": 2, "actions": [
+            {"type": 1, "webCode": "KeyH", "action": "keydown"}, {"type": 2, "delay": 300},
+            {"type": 1, "webCode": "KeyH", "action": "keyup"}, {"type": 3, "webCode": "2", "action": "mousedown"},
+            {"type": 3, "webCode": "2", "action": "mouseup"}]},
+        {"name": "Nothing", "type": 0, "actions": []}
+    ])";
+}
+
+} // namespace
+
+class CtlProgramTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void helpForTheProgramAndEveryCommand();
+    void listsAndReadsTheMouse();
+    void dpiChangeGoesToProfileAndMouse();
+    void buttonAssignmentGoesToProfileAndMouse();
+    void macroImportWritesTheWholeMemoryThenCommits();
+    void profileActivationSendsButtonsThenConfiguration();
+    void factoryResetSendsConfigurationThenButtons();
+    void refusalsChangeNothing_data();
+    void refusalsChangeNothing();
+    void seventhProfileIsRefused();
+    void deviceThatIsNotThere();
+    void unreadableSettingsAreKeptAside();
+    void twoProgramsChangingProfilesLoseNothing();
+};
+
+void CtlProgramTest::helpForTheProgramAndEveryCommand() {
+    Rig rig;
+    const Run program = rig.run({u"--help"_s});
+    QCOMPARE(program.exitCode, 0);
+    QVERIFY(program.out.startsWith("Usage: krv512qx-ctl [options] COMMAND"));
+    QVERIFY(program.sent.isEmpty());
+    const Run command = rig.run({u"config"_s, u"set"_s, u"--help"_s});
+    QCOMPARE(command.exitCode, 0);
+    QVERIFY(command.out.startsWith("Usage: krv512qx-ctl [options] config set FIELD=VALUE ..."));
+    QVERIFY(command.out.contains("dpi1_value .. dpi6_value"));
+    QVERIFY(command.errors.isEmpty());
+}
+
+void CtlProgramTest::listsAndReadsTheMouse() {
+    Rig rig;
+    const Run list = rig.run({u"--json"_s, u"list"_s});
+    QCOMPARE(list.exitCode, 0);
+    const QJsonArray devices = list.json().array();
+    QCOMPARE(devices.size(), 2);
+    QCOMPARE(devices.at(0).toObject().value(u"connection"_s).toString(), u"cable"_s);
+    QCOMPARE(devices.at(1).toObject().value(u"productName"_s).toString(), u"USB DONGLE"_s);
+
+    const Run info = rig.run({u"--device"_s, u"USB DONGLE"_s, u"--json"_s, u"info"_s});
+    QCOMPARE(info.exitCode, 0);
+    const QJsonObject facts = info.json().object();
+    QCOMPARE(facts.value(u"connection"_s).toString(), u"receiver"_s);
+    QCOMPARE(facts.value(u"firmware"_s).toString(), u"1.0.1"_s);
+    QCOMPARE(facts.value(u"battery"_s).toInt(), 80);
+    // Every report traced whole: output reports of 64 bytes with their report id, replies after them.
+    QCOMPARE(info.sent.size(), InitialReads);
+    for (const QByteArray& report : info.sent)
+        QCOMPARE(report.size(), CommandFrame::Size);
+    QCOMPARE(info.received.size(), InitialReads);
+    QCOMPARE(quint8(info.received.at(0).at(0)), CommandFrame::Version);
+
+    const Run text = rig.run({u"config"_s, u"get"_s});
+    QCOMPARE(text.exitCode, 0);
+    QVERIFY(text.out.contains("dpi_index        1\n"));
+    QVERIFY(text.out.contains("dpi6_value       12000\n"));
+}
+
+void CtlProgramTest::dpiChangeGoesToProfileAndMouse() {
+    Rig rig;
+    const Run run = rig.run({u"--json"_s, u"config"_s, u"set"_s, u"dpi3_value=5000"_s, u"sleep_light=0"_s});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.errors.isEmpty(), qPrintable(run.errors.join(u'\n')));
+
+    // The shown levels stay sorted and the changed level is the one in use, as on the DPI tab.
+    MouseConfig expected = rig.profiles().at(0).defaultConfig;
+    QCOMPARE(expected.dpi4_value, 5000);
+    QCOMPARE(expected.dpi3_value, 3200);
+    QCOMPARE(expected.dpi_index, 3);
+    QCOMPARE(expected.sleep_light, 0);
+    QCOMPARE(run.json().object(), expected.toJson());
+    QCOMPARE(run.changes(), QList<QByteArray>{ConfigurationBlock::encode(expected).bytes()});
+}
+
+void CtlProgramTest::buttonAssignmentGoesToProfileAndMouse() {
+    Rig rig;
+    const Run run = rig.run({u"buttons"_s, u"set"_s, u"2"_s, u"Ctrl + C"_s});
+    QCOMPARE(run.exitCode, 0);
+    // Shown by what the bytes do; stored under the name it was given.
+    QVERIFY(run.out.contains("2      middle    16/1/6/0   Copy\n"));
+
+    const QList<MouseKey> stored = rig.profiles().at(0).mouseKeys;
+    QCOMPARE(stored.at(2).function(), (ButtonFunction{16, 1, 6, 0}));
+    QCOMPARE(stored.at(2).keyName, u"Ctrl + C"_s);
+    QCOMPARE(run.changes(), QList<QByteArray>{ButtonBlock::encode(stored).bytes()});
+    QCOMPARE(run.changes().at(0).mid(16, 4), QByteArray("\x10\x01\x06\x00", 4));
+}
+
+void CtlProgramTest::macroImportWritesTheWholeMemoryThenCommits() {
+    Rig rig;
+    rig.write(u"macros.json"_s, macroFile());
+    QCOMPARE(rig.run({u"macro"_s, u"import"_s, rig.file(u"macros.json"_s)}).exitCode, 0);
+    // A second import appends, and the mouse is given the whole list again.
+    const Run run = rig.run({u"macro"_s, u"import"_s, rig.file(u"macros.json"_s)});
+    QCOMPARE(run.exitCode, 0);
+
+    const QList<MacroRecord> stored = rig.macros();
+    QCOMPARE(stored.size(), 4);
+    QCOMPARE(stored.at(2).name, u"Hello"_s);
+    const QByteArray image = std::get<QByteArray>(MacroMemoryImage::build(stored));
+
+    QList<QByteArray> frames = run.changes();
+    QVERIFY(frames.size() >= 3);
+    QCOMPARE(frames.takeLast(), CommandFrame::commitMacroMemory().bytes());
+    QByteArray written;
+    for (const QByteArray& piece : frames) {
+        const CommandFrame frame = framed(piece);
+        QCOMPARE(frame.byteAt(1), quint8(CommandFrame::WriteMacroMemory));
+        const int length = frame.byteAt(4);
+        QCOMPARE(frame.byteAt(5) | frame.byteAt(6) << 8, written.size());
+        written += piece.mid(8, length);
+    }
+    QCOMPARE(written, image);
+    QVERIFY(run.out.contains("2      5        Hold down to the loop  Hello\n"));
+}
+
+void CtlProgramTest::profileActivationSendsButtonsThenConfiguration() {
+    Rig rig;
+    // A profile that differs from the mouse's: another function on the backward button, no sleep.
+    ProfileRecord game = ProfileStore::defaultProfiles().at(0);
+    game.name = u"Game"_s;
+    game.mouseKeys[3].setFunction({16, 1, 6, 0});
+    game.defaultConfig.sleep_light = 0;
+    rig.write(u"game.json"_s, ProfileExportFile::content(Product, game));
+    QCOMPARE(rig.run({u"profile"_s, u"import"_s, rig.file(u"game.json"_s)}).exitCode, 0);
+
+    const Run run = rig.run({u"profile"_s, u"activate"_s, u"1"_s});
+    QCOMPARE(run.exitCode, 0);
+    const QList<ProfileRecord> stored = rig.profiles();
+    QVERIFY(!stored.at(0).active);
+    QVERIFY(stored.at(1).active);
+    const QList<QByteArray> expected{ButtonBlock::encode(game.mouseKeys).bytes(),
+                                     ConfigurationBlock::encode(game.defaultConfig).bytes()};
+    QCOMPARE(run.changes(), expected);
+    QVERIFY(run.out.contains("1      *       Game\n"));
+
+    // The profile in use is not sent again.
+    const Run again = rig.run({u"profile"_s, u"activate"_s, u"1"_s});
+    QCOMPARE(again.exitCode, 0);
+    QVERIFY(again.changes().isEmpty());
+}
+
+void CtlProgramTest::factoryResetSendsConfigurationThenButtons() {
+    Rig rig;
+    const Run run = rig.run({u"factory-reset"_s, u"--yes"_s});
+    QCOMPARE(run.exitCode, 0);
+    const ProfileRecord current = rig.profiles().at(0);
+    const MouseConfig& factory = current.defaultConfig;
+    QCOMPARE(factory.dpi_index, 1);
+    QCOMPARE((QList<int>{factory.dpi1_value, factory.dpi2_value, factory.dpi3_value, factory.dpi4_value,
+                         factory.dpi5_value, factory.dpi6_value}),
+             (QList<int>{800, 1200, 1600, 3200, 6400, 12000}));
+    QCOMPARE(current.mouseKeys.at(2).function(), (ButtonFunction{32, 4, 0, 0}));
+    const QList<QByteArray> expected{ConfigurationBlock::encode(factory).bytes(),
+                                     ButtonBlock::resetFrame().bytes()};
+    QCOMPARE(run.changes(), expected);
+}
+
+void CtlProgramTest::refusalsChangeNothing_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("unknown field") << QStringList{u"config"_s, u"set"_s, u"sleep_light=5"_s, u"colour=1"_s}
+                                   << u"unknown field colour; see config set --help"_s;
+    QTest::newRow("out-of-range value") << QStringList{u"config"_s, u"set"_s, u"sleep_light=101"_s}
+                                        << u"sleep_light=101: out of range, allowed: 0 to 100"_s;
+    QTest::newRow("polling rate on the cable")
+        << QStringList{u"config"_s, u"set"_s, u"report_rate=0"_s}
+        << u"report_rate=0: on the cable the mouse always polls at 1000 "
+           "Hz; connect it through the receiver to change the polling "
+           "rate"_s;
+    QTest::newRow("left button") << QStringList{u"buttons"_s, u"set"_s, u"0"_s, u"copy"_s}
+                                 << u"the left button cannot be changed, so that the mouse always keeps a "
+                                    "primary button"_s;
+    QTest::newRow("unknown function") << QStringList{u"buttons"_s, u"set"_s, u"1"_s, u"teleport"_s}
+                                      << u"unknown function 'teleport'; give a catalogue name, macro:N or "
+                                         "TYPE/CODE1/CODE2/CODE3"_s;
+    QTest::newRow("profile file not JSON") << QStringList{u"profile"_s, u"import"_s, u"@garbage.json"_s}
+                                           << u"@garbage.json: the file is not a JSON text"_s;
+    QTest::newRow("profile file of another product")
+        << QStringList{u"profile"_s, u"import"_s, u"@dongle.json"_s}
+        << u"@dongle.json: the file was exported for another product"_s;
+    QTest::newRow("macro file not a list") << QStringList{u"macro"_s, u"import"_s, u"@object.json"_s}
+                                           << u"@object.json: the file is not a JSON array of macros"_s;
+    QTest::newRow("missing file") << QStringList{u"macro"_s, u"import"_s, u"@absent.json"_s}
+                                  << u"cannot read @absent.json: No such file or directory"_s;
+    QTest::newRow("onboard profile") << QStringList{u"profile"_s, u"rename"_s, u"0"_s, u"Mine"_s}
+                                     << u"the onboard profile cannot be renamed or deleted"_s;
+    QTest::newRow("profile in use") << QStringList{u"profile"_s, u"delete"_s, u"1"_s}
+                                    << u"the profile in use cannot be deleted; activate another one first"_s;
+    QTest::newRow("profile name")
+        << QStringList{u"profile"_s, u"create"_s, u"a:b"_s}
+        << u"the profile name cannot hold < > : \" / \\ | ? * or control characters"_s;
+    QTest::newRow("taken profile name")
+        << QStringList{u"profile"_s, u"create"_s, u"Game"_s} << u"a profile named 'Game' exists already"_s;
+    QTest::newRow("no such macro") << QStringList{u"macro"_s, u"delete"_s, u"0"_s}
+                                   << u"there is no macro 0; 'macro list' lists them"_s;
+    QTest::newRow("usage") << QStringList{u"profile"_s, u"rename"_s, u"1"_s}
+                           << u"usage: krv512qx-ctl [options] profile rename N NAME"_s;
+}
+
+void CtlProgramTest::refusalsChangeNothing() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+
+    Rig rig;
+    rig.write(u"garbage.json"_s, "{\"deviceModel\": ");
+    rig.write(u"dongle.json"_s,
+              ProfileExportFile::content(u"USB DONGLE"_s, ProfileStore::defaultProfiles().at(0)));
+    rig.write(u"object.json"_s, R"({"name": "Hello", "type": 0, "actions": []})");
+    // A second profile in use, so that deleting it is the only refusal.
+    QCOMPARE(rig.run({u"profile"_s, u"create"_s, u"Game"_s}).exitCode, 0);
+    QCOMPARE(rig.run({u"profile"_s, u"activate"_s, u"1"_s}).exitCode, 0);
+    const QList<ProfileRecord> profiles = rig.profiles();
+    const QByteArray macros =
+        SettingsStore(rig.settingsFile()).get(MacroStore::storageKey(Product)).value_or(QString()).toUtf8();
+
+    for (QString& argument : arguments) {
+        if (argument.startsWith(u'@'))
+            argument = rig.file(argument.mid(1));
+    }
+    message.replace(u"@"_s, rig.folder());
+    const Run run = rig.run(arguments);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.errors, QStringList{u"krv512qx-ctl: "_s + message});
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(run.changes().isEmpty());
+    QCOMPARE(rig.profiles(), profiles);
+    QCOMPARE(
+        SettingsStore(rig.settingsFile()).get(MacroStore::storageKey(Product)).value_or(QString()).toUtf8(),
+        macros);
+}
+
+void CtlProgramTest::seventhProfileIsRefused() {
+    Rig rig;
+    for (int number = 2; number <= ProfileStore::MaxProfiles; ++number)
+        QCOMPARE(rig.run({u"profile"_s, u"create"_s, u"P"_s + QString::number(number)}).exitCode, 0);
+    QCOMPARE(rig.profiles().size(), ProfileStore::MaxProfiles);
+    rig.write(u"more.json"_s, ProfileExportFile::content(Product, ProfileStore::defaultProfiles().at(0)));
+
+    const Run created = rig.run({u"profile"_s, u"create"_s, u"P7"_s});
+    QCOMPARE(created.exitCode, 1);
+    QCOMPARE(created.errors,
+             QStringList{u"krv512qx-ctl: there are 6 profiles already, the most there can be"_s});
+    const Run imported = rig.run({u"profile"_s, u"import"_s, rig.file(u"more.json"_s)});
+    QCOMPARE(imported.exitCode, 1);
+    QVERIFY(imported.errors.at(0).endsWith(u"there are 6 profiles already, the most there can be"_s));
+    QCOMPARE(rig.profiles().size(), ProfileStore::MaxProfiles);
+}
+
+void CtlProgramTest::deviceThatIsNotThere() {
+    Rig rig;
+    const Run run = rig.run({u"--device"_s, u"KRV999"_s, u"info"_s});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.errors,
+             QStringList{u"krv512qx-ctl: no device named \"KRV999\"; found \"KRV512QX\", \"USB DONGLE\""_s});
+    QVERIFY(run.sent.isEmpty());
+}
+
+void CtlProgramTest::unreadableSettingsAreKeptAside() {
+    Rig rig;
+    rig.write(u"settings.json"_s, "{\"nv_mouse_profiles_KRV512QX\": ");
+    const Run run = rig.run({u"profile"_s, u"list"_s});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.contains("0      *       "));
+    QCOMPARE(run.errors.size(), 1);
+    const QString keptAs = run.errors.at(0).section(u" was kept as "_s, 1).section(u' ', 0, 0);
+    QFile kept(keptAs);
+    QVERIFY2(kept.open(QIODevice::ReadOnly), qPrintable(run.errors.at(0)));
+    QCOMPARE(kept.readAll(), QByteArray("{\"nv_mouse_profiles_KRV512QX\": "));
+}
+
+void CtlProgramTest::twoProgramsChangingProfilesLoseNothing() {
+    Rig rig;
+    // The first run writes the onboard profile, so that the others race only over their own changes.
+    QCOMPARE(rig.run({u"profile"_s, u"list"_s}).exitCode, 0);
+    const QStringList names{u"Alpha"_s, u"Bravo"_s, u"Charlie"_s, u"Delta"_s};
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const QString& name : names) {
+        processes.push_back(std::make_unique<QProcess>());
+        rig.start(*processes.back(), {u"profile"_s, u"create"_s, name});
+    }
+    for (auto& process : processes)
+        QCOMPARE(finish(*process).exitCode, 0);
+
+    QStringList stored;
+    for (const ProfileRecord& profile : rig.profiles())
+        stored.append(profile.name);
+    QCOMPARE(stored.size(), 1 + names.size());
+    for (const QString& name : names)
+        QVERIFY2(stored.contains(name), qPrintable(stored.join(u", "_s)));
+}
+
+QTEST_GUILESS_MAIN(CtlProgramTest)
+#include "ctlprogramtest.moc"

@@ -1,0 +1,150 @@
+#include "cli/invocation.h"
+
+#include "cli/commandtable.h"
+#include "cli/helptext.h"
+
+#include <QTest>
+
+using Qt::StringLiterals::operator""_s;
+using Command = CommandSpec::Command;
+
+namespace {
+
+QString failureOf(const std::variant<Invocation, CommandFailure>& parsed) {
+    const auto* failure = std::get_if<CommandFailure>(&parsed);
+    return failure ? failure->message : QString();
+}
+
+} // namespace
+
+class InvocationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void acceptsEveryForm_data();
+    void acceptsEveryForm();
+    void refusesMalformedLines_data();
+    void refusesMalformedLines();
+    void readsTheProgramsOptionsAnywhere();
+    void helpNeedsNoOperands();
+    void everyCommandHasItsOwnHelp();
+};
+
+void InvocationTest::acceptsEveryForm_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("number"); // -1: none
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("assignments");
+
+    QTest::newRow("list") << QStringList{u"list"_s} << int(Command::List) << -1 << QString() << QStringList();
+    QTest::newRow("config set") << QStringList{u"config"_s, u"set"_s, u"dpi3_value=5000"_s,
+                                               u"sleep_light=0"_s}
+                                << int(Command::ConfigSet) << -1 << QString()
+                                << QStringList{u"dpi3_value=5000"_s, u"sleep_light=0"_s};
+    QTest::newRow("buttons set") << QStringList{u"buttons"_s, u"set"_s, u"2"_s, u"Ctrl + C"_s}
+                                 << int(Command::ButtonsSet) << 2 << u"Ctrl + C"_s << QStringList();
+    QTest::newRow("buttons reset all") << QStringList{u"buttons"_s, u"reset"_s} << int(Command::ButtonsReset)
+                                       << -1 << QString() << QStringList();
+    QTest::newRow("buttons reset one") << QStringList{u"buttons"_s, u"reset"_s, u"4"_s}
+                                       << int(Command::ButtonsReset) << 4 << QString() << QStringList();
+    QTest::newRow("macro import") << QStringList{u"macro"_s, u"import"_s, u"m.json"_s}
+                                  << int(Command::MacroImport) << -1 << u"m.json"_s << QStringList();
+    QTest::newRow("profile rename") << QStringList{u"profile"_s, u"rename"_s, u"1"_s, u"Game"_s}
+                                    << int(Command::ProfileRename) << 1 << u"Game"_s << QStringList();
+    QTest::newRow("profile export") << QStringList{u"profile"_s, u"export"_s, u"0"_s, u"out.json"_s}
+                                    << int(Command::ProfileExport) << 0 << u"out.json"_s << QStringList();
+    QTest::newRow("a name after --") << QStringList{u"profile"_s, u"create"_s, u"--"_s, u"--odd"_s}
+                                     << int(Command::ProfileCreate) << -1 << u"--odd"_s << QStringList();
+    QTest::newRow("factory reset") << QStringList{u"factory-reset"_s, u"--yes"_s}
+                                   << int(Command::FactoryReset) << -1 << QString() << QStringList();
+}
+
+void InvocationTest::acceptsEveryForm() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, command);
+    QFETCH(int, number);
+    QFETCH(QString, text);
+    QFETCH(QStringList, assignments);
+
+    const auto parsed = Invocation::parse(arguments);
+    QVERIFY2(std::holds_alternative<Invocation>(parsed), qPrintable(failureOf(parsed)));
+    const Invocation& invocation = std::get<Invocation>(parsed);
+    QVERIFY(invocation.spec);
+    QCOMPARE(int(invocation.spec->command), command);
+    QCOMPARE(invocation.number.value_or(-1), number);
+    QCOMPARE(invocation.text, text);
+    QCOMPARE(invocation.assignments, assignments);
+}
+
+void InvocationTest::refusesMalformedLines_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("messageHas");
+
+    QTest::newRow("nothing") << QStringList() << u"no command"_s;
+    QTest::newRow("unknown command") << QStringList{u"dance"_s} << u"unknown command 'dance'"_s;
+    QTest::newRow("unknown subcommand") << QStringList{u"profile"_s, u"dance"_s} << u"profile --help"_s;
+    QTest::newRow("unknown option") << QStringList{u"--fast"_s, u"list"_s} << u"unknown option --fast"_s;
+    QTest::newRow("settings without file")
+        << QStringList{u"list"_s, u"--settings"_s} << u"--settings needs"_s;
+    QTest::newRow("operand too many") << QStringList{u"info"_s, u"now"_s} << u"usage: krv512qx-ctl"_s;
+    QTest::newRow("operand missing") << QStringList{u"profile"_s, u"rename"_s, u"1"_s} << u"N NAME"_s;
+    QTest::newRow("no assignment") << QStringList{u"config"_s, u"set"_s} << u"FIELD=VALUE"_s;
+    QTest::newRow("index not a number")
+        << QStringList{u"buttons"_s, u"set"_s, u"two"_s, u"copy"_s} << u"INDEX must be a whole number"_s;
+    QTest::newRow("negative position")
+        << QStringList{u"profile"_s, u"delete"_s, u"-1"_s} << u"N must be a whole number from 0"_s;
+    QTest::newRow("reset unconfirmed") << QStringList{u"factory-reset"_s} << u"--yes"_s;
+    QTest::newRow("confirmation elsewhere")
+        << QStringList{u"profile"_s, u"delete"_s, u"1"_s, u"--yes"_s} << u"only for factory-reset"_s;
+}
+
+void InvocationTest::refusesMalformedLines() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, messageHas);
+
+    const auto parsed = Invocation::parse(arguments);
+    QVERIFY(std::holds_alternative<CommandFailure>(parsed));
+    const CommandFailure& failure = std::get<CommandFailure>(parsed);
+    QCOMPARE(failure.code, ExitCode::Refused);
+    QVERIFY2(failure.message.contains(messageHas), qPrintable(failure.message));
+    QVERIFY(!failure.message.contains(QLatin1Char('\n')));
+}
+
+void InvocationTest::readsTheProgramsOptionsAnywhere() {
+    const auto parsed =
+        Invocation::parse({u"--simulate"_s, u"profile"_s, u"--json"_s, u"activate"_s, u"2"_s, u"--settings"_s,
+                           u"/tmp/s.json"_s, u"--device"_s, u"USB DONGLE"_s, u"--trace"_s});
+    QVERIFY(std::holds_alternative<Invocation>(parsed));
+    const Invocation& invocation = std::get<Invocation>(parsed);
+    QVERIFY(invocation.simulate && invocation.json && invocation.trace);
+    QCOMPARE(invocation.settingsFile, u"/tmp/s.json"_s);
+    QCOMPARE(invocation.device, u"USB DONGLE"_s);
+    QCOMPARE(invocation.spec->command, Command::ProfileActivate);
+    QCOMPARE(invocation.number, 2);
+}
+
+void InvocationTest::helpNeedsNoOperands() {
+    for (const QStringList& arguments :
+         {QStringList{u"--help"_s}, QStringList{u"profile"_s, u"--help"_s},
+          QStringList{u"profile"_s, u"rename"_s, u"-h"_s}, QStringList{u"factory-reset"_s, u"--help"_s}}) {
+        const auto parsed = Invocation::parse(arguments);
+        QVERIFY2(std::holds_alternative<Invocation>(parsed), qPrintable(arguments.join(u' ')));
+        QVERIFY(std::get<Invocation>(parsed).help);
+    }
+}
+
+void InvocationTest::everyCommandHasItsOwnHelp() {
+    for (const CommandSpec& spec : CommandTable::all()) {
+        const QString help = HelpText::forWords(spec.words);
+        QVERIFY2(help.startsWith(u"Usage: "_s + HelpText::usageLine(spec)), qPrintable(help));
+        QVERIFY(help.contains(spec.details));
+        QVERIFY(HelpText::program().contains(spec.summary));
+    }
+    const QString group = HelpText::forWords({u"macro"_s});
+    QVERIFY(group.contains(u"macro import FILE"_s));
+    QVERIFY(!group.contains(u"profile"_s));
+}
+
+QTEST_GUILESS_MAIN(InvocationTest)
+#include "invocationtest.moc"
