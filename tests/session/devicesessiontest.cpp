@@ -43,12 +43,16 @@ QList<quint8> commandsOf(const QList<Sent>& sent) {
     return commands;
 }
 
-// The program's transport on the simulated bus with a short reply bound (silent cases end quickly), a
-// settings file of its own and a session that names buttons in English.
+// Silent cases wait this long for each reply, so that they end quickly; the others keep the program's bound,
+// so that a busy test machine never turns an answer into silence.
+constexpr std::chrono::milliseconds ShortBound = 40ms;
+
+// The program's transport on the simulated bus, a settings file of its own and a session that names buttons
+// in English.
 struct Rig {
-    Rig()
+    explicit Rig(std::chrono::milliseconds replyBound = HidRegistry::DefaultReplyBound)
         : access(MonotonicClock::system(), SimulatedHidAccess::Grants::All),
-          registry(access, MonotonicClock::system(), 40ms), settings(dir.filePath(u"settings.json"_s)),
+          registry(access, MonotonicClock::system(), replyBound), settings(dir.filePath(u"settings.json"_s)),
           english(LanguageSelection::Persistence{[] { return std::optional<QString>(u"en_US"_s); },
                                                  [](const QString&) {}}),
           session(std::make_unique<DeviceSession>(registry, settings,
@@ -225,7 +229,7 @@ void DeviceSessionTest::choosesTheDevice() {
 }
 
 void DeviceSessionTest::aSilentMouseLeavesTheDefaults() {
-    Rig rig;
+    Rig rig(ShortBound);
     rig.plug(Connection::Cable)->setSilent(true);
 
     QVERIFY(rig.connect());
@@ -245,7 +249,7 @@ void DeviceSessionTest::aSilentMouseLeavesTheDefaults() {
 }
 
 void DeviceSessionTest::aMissingBatteryReportDoesNotStopTheReads() {
-    Rig rig;
+    Rig rig(ShortBound);
     rig.plug(Connection::Receiver)->setUnanswered(CommandFrame::Battery, true);
 
     QVERIFY(rig.connect());
@@ -550,7 +554,7 @@ void DeviceSessionTest::aReconnectWhileReadingEndsWithTheLaterConnection() {
 }
 
 void DeviceSessionTest::aSessionDestroyedWhileConnectingTouchesNothing() {
-    Rig rig;
+    Rig rig(ShortBound);
     rig.plug(Connection::Cable)->setSilent(true);
     QCoro::Task<bool> connecting = rig.connecting();
     QTRY_VERIFY(!rig.sent.isEmpty());
