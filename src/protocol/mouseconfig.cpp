@@ -11,6 +11,9 @@ struct Field {
     int MouseConfig::*member;
     int min;
     int max;
+    // Records of the onboard profile as it has always been written lack the members the configuration block
+    // gained last; reading them gives the blank block's values.
+    bool mayBeAbsent = false;
 };
 
 constexpr int ByteMax = 255;
@@ -20,7 +23,7 @@ constexpr int WordMax = 65535;
 constexpr int UnknownRate = -1;
 
 constexpr std::array<Field, 19> Fields{{
-    {QLatin1StringView("light_mode"), &MouseConfig::light_mode, 0, ByteMax},
+    {QLatin1StringView("light_mode"), &MouseConfig::light_mode, 0, ByteMax, true},
     {QLatin1StringView("report_rate"), &MouseConfig::report_rate, UnknownRate, ByteMax},
     {QLatin1StringView("dpi_index"), &MouseConfig::dpi_index, 0, ByteMax},
     {QLatin1StringView("dpi_flag"), &MouseConfig::dpi_flag, 0, ByteMax},
@@ -37,8 +40,8 @@ constexpr std::array<Field, 19> Fields{{
     {QLatin1StringView("key_respond"), &MouseConfig::key_respond, 0, ByteMax},
     {QLatin1StringView("sleep_light"), &MouseConfig::sleep_light, 0, ByteMax},
     {QLatin1StringView("highspeed_mode"), &MouseConfig::highspeed_mode, 0, ByteMax},
-    {QLatin1StringView("wakeup_flag"), &MouseConfig::wakeup_flag, 0, NibbleMax},
-    {QLatin1StringView("move_light_flag"), &MouseConfig::move_light_flag, 0, NibbleMax},
+    {QLatin1StringView("wakeup_flag"), &MouseConfig::wakeup_flag, 0, NibbleMax, true},
+    {QLatin1StringView("move_light_flag"), &MouseConfig::move_light_flag, 0, NibbleMax, true},
 }};
 
 constexpr std::array<int MouseConfig::*, 6> DpiValues{
@@ -75,7 +78,10 @@ MouseConfig MouseConfig::fromJson(const QJsonObject& object, const MouseConfig& 
 
 bool MouseConfig::hasRecordShape(const QJsonObject& object) {
     for (const Field& field : Fields) {
-        if (!JsonValues::wholeNumber(object.value(field.name), field.min, field.max))
+        const QJsonValue value = object.value(field.name);
+        if (field.mayBeAbsent && value.isUndefined())
+            continue;
+        if (!JsonValues::wholeNumber(value, field.min, field.max))
             return false;
     }
     return true;

@@ -35,7 +35,8 @@ struct MouseConfig {
     // Members that are missing or not whole numbers within their range keep the fallback's value.
     static MouseConfig fromJson(const QJsonObject& object,
                                 const MouseConfig& fallback = blankBlockDefaults());
-    // Whether every member is present as a whole number within its range.
+    // Whether every member is a whole number within its range; light_mode, wakeup_flag and move_light_flag
+    // may be absent.
     static bool hasRecordShape(const QJsonObject& object);
 
     int dpiValue(int level) const;

@@ -3,6 +3,40 @@
 #include "session/devicesession.h"
 #include "session/profilestore.h"
 #include "session/rules/profileedit.h"
+#include "session/rules/profilenamerules.h"
+
+std::optional<UserMessage> ProfileActions::create(DeviceSession& session, const QString& name) {
+    std::optional<UserMessage> error;
+    const int source = session.profileIndex();
+    session.profile()->setProfiles([&](QList<ProfileRecord> stored) {
+        error = createNameError(name, stored);
+        if (!error && stored.size() >= ProfileStore::MaxProfiles)
+            error = UserMessage::fromKey(QStringLiteral("maxLimit"));
+        // Only a list not read yet has no profile to copy.
+        if (!error && (source < 0 || source >= stored.size()))
+            error = UserMessage::fromKey(QStringLiteral("saveFail"));
+        if (error)
+            return stored;
+        ProfileRecord copy = stored.at(source);
+        copy.name = name;
+        copy.active = false;
+        stored.append(copy);
+        return stored;
+    });
+    return error;
+}
+
+ImportOutcome ProfileActions::importFile(DeviceSession& session, const QByteArray& file) {
+    ImportOutcome outcome;
+    const QString deviceName = session.deviceName();
+    session.profile()->setProfiles([&](QList<ProfileRecord> stored) {
+        outcome = importProfile(file, deviceName, stored);
+        if (const auto* profile = std::get_if<ProfileRecord>(&outcome))
+            stored.append(*profile);
+        return stored;
+    });
+    return outcome;
+}
 
 bool ProfileActions::activate(DeviceSession& session, int position) {
     ProfileStore& store = *session.profile();

@@ -306,6 +306,20 @@ private slots:
         QCOMPARE(MouseConfig::fromJson(json).wakeup_flag, 1);
         QVERIFY(!MouseConfig::hasRecordShape(json));
     }
+
+    // The onboard profile has always been written without the three members the block gained last.
+    void lateMembersMayBeAbsent() {
+        QJsonObject json = distinctConfig().toJson();
+        for (const char* member : {"light_mode", "wakeup_flag", "move_light_flag"})
+            json.remove(QLatin1StringView(member));
+        QVERIFY(MouseConfig::hasRecordShape(json));
+        const MouseConfig read = MouseConfig::fromJson(json);
+        QCOMPARE(read.wakeup_flag, MouseConfig::blankBlockDefaults().wakeup_flag);
+        QCOMPARE(read.move_light_flag, MouseConfig::blankBlockDefaults().move_light_flag);
+        QCOMPARE(read.dpi3_value, 1600);
+        json.remove(QStringLiteral("highspeed_mode"));
+        QVERIFY(!MouseConfig::hasRecordShape(json));
+    }
 };
 
 QTEST_GUILESS_MAIN(ConfigurationBlockTest)

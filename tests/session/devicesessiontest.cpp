@@ -10,6 +10,7 @@
 #include "session/macrostore.h"
 #include "session/profileactions.h"
 #include "session/profilestore.h"
+#include "session/rules/profileexportfile.h"
 #include "session/settingsstore.h"
 #include "sim/simulatedhidaccess.h"
 
@@ -145,6 +146,7 @@ private slots:
     void aStoredProfileIsSentButtonsFirst();
     void deletingAMacroKeepsButtonsOnTheirMacros();
     void activatingAndDeletingProfiles();
+    void creatingAndImportingDecideOnTheStoredList();
     void aReconnectWhileReadingEndsWithTheLaterConnection();
     void aSessionDestroyedWhileConnectingTouchesNothing();
     void disconnectSendsNothing();
@@ -532,6 +534,35 @@ void DeviceSessionTest::activatingAndDeletingProfiles() {
     QCOMPARE(ProfileActions::remove(*rig.session, 2), std::nullopt);
     QCOMPARE(rig.session->profileIndex(), 1);
     QCOMPARE(ProfileActions::remove(*rig.session, 7), EditRefusal::NoSuchProfile);
+}
+
+void DeviceSessionTest::creatingAndImportingDecideOnTheStoredList() {
+    Rig rig;
+    rig.plug(Connection::Cable);
+    QVERIFY(rig.connect());
+    // Another program on the same settings file, whose changes this one has not read back yet.
+    ProfileStore other(rig.settings);
+    other.initProfiles(Cable);
+    QVERIFY(other.createProfile(u"Game"_s, 0));
+
+    QCOMPARE(ProfileActions::create(*rig.session, u"Game"_s), UserMessage::fromKey(u"haveSameName"_s));
+    QCOMPARE(ProfileActions::create(*rig.session, u"Work"_s), std::nullopt);
+    const QByteArray exported = ProfileExportFile::content(Cable, other.profiles().at(1));
+    const ImportOutcome imported = ProfileActions::importFile(*rig.session, exported);
+    QCOMPARE(std::get<ProfileRecord>(imported).name, u"Game(1)"_s);
+    for (const QString& name : {u"A"_s, u"B"_s})
+        QCOMPARE(ProfileActions::create(*rig.session, name), std::nullopt);
+    QCOMPARE(ProfileActions::create(*rig.session, u"C"_s), UserMessage::fromKey(u"maxLimit"_s));
+    QCOMPARE(std::get<ImportRefusal>(ProfileActions::importFile(*rig.session, exported)),
+             (ImportRefusal{u"importFail"_s, u"maxLimit"_s}));
+
+    other.initProfiles(Cable);
+    QStringList names;
+    for (const ProfileRecord& profile : other.profiles())
+        names << profile.name;
+    QCOMPARE(names, (QStringList{u"onboardConfig"_s, u"Game"_s, u"Work"_s, u"Game(1)"_s, u"A"_s, u"B"_s}));
+    // The copy is of the current profile, with the buttons the session read from the mouse.
+    QCOMPARE(other.profiles().at(2).mouseKeys, rig.session->mouseKeys());
 }
 
 void DeviceSessionTest::aReconnectWhileReadingEndsWithTheLaterConnection() {
