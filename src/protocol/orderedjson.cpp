@@ -4,15 +4,43 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace {
 
 void write(QByteArray& out, const QJsonValue& value, const JsonLayout* layout);
 
 // QJsonDocument writes only lists and objects, so a scalar goes through a list of one and the brackets are
 // cut off; its escaping of texts and its form of numbers are then exactly QJsonDocument's.
-void writeScalar(QByteArray& out, const QJsonValue& value) {
+void writeThroughDocument(QByteArray& out, const QJsonValue& value) {
     const QByteArray list = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
     out += QByteArrayView(list).sliced(1, list.size() - 2);
+}
+
+bool needsEscaping(QChar c) {
+    return c.unicode() < 0x20 || c == u'"' || c == u'\\' || c.isSurrogate();
+}
+
+// Nearly every value of a record is a whole number or a plain text, which are written directly: a list of
+// profiles is saved on every change, and the round trip through a document per value made that slow.
+void writeScalar(QByteArray& out, const QJsonValue& value) {
+    constexpr double ExactIntegers = 9007199254740992.0; // 2^53
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        if (number == double(qint64(number)) && number > -ExactIntegers && number < ExactIntegers) {
+            out += QByteArray::number(qint64(number));
+            return;
+        }
+    } else if (value.isString()) {
+        const QString text = value.toString();
+        if (std::none_of(text.begin(), text.end(), needsEscaping)) {
+            out += '"';
+            out += text.toUtf8();
+            out += '"';
+            return;
+        }
+    }
+    writeThroughDocument(out, value);
 }
 
 void writeArray(QByteArray& out, const QJsonArray& array, const JsonLayout* layout) {
