@@ -4,6 +4,7 @@
 #include "cli/deviceenvironment.h"
 #include "cli/functionparser.h"
 #include "cli/macroimportfile.h"
+#include "cli/macrotypes.h"
 #include "cli/recordviews.h"
 #include "cli/refusalmessages.h"
 #include "cli/userfile.h"
@@ -24,6 +25,8 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -354,6 +357,15 @@ QCoro::Task<CommandResult> CommandRunner::macroImport() {
     const QList<MacroRecord> imported = std::get<QList<MacroRecord>>(parsed);
 
     // Refused before anything is stored, so that the list never holds what the mouse cannot take.
+    const bool untilSameKey = std::any_of(imported.begin(), imported.end(), [](const MacroRecord& macro) {
+        return macro.type == MacroTypes::UntilSameKey;
+    });
+    if (untilSameKey && !session().hasMacroType4())
+        co_return CommandFailure::refused(
+            QStringLiteral("%1: macro type %2 needs firmware %3 or later; the mouse has %4")
+                .arg(path)
+                .arg(MacroTypes::UntilSameKey)
+                .arg(DeviceSession::MacroType4Version, session().deviceVersion()));
     const auto image = MacroMemoryImage::build(session().macro()->macroList() + imported);
     if (const auto* error = std::get_if<MacroMemoryError>(&image))
         co_return CommandFailure::refused(RefusalMessages::macroMemory(*error));

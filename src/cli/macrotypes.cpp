@@ -9,7 +9,7 @@ const QHash<int, QString>& names() {
         {0, QStringLiteral("cyclicRepetition")},
         {2, QStringLiteral("cycleWhileHolding")},
         {3, QStringLiteral("loopOtherKeysPressed")},
-        {4, QStringLiteral("loopSameKeysPressed")},
+        {MacroTypes::UntilSameKey, QStringLiteral("loopSameKeysPressed")},
     };
     return table;
 }
@@ -17,7 +17,7 @@ const QHash<int, QString>& names() {
 } // namespace
 
 const QList<int>& MacroTypes::values() {
-    static const QList<int> types{0, 2, 3, 4};
+    static const QList<int> types{0, 2, 3, UntilSameKey};
     return types;
 }
 

@@ -1,5 +1,7 @@
 #include "cli/texttable.h"
 
+#include <algorithm>
+
 QString TextTable::render() const {
     QList<qsizetype> widths;
     for (const QStringList& row : m_rows) {

@@ -257,6 +257,12 @@ void CtlProgramTest::profileActivationSendsButtonsThenConfiguration() {
     QCOMPARE(run.changes(), expected);
     QVERIFY(run.out.contains("1      *       Game\n"));
 
+    // Exported as the configurator exports it.
+    QCOMPARE(rig.run({u"profile"_s, u"export"_s, u"1"_s, rig.file(u"out.json"_s)}).exitCode, 0);
+    QFile exported(rig.file(u"out.json"_s));
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QCOMPARE(exported.readAll(), ProfileExportFile::content(Product, rig.profiles().at(1)));
+
     // The profile in use is not sent again.
     const Run again = rig.run({u"profile"_s, u"activate"_s, u"1"_s});
     QCOMPARE(again.exitCode, 0);
@@ -305,6 +311,9 @@ void CtlProgramTest::refusalsChangeNothing_data() {
         << u"@dongle.json: the file was exported for another product"_s;
     QTest::newRow("macro file not a list") << QStringList{u"macro"_s, u"import"_s, u"@object.json"_s}
                                            << u"@object.json: the file is not a JSON array of macros"_s;
+    QTest::newRow("macro type the firmware cannot play")
+        << QStringList{u"macro"_s, u"import"_s, u"@sametype.json"_s}
+        << u"@sametype.json: macro type 4 needs firmware 2.0.0 or later; the mouse has 1.0.1"_s;
     QTest::newRow("missing file") << QStringList{u"macro"_s, u"import"_s, u"@absent.json"_s}
                                   << u"cannot read @absent.json: No such file or directory"_s;
     QTest::newRow("onboard profile") << QStringList{u"profile"_s, u"rename"_s, u"0"_s, u"Mine"_s}
@@ -331,6 +340,7 @@ void CtlProgramTest::refusalsChangeNothing() {
     rig.write(u"dongle.json"_s,
               ProfileExportFile::content(u"USB DONGLE"_s, ProfileStore::defaultProfiles().at(0)));
     rig.write(u"object.json"_s, R"({"name": "Hello", "type": 0, "actions": []})");
+    rig.write(u"sametype.json"_s, R"([{"name": "Hello", "type": 4, "actions": []}])");
     // A second profile in use, so that deleting it is the only refusal.
     QCOMPARE(rig.run({u"profile"_s, u"create"_s, u"Game"_s}).exitCode, 0);
     QCOMPARE(rig.run({u"profile"_s, u"activate"_s, u"1"_s}).exitCode, 0);
