@@ -398,13 +398,8 @@ CommandResult CommandRunner::profileActivate() {
 }
 
 CommandResult CommandRunner::profileCreate() {
-    ProfileStore& store = *session().profile();
-    if (store.profiles().size() >= ProfileStore::MaxProfiles)
-        return CommandFailure::refused(RefusalMessages::profilesFull());
-    if (const auto error = createNameError(m_invocation.text, store.profiles()))
+    if (const auto error = ProfileActions::create(session(), m_invocation.text))
         return CommandFailure::refused(RefusalMessages::profileName(*error, m_invocation.text));
-    if (!store.createProfile(m_invocation.text, session().profileIndex()))
-        return CommandFailure::refused(RefusalMessages::profilesFull());
     return profileList();
 }
 
@@ -444,16 +439,11 @@ CommandResult CommandRunner::profileImport() {
     auto content = UserFile::read(path, MaxImportFileSize);
     if (const auto* error = std::get_if<QString>(&content))
         return CommandFailure::refused(*error);
-    ProfileStore& store = *session().profile();
-    const ImportOutcome outcome =
-        importProfile(std::get<QByteArray>(content), session().deviceName(), store.profiles());
+    const ImportOutcome outcome = ProfileActions::importFile(session(), std::get<QByteArray>(content));
     if (std::holds_alternative<std::monostate>(outcome))
         return CommandFailure::refused(QStringLiteral("%1 is empty; nothing imported").arg(path));
     if (const auto* refusal = std::get_if<ImportRefusal>(&outcome))
         return CommandFailure::refused(QStringLiteral("%1: %2").arg(path, RefusalMessages::import(*refusal)));
-    const ProfileRecord profile = std::get<ProfileRecord>(outcome);
-    if (!store.setProfiles([profile](QList<ProfileRecord> profiles) { return profiles << profile; }))
-        return CommandFailure::refused(QStringLiteral("%1: %2").arg(path, RefusalMessages::profilesFull()));
     return profileList();
 }
 

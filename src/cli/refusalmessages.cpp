@@ -56,6 +56,10 @@ QString RefusalMessages::profileName(const UserMessage& message, const QString& 
         return QStringLiteral("the profile name must be 1 to 20 characters long");
     if (message.key == QLatin1String("haveSameName") || message.key == QLatin1String("isHave"))
         return QStringLiteral("a profile named '%1' exists already").arg(name);
+    if (message.key == QLatin1String("maxLimit"))
+        return profilesFull();
+    if (!message.key.isEmpty())
+        return QStringLiteral("the profile could not be saved");
     return QStringLiteral("the profile name cannot hold < > : \" / \\ | ? * or control characters");
 }
 

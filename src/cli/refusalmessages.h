@@ -15,7 +15,7 @@ public:
     // A configuration field's refusal; range is the field's allowed values, as text.
     static QString configRefusal(EditRefusal refusal, const QString& range);
     static QString import(const ImportRefusal& refusal);
-    // A refusal of a profile name by the create or rename rules.
+    // Why a profile was not created or renamed: a rule its name breaks, or a full list.
     static QString profileName(const UserMessage& message, const QString& name);
     static QString profilesFull();
     static QString macroMemory(const MacroMemoryError& error);
