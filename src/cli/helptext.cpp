@@ -38,7 +38,7 @@ QString commandLine(const CommandSpec& spec) {
 QString listing(const QList<const CommandSpec*>& specs) {
     TextTable table;
     for (const CommandSpec* spec : specs)
-        table.addRow({QStringLiteral(" "), commandLine(*spec), spec->summary});
+        table.addRow({QString(), commandLine(*spec), spec->summary});
     return table.render();
 }
 
