@@ -30,7 +30,7 @@
 
 namespace {
 
-using Command = CommandSpec::Command;
+using Command = CommandDefinition::Command;
 
 CommandFailure deviceFailed(const QString& message) {
     return {ExitCode::DeviceFailed, message};
@@ -80,7 +80,7 @@ QCoro::Task<CommandResult> CommandRunner::run() {
     co_await m_environment.start();
     if (!self)
         co_return deviceFailed(QStringLiteral("stopped"));
-    if (m_invocation.spec->command == Command::List) {
+    if (m_invocation.definition->command == Command::List) {
         CommandResult listed = co_await listDevices();
         co_return listed;
     }
@@ -136,7 +136,7 @@ QCoro::Task<std::optional<CommandFailure>> CommandRunner::connectMouse() {
     if (!connected)
         co_return deviceFailed(
             QStringLiteral("the device could not be opened or is not a model this program knows"));
-    if (needsAnswers(m_invocation.spec->command) && !session().initialReads().any())
+    if (needsAnswers(m_invocation.definition->command) && !session().initialReads().any())
         co_return deviceFailed(QStringLiteral(
             "the mouse did not answer; is it switched on and, through the receiver, in range?"));
     co_return std::nullopt;
@@ -151,7 +151,7 @@ QCoro::Task<void> CommandRunner::drain() {
 }
 
 QCoro::Task<CommandResult> CommandRunner::runOnMouse() {
-    switch (m_invocation.spec->command) {
+    switch (m_invocation.definition->command) {
     case Command::List:
         break;
     case Command::Info:

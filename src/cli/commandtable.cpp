@@ -4,14 +4,14 @@
 
 namespace {
 
-using Command = CommandSpec::Command;
-using Operands = CommandSpec::Operands;
+using Command = CommandDefinition::Command;
+using Operands = CommandDefinition::Operands;
 
 QStringList words(const char* text) {
     return QString::fromLatin1(text).split(QLatin1Char(' '));
 }
 
-QList<CommandSpec> makeTable() {
+QList<CommandDefinition> makeTable() {
     return {
         {Command::List,
          words("list"),
@@ -141,23 +141,24 @@ QList<CommandSpec> makeTable() {
 
 } // namespace
 
-const QList<CommandSpec>& CommandTable::all() {
-    static const QList<CommandSpec> table = makeTable();
+const QList<CommandDefinition>& CommandTable::all() {
+    static const QList<CommandDefinition> table = makeTable();
     return table;
 }
 
-const CommandSpec* CommandTable::find(const QStringList& words) {
+const CommandDefinition* CommandTable::find(const QStringList& words) {
     const auto& table = all();
-    const auto found = std::find_if(table.begin(), table.end(),
-                                    [&words](const CommandSpec& spec) { return spec.words == words; });
+    const auto found =
+        std::find_if(table.begin(), table.end(),
+                     [&words](const CommandDefinition& definition) { return definition.words == words; });
     return found == table.end() ? nullptr : &*found;
 }
 
-QList<const CommandSpec*> CommandTable::startingWith(const QStringList& words) {
-    QList<const CommandSpec*> specs;
-    for (const CommandSpec& spec : all()) {
-        if (spec.words.mid(0, words.size()) == words)
-            specs.append(&spec);
+QList<const CommandDefinition*> CommandTable::startingWith(const QStringList& words) {
+    QList<const CommandDefinition*> definitions;
+    for (const CommandDefinition& definition : all()) {
+        if (definition.words.mid(0, words.size()) == words)
+            definitions.append(&definition);
     }
-    return specs;
+    return definitions;
 }

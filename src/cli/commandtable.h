@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/commandspec.h"
+#include "cli/commanddefinition.h"
 
 #include <QList>
 #include <QStringList>
@@ -9,9 +9,9 @@
 // table, so a command's usage line is always the one it is parsed by.
 class CommandTable {
 public:
-    static const QList<CommandSpec>& all();
+    static const QList<CommandDefinition>& all();
     // The command named by exactly these words.
-    static const CommandSpec* find(const QStringList& words);
+    static const CommandDefinition* find(const QStringList& words);
     // The commands whose words begin with these (a group such as "profile").
-    static QList<const CommandSpec*> startingWith(const QStringList& words);
+    static QList<const CommandDefinition*> startingWith(const QStringList& words);
 };

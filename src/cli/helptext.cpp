@@ -28,50 +28,50 @@ QString exitText() {
 }
 
 // The command's words and operands.
-QString commandLine(const CommandSpec& spec) {
-    QString line = spec.words.join(QLatin1Char(' '));
-    if (!spec.synopsis.isEmpty())
-        line += QLatin1Char(' ') + spec.synopsis;
+QString commandLine(const CommandDefinition& definition) {
+    QString line = definition.words.join(QLatin1Char(' '));
+    if (!definition.synopsis.isEmpty())
+        line += QLatin1Char(' ') + definition.synopsis;
     return line;
 }
 
-QString listing(const QList<const CommandSpec*>& specs) {
+QString listing(const QList<const CommandDefinition*>& definitions) {
     TextTable table;
-    for (const CommandSpec* spec : specs)
-        table.addRow({QString(), commandLine(*spec), spec->summary});
+    for (const CommandDefinition* definition : definitions)
+        table.addRow({QString(), commandLine(*definition), definition->summary});
     return table.render();
 }
 
 } // namespace
 
-QString HelpText::usageLine(const CommandSpec& spec) {
-    return Program + QStringLiteral(" [options] ") + commandLine(spec);
+QString HelpText::usageLine(const CommandDefinition& definition) {
+    return Program + QStringLiteral(" [options] ") + commandLine(definition);
 }
 
 QString HelpText::program() {
-    QList<const CommandSpec*> specs;
-    for (const CommandSpec& spec : CommandTable::all())
-        specs.append(&spec);
+    QList<const CommandDefinition*> definitions;
+    for (const CommandDefinition& definition : CommandTable::all())
+        definitions.append(&definition);
     return QStringLiteral(
                "Usage: %1 [options] COMMAND ...\n"
                "Reads and changes the settings of a KRV512QX mouse, its stored profiles and macros.\n"
                "Positions (INDEX, N) count from 0 as the lists show them.\n\n"
                "Commands:\n")
                .arg(Program) +
-           listing(specs) + QLatin1Char('\n') + optionsText() + QLatin1Char('\n') + exitText() +
+           listing(definitions) + QLatin1Char('\n') + optionsText() + QLatin1Char('\n') + exitText() +
            QStringLiteral("\n'%1 COMMAND --help' tells more about a command.\n").arg(Program);
 }
 
-QString HelpText::command(const CommandSpec& spec) {
-    return QStringLiteral("Usage: ") + usageLine(spec) + QStringLiteral("\n\n") + spec.details +
+QString HelpText::command(const CommandDefinition& definition) {
+    return QStringLiteral("Usage: ") + usageLine(definition) + QStringLiteral("\n\n") + definition.details +
            QStringLiteral("\n\n") + optionsText() + QLatin1Char('\n') + exitText();
 }
 
 QString HelpText::forWords(const QStringList& words) {
-    if (const CommandSpec* spec = CommandTable::find(words))
-        return command(*spec);
-    const QList<const CommandSpec*> group =
-        words.isEmpty() ? QList<const CommandSpec*>() : CommandTable::startingWith(words);
+    if (const CommandDefinition* definition = CommandTable::find(words))
+        return command(*definition);
+    const QList<const CommandDefinition*> group =
+        words.isEmpty() ? QList<const CommandDefinition*>() : CommandTable::startingWith(words);
     if (group.isEmpty())
         return program();
     return QStringLiteral("Commands:\n") + listing(group) +

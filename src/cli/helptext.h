@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/commandspec.h"
+#include "cli/commanddefinition.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,9 +8,9 @@
 // The texts of --help: the program's, a group's ("profile --help") and each command's.
 class HelpText {
 public:
-    static QString usageLine(const CommandSpec& spec);
+    static QString usageLine(const CommandDefinition& definition);
     static QString program();
-    static QString command(const CommandSpec& spec);
+    static QString command(const CommandDefinition& definition);
     // Help for what the words name: a command, a group of commands, or (unknown words) the program.
     static QString forWords(const QStringList& words);
 };

@@ -7,19 +7,19 @@
 
 namespace {
 
-using Operands = CommandSpec::Operands;
+using Operands = CommandDefinition::Operands;
 
 CommandFailure usage(const QString& message) {
     return CommandFailure::refused(message);
 }
 
-CommandFailure wrongOperands(const CommandSpec& spec) {
-    return usage(QStringLiteral("usage: %1").arg(HelpText::usageLine(spec)));
+CommandFailure wrongOperands(const CommandDefinition& definition) {
+    return usage(QStringLiteral("usage: %1").arg(HelpText::usageLine(definition)));
 }
 
 // "INDEX" of "[INDEX]", "N" of "N NAME".
-QString numberName(const CommandSpec& spec) {
-    QString name = spec.synopsis.section(QLatin1Char(' '), 0, 0);
+QString numberName(const CommandDefinition& definition) {
+    QString name = definition.synopsis.section(QLatin1Char(' '), 0, 0);
     return name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
 }
 
@@ -68,11 +68,11 @@ Shape shapeOf(Operands operands) {
 }
 
 std::optional<CommandFailure> takeOperands(Invocation& invocation, const QStringList& operands) {
-    const CommandSpec& spec = *invocation.spec;
-    const Shape shape = shapeOf(spec.operands);
+    const CommandDefinition& definition = *invocation.definition;
+    const Shape shape = shapeOf(definition.operands);
     if (operands.size() < shape.least || operands.size() > shape.most)
-        return wrongOperands(spec);
-    if (spec.operands == Operands::Assignments) {
+        return wrongOperands(definition);
+    if (definition.operands == Operands::Assignments) {
         invocation.assignments = operands;
         return std::nullopt;
     }
@@ -81,7 +81,7 @@ std::optional<CommandFailure> takeOperands(Invocation& invocation, const QString
         invocation.number = wholeNumber(rest.takeFirst());
         if (!invocation.number)
             return usage(QStringLiteral("%1 must be a whole number from 0; usage: %2")
-                             .arg(numberName(spec), HelpText::usageLine(spec)));
+                             .arg(numberName(definition), HelpText::usageLine(definition)));
     }
     if (!rest.isEmpty())
         invocation.text = rest.first();
@@ -126,19 +126,19 @@ std::variant<Invocation, CommandFailure> Invocation::parse(const QStringList& ar
     for (const qsizetype length : {2, 1}) {
         if (positional.size() < length)
             continue;
-        if (const CommandSpec* spec = CommandTable::find(positional.mid(0, length))) {
-            invocation.spec = spec;
-            invocation.words = spec->words;
+        if (const CommandDefinition* definition = CommandTable::find(positional.mid(0, length))) {
+            invocation.definition = definition;
+            invocation.words = definition->words;
             positional = positional.mid(length);
             break;
         }
     }
     if (invocation.help) {
-        if (!invocation.spec)
+        if (!invocation.definition)
             invocation.words = positional;
         return invocation;
     }
-    if (!invocation.spec) {
+    if (!invocation.definition) {
         if (positional.isEmpty())
             return usage(QStringLiteral("no command given; see --help"));
         if (!CommandTable::startingWith(positional.mid(0, 1)).isEmpty())
@@ -146,11 +146,11 @@ std::variant<Invocation, CommandFailure> Invocation::parse(const QStringList& ar
                              .arg(positional.join(QLatin1Char(' ')), positional.first()));
         return usage(QStringLiteral("unknown command '%1'; see --help").arg(positional.first()));
     }
-    if (invocation.confirmed && invocation.spec->operands != Operands::Confirmation)
+    if (invocation.confirmed && invocation.definition->operands != Operands::Confirmation)
         return usage(QStringLiteral("--yes is only for factory-reset"));
-    if (invocation.spec->operands == Operands::Confirmation && !invocation.confirmed)
+    if (invocation.definition->operands == Operands::Confirmation && !invocation.confirmed)
         return usage(QStringLiteral("%1 overwrites the mouse's settings; add --yes to confirm")
-                         .arg(invocation.spec->words.join(QLatin1Char(' '))));
+                         .arg(invocation.definition->words.join(QLatin1Char(' '))));
     if (const std::optional<CommandFailure> failure = takeOperands(invocation, positional))
         return *failure;
     return invocation;

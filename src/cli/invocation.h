@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cli/commanddefinition.h"
 #include "cli/commandfailure.h"
-#include "cli/commandspec.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,11 +20,11 @@ struct Invocation {
     bool help = false;
     bool confirmed = false;
 
-    QStringList words;                 // the command's words as typed, for the help of a group
-    const CommandSpec* spec = nullptr; // none when only help was asked for
-    std::optional<int> number;         // INDEX or N
-    QString text;                      // NAME, FILE or FUNCTION
-    QStringList assignments;           // FIELD=VALUE
+    QStringList words;                             // the command's words as typed, for the help of a group
+    const CommandDefinition* definition = nullptr; // none when only help was asked for
+    std::optional<int> number;                     // INDEX or N
+    QString text;                                  // NAME, FILE or FUNCTION
+    QStringList assignments;                       // FIELD=VALUE
 
     // arguments: without the program's name.
     static std::variant<Invocation, CommandFailure> parse(const QStringList& arguments);

@@ -6,7 +6,7 @@
 #include <QTest>
 
 using Qt::StringLiterals::operator""_s;
-using Command = CommandSpec::Command;
+using Command = CommandDefinition::Command;
 
 namespace {
 
@@ -70,8 +70,8 @@ void InvocationTest::acceptsEveryForm() {
     const auto parsed = Invocation::parse(arguments);
     QVERIFY2(std::holds_alternative<Invocation>(parsed), qPrintable(failureOf(parsed)));
     const Invocation& invocation = std::get<Invocation>(parsed);
-    QVERIFY(invocation.spec);
-    QCOMPARE(int(invocation.spec->command), command);
+    QVERIFY(invocation.definition);
+    QCOMPARE(int(invocation.definition->command), command);
     QCOMPARE(invocation.number.value_or(-1), number);
     QCOMPARE(invocation.text, text);
     QCOMPARE(invocation.assignments, assignments);
@@ -120,7 +120,7 @@ void InvocationTest::readsTheProgramsOptionsAnywhere() {
     QVERIFY(invocation.simulate && invocation.json && invocation.trace);
     QCOMPARE(invocation.settingsFile, u"/tmp/s.json"_s);
     QCOMPARE(invocation.device, u"USB DONGLE"_s);
-    QCOMPARE(invocation.spec->command, Command::ProfileActivate);
+    QCOMPARE(invocation.definition->command, Command::ProfileActivate);
     QCOMPARE(invocation.number, 2);
 }
 
@@ -135,11 +135,11 @@ void InvocationTest::helpNeedsNoOperands() {
 }
 
 void InvocationTest::everyCommandHasItsOwnHelp() {
-    for (const CommandSpec& spec : CommandTable::all()) {
-        const QString help = HelpText::forWords(spec.words);
-        QVERIFY2(help.startsWith(u"Usage: "_s + HelpText::usageLine(spec)), qPrintable(help));
-        QVERIFY(help.contains(spec.details));
-        QVERIFY(HelpText::program().contains(spec.summary));
+    for (const CommandDefinition& definition : CommandTable::all()) {
+        const QString help = HelpText::forWords(definition.words);
+        QVERIFY2(help.startsWith(u"Usage: "_s + HelpText::usageLine(definition)), qPrintable(help));
+        QVERIFY(help.contains(definition.details));
+        QVERIFY(HelpText::program().contains(definition.summary));
     }
     const QString group = HelpText::forWords({u"macro"_s});
     QVERIFY(group.contains(u"macro import FILE"_s));

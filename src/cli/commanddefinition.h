@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // One command of the program: the words that name it, what follows them, and what it does.
-struct CommandSpec {
+struct CommandDefinition {
     enum class Command {
         List,
         Info,
