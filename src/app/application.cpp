@@ -13,12 +13,13 @@
 #include "hid/monotonicclock.h"
 #include "i18n/languageselection.h"
 #include "session/settingsstore.h"
+#include "ui/grantchooser.h"
+#include "ui/screenfactory.h"
+#include "ui/tintedsvgprovider.h"
 
 #include <QApplication>
-#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QSystemTrayIcon>
@@ -29,18 +30,6 @@
 Q_IMPORT_QML_PLUGIN(Krv512qxPlugin)
 
 Q_LOGGING_CATEGORY(lcApp, "krv.app")
-
-namespace {
-
-// The first listing, as the home screen makes it: what is granted and connected now.
-QCoro::Task<void> listDevices(HidRegistry* registry, QObject* owner) {
-    const QPointer<QObject> alive(owner);
-    const QList<HidDeviceEntry> devices = co_await registry->devices();
-    if (alive)
-        qCDebug(lcApp) << "devices listed:" << devices.size();
-}
-
-} // namespace
 
 Application::Application(Options options, QObject* parent) : QObject(parent), m_options(std::move(options)) {}
 
@@ -81,7 +70,8 @@ void Application::setUpDevices() {
     m_hidAccess = m_options.hidAccess(*m_settings);
     m_registry = std::make_unique<HidRegistry>(*m_hidAccess, MonotonicClock::system());
     m_monitor = std::make_unique<HidHotplugMonitor>(*m_hidAccess);
-    listDevices(m_registry.get(), this);
+    m_chooser = std::make_unique<GrantChooser>();
+    m_hidAccess->setChooser(m_chooser.get());
 }
 
 bool Application::setUp(QString& error) {
@@ -98,6 +88,7 @@ bool Application::setUp(QString& error) {
     m_engine = std::make_unique<QQmlApplicationEngine>();
     // Qt 6.4 does not yet look for modules under the resource prefix its own build macros use.
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_engine->addImageProvider(TintedSvgProvider::Name, new TintedSvgProvider);
     m_router = std::make_unique<Router>(ResourceTable::embedded());
 
     qApp->setQuitOnLastWindowClosed(!m_options.trayAvailable);
@@ -110,7 +101,14 @@ bool Application::setUp(QString& error) {
         connect(m_tray.get(), &TrayIcon::quitRequested, qApp, [] { QCoreApplication::exit(0); });
     }
     m_shell = std::make_unique<ShellCommands>(m_tray.get());
-    QmlShellObjects::attach(*m_engine, m_language.get(), m_router.get(), m_shell.get());
+    Router* router = m_router.get();
+    m_screens = std::make_unique<ScreenFactory>(
+        ScreenFactory::Devices{m_registry.get(), m_monitor.get(), m_settings.get()}, *m_language,
+        m_chooser.get(), [router](const QString& target) { router->navigate(target); });
+    QmlShellObjects::attach(*m_engine, {.i18n = m_language.get(),
+                                        .router = m_router.get(),
+                                        .shell = m_shell.get(),
+                                        .screens = m_screens.get()});
     // The screens' language, as a page's language attribute would be: fonts and text shaping follow it.
     m_engine->setUiLanguage(m_language->documentLanguage());
     connect(m_language.get(), &LanguageSelection::languageChanged, m_engine.get(),

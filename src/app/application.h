@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+class GrantChooser;
 class HidAccess;
 class HidHotplugMonitor;
 class HidRegistry;
@@ -16,6 +17,7 @@ class LanguageSelection;
 class MainWindow;
 class QQmlApplicationEngine;
 class Router;
+class ScreenFactory;
 class SettingsStore;
 class ShellCommands;
 class SingleInstanceGuard;
@@ -52,6 +54,8 @@ public:
     LanguageSelection* languageSelection() const { return m_language.get(); }
     Router* router() const { return m_router.get(); }
     HidRegistry* hidRegistry() const { return m_registry.get(); }
+    HidAccess* hidAccess() const { return m_hidAccess.get(); }
+    QQmlApplicationEngine* engine() const { return m_engine.get(); }
 
     static bool platformHasTray();
 
@@ -66,9 +70,12 @@ private:
     std::unique_ptr<HidAccess> m_hidAccess;
     std::unique_ptr<HidRegistry> m_registry;
     std::unique_ptr<HidHotplugMonitor> m_monitor;
+    // Answers a request still waiting when it goes, so it goes before the registry.
+    std::unique_ptr<GrantChooser> m_chooser;
     std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<ShellCommands> m_shell;
     std::unique_ptr<Router> m_router;
+    std::unique_ptr<ScreenFactory> m_screens;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<MainWindow> m_window;
 };

@@ -5,7 +5,14 @@
 #include <QApplication>
 
 #ifdef KRV_DEMO
+#include "app/demo/democontrols.h"
+#include "app/mainwindow.h"
 #include "sim/simulatedhidaccess.h"
+
+#include <QQmlApplicationEngine>
+
+#include <cstdio>
+#include <optional>
 #else
 #include "hid/linux/grantstore.h"
 #include "hid/linux/hidrawaccess.h"
@@ -14,16 +21,7 @@
 
 namespace {
 
-#ifdef KRV_DEMO
-// A cabled mouse and a receiver, granted already, so that every screen can be tried without hardware.
-std::unique_ptr<HidAccess> demoAccess(SettingsStore&) {
-    auto access =
-        std::make_unique<SimulatedHidAccess>(MonotonicClock::system(), SimulatedHidAccess::Grants::All);
-    access->plug(VirtualMouse::Connection::Cable);
-    access->plug(VirtualMouse::Connection::Receiver);
-    return access;
-}
-#else
+#ifndef KRV_DEMO
 std::unique_ptr<HidAccess> hidrawAccess(SettingsStore& settings) {
     const QString key = QStringLiteral("hidGrants");
     auto grants = std::make_unique<GrantStore>(GrantStore::Persistence{
@@ -40,12 +38,28 @@ std::unique_ptr<HidAccess> hidrawAccess(SettingsStore& settings) {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     Application::Options options;
+    options.trayAvailable = Application::platformHasTray();
 #ifdef KRV_DEMO
+    // A cabled mouse and a receiver, granted already, and the menu that plugs and unplugs them.
+    SimulatedHidAccess* bus = nullptr;
+    // Outlives the window, whose menu reads it.
+    std::optional<DemoControls> controls;
     options.identity = ApplicationIdentity::demo();
-    options.hidAccess = demoAccess;
+    options.hidAccess = [&bus](SettingsStore&) -> std::unique_ptr<HidAccess> {
+        std::unique_ptr<SimulatedHidAccess> access = DemoControls::makeBus();
+        bus = access.get();
+        return access;
+    };
+    Application application(options);
+    if (const std::optional<int> status = application.start())
+        return *status;
+    controls.emplace(*bus);
+    if (const QString error = controls->showIn(*application.engine(), application.mainWindow()->window());
+        !error.isEmpty())
+        std::fprintf(stderr, "The demo menu could not be shown: %s\n", qPrintable(error));
+    return QCoreApplication::exec();
 #else
     options.hidAccess = hidrawAccess;
-#endif
-    options.trayAvailable = Application::platformHasTray();
     return Application(options).run();
+#endif
 }

@@ -1,10 +1,13 @@
 // Starts the program headless and saves its window as a PNG, for the pictures under docs/.
 // Usage: krv512qx-screenshot OUTPUT.png [LANGUAGE] [ROUTE]
-// Runs with an identity and folders of its own, so it never touches a user's settings or instance.
+// Runs with an identity and folders of its own, so it never touches a user's settings or instance, on the
+// demo's bus: a cabled mouse and a receiver.
 #include "app/application.h"
+#include "app/demo/democontrols.h"
 #include "app/mainwindow.h"
 #include "app/router.h"
 #include "i18n/languageselection.h"
+#include "sim/simulatedhidaccess.h"
 
 #include <QApplication>
 #include <QQuickWindow>
@@ -30,6 +33,7 @@ int main(int argc, char* argv[]) {
     options.identity = ApplicationIdentity::demo();
     options.identity.instanceKey += QStringLiteral(".screenshot");
     options.trayAvailable = false;
+    options.hidAccess = [](SettingsStore&) -> std::unique_ptr<HidAccess> { return DemoControls::makeBus(); };
     Application application(options);
     if (const std::optional<int> status = application.start())
         return *status;

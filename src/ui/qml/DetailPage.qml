@@ -1,6 +1,266 @@
 import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Krv512qx
+import Krv512qx.Shell
 
+// The frame of the detail screen: header with the way back, the model's column, the tab bar with the
+// mouse's battery and connection, and one panel per tab. Until a mouse is connected only the background
+// shows.
 Rectangle {
+    id: root
+
     objectName: "detailPage"
     color: Theme.background
+    clip: true
+
+    readonly property DetailViewModel model: Screens.detail(root, Router.query)
+    readonly property var session: model ? model.session : null
+    readonly property bool shown: session !== null && session.deviceStatus
+
+    function close() {
+        if (model)
+            model.close()
+    }
+
+    Item {
+        id: frame
+
+        objectName: "detailFrame"
+        anchors.fill: parent
+        visible: root.shown
+
+        Entrance {
+            id: header
+
+            animeType: "header"
+            z: 2
+            width: parent.width
+            height: 60
+
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.background
+
+                // A light shadow under the line.
+                Rectangle {
+                    anchors.top: parent.bottom
+                    width: parent.width
+                    height: 6
+                    gradient: Gradient {
+                        GradientStop {
+                            position: 0
+                            color: Qt.rgba(0, 0, 0, 0.25)
+                        }
+                        GradientStop {
+                            position: 1
+                            color: "transparent"
+                        }
+                    }
+                }
+
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: Theme.line
+                }
+            }
+
+            Row {
+                objectName: "backButton"
+                x: 24
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 12
+
+                Image {
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 20
+                    height: 20
+                    sourceSize: Qt.size(40, 40)
+                    source: "qrc:/svgs/arrow-left.svg"
+                }
+
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Tr.t("myEquipment")
+                    color: "white"
+                    font.pixelSize: 16
+                    font.bold: true
+                }
+
+                TapHandler {
+                    cursorShape: Qt.PointingHandCursor
+                    onTapped: {
+                        for (const element of AnimeManager.availableElements())
+                            AnimeManager.leave(element)
+                        root.model.goBack()
+                    }
+                }
+            }
+
+            Image {
+                anchors.right: parent.right
+                anchors.rightMargin: 24
+                anchors.verticalCenter: parent.verticalCenter
+                height: 40
+                fillMode: Image.PreserveAspectFit
+                source: "qrc:/logo.png"
+                sourceSize.height: 80
+                smooth: true
+            }
+        }
+
+        Entrance {
+            id: sidebar
+
+            animeType: "sidebar"
+            y: 60
+            width: 250
+            height: Math.max(root.height - 60, 708)
+
+            Rectangle {
+                anchors.fill: parent
+                color: Theme.background
+
+                Rectangle {
+                    anchors.right: parent.right
+                    width: 1
+                    height: parent.height
+                    color: Theme.line
+                }
+            }
+
+            Column {
+                width: parent.width
+
+                Item {
+                    width: parent.width
+                    height: 60
+
+                    Row {
+                        x: 25
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 8
+
+                        Rectangle {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 8
+                            height: 8
+                            radius: 4
+                            color: Theme.online
+                        }
+
+                        Text {
+                            objectName: "modelName"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 250 - 25 - 25 - 16
+                            text: root.model ? root.model.modelName : ""
+                            color: "white"
+                            font.pixelSize: 20
+                            font.bold: true
+                            elide: Text.ElideRight
+                        }
+                    }
+                }
+
+                Rectangle {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 200
+                    height: 1
+                    color: Theme.line
+                }
+
+                // The profile panel's buttons and list go here.
+                Item {
+                    objectName: "profilePanelSlot"
+                    width: parent.width
+                    height: 14
+                }
+            }
+        }
+
+        Item {
+            id: main
+
+            x: 250
+            y: 60
+            width: Math.max(root.width - 250, 1030)
+            height: sidebar.height
+
+            Entrance {
+                id: tabBar
+
+                animeType: "tab"
+                x: 12
+                y: 12
+                width: parent.width - 24
+                height: 48
+
+                Row {
+                    objectName: "tabBar"
+                    height: parent.height
+
+                    Repeater {
+                        model: root.model ? root.model.tabs : null
+
+                        DetailTab {
+                            objectName: "tab_" + key
+                            selected: root.model.selectedTab === key
+                            onActivated: root.model.selectTab(key)
+                        }
+                    }
+                }
+
+                Row {
+                    objectName: "statusArea"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 12
+                    height: 48
+                    spacing: 16
+
+                    BatteryIndicator {
+                        anchors.verticalCenter: parent.verticalCenter
+                        picture: root.model ? root.model.batteryPicture : ""
+                        level: root.session ? root.session.battery : 0
+                    }
+
+                    ConnectionBadge {
+                        anchors.verticalCenter: parent.verticalCenter
+                        wired: root.model ? root.model.wired : false
+                    }
+                }
+            }
+
+            // Every panel lives as long as the frame; only the chosen one is shown.
+            Item {
+                x: 12
+                y: tabBar.y + 48 + 16
+                width: parent.width - 24
+                height: parent.height - y - 12
+
+                Repeater {
+                    model: root.model ? root.model.tabs : null
+
+                    Entrance {
+                        required property string key
+                        objectName: "panel_" + key
+                        animeType: "content"
+                        trigger: root.shown && root.model.selectedTab === key
+                        visible: false
+                        width: parent.width
+                        height: parent.height
+                        transformOrigin: Item.Center
+
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: Theme.radius
+                            color: Theme.card
+                            opacity: 0.55
+                        }
+                    }
+                }
+            }
+        }
+    }
 }

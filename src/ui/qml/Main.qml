@@ -12,10 +12,36 @@ ApplicationWindow {
     visible: true
     color: Theme.background
 
+    // One screen at a time: the old screen's view model lets go of the monitor before the new one starts
+    // it, then the old screen goes.
+    function showRoute() {
+        if (page.item && page.item.close)
+            page.item.close()
+        page.source = ""
+        page.source = Router.pageUrl
+    }
+
     Loader {
         id: page
 
         anchors.fill: parent
-        source: Router.pageUrl
     }
+
+    Connections {
+        target: Router
+
+        function onRouteChanged() {
+            window.showRoute()
+        }
+    }
+
+    GrantChooserDialog {
+        chooser: Screens.chooser
+    }
+
+    ToastHost {
+        anchors.fill: parent
+    }
+
+    Component.onCompleted: showRoute()
 }

@@ -1,0 +1,126 @@
+#include "ui/detailviewmodel.h"
+
+#include "hid/hidregistry.h"
+#include "protocol/deviceinfo.h"
+#include "protocol/modeltable.h"
+#include "session/devicesession.h"
+#include "session/profilestore.h"
+#include "ui/batterypicture.h"
+
+#include <QCoro/QCoroTask>
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcDetail, "krv.ui.detail")
+
+DetailViewModel::DetailViewModel(DeviceSession* session, HidHotplugMonitor& monitor, Back back,
+                                 QString productName, QString hostDeviceName, QObject* parent)
+    : QObject(parent), m_session(session), m_monitor(monitor), m_back(std::move(back)),
+      m_productName(std::move(productName)), m_hostDeviceName(std::move(hostDeviceName)),
+      m_tabs(new DetailTabModel(this)) {
+    m_session->setParent(this);
+    connect(m_session, &DeviceSession::deviceNameChanged, this, &DetailViewModel::updateModelName);
+    connect(m_session, &DeviceSession::connectModeChanged, this, &DetailViewModel::wiredChanged);
+    connect(m_session, &DeviceSession::batteryChanged, this, &DetailViewModel::batteryPictureChanged);
+    connect(m_session, &DeviceSession::chargeFlagChanged, this, &DetailViewModel::batteryPictureChanged);
+    connect(m_session, &DeviceSession::deviceIdChanged, this, &DetailViewModel::initProfilesWhenEmpty);
+    updateModelName();
+
+    m_monitor.startMonitoring();
+    m_connectEvent = HidHotplugMonitor::makeListener([this](HidDevice*) {
+        qCInfo(lcDetail) << "handleUSBConnect";
+        connectAny();
+    });
+    m_removeEvent = HidHotplugMonitor::makeListener([this](HidDevice*) { onDeviceRemoved(); });
+    m_monitor.on(HidHotplugMonitor::Event::Connect, m_connectEvent);
+    m_monitor.on(HidHotplugMonitor::Event::Remove, m_removeEvent);
+    m_subscribed = true;
+
+    connectOnEntry();
+}
+
+DetailViewModel::~DetailViewModel() {
+    close();
+}
+
+void DetailViewModel::close() {
+    if (!m_subscribed)
+        return;
+    m_subscribed = false;
+    m_monitor.off(HidHotplugMonitor::Event::Connect, m_connectEvent);
+    m_monitor.off(HidHotplugMonitor::Event::Remove, m_removeEvent);
+    m_monitor.stopMonitoring();
+}
+
+bool DetailViewModel::wired() const {
+    return m_session->connectMode() == DeviceInfo::cableMode();
+}
+
+QString DetailViewModel::batteryPicture() const {
+    return BatteryPicture::forLevel(m_session->battery(), m_session->chargeFlag());
+}
+
+void DetailViewModel::connectOnEntry() {
+    if (m_connecting)
+        return;
+    if (m_productName.isEmpty())
+        connectAny();
+    else if (!m_session->deviceStatus())
+        connectNamed(m_productName);
+}
+
+QCoro::Task<void> DetailViewModel::connectNamed(QString productName) {
+    const QPointer<DetailViewModel> self(this);
+    setConnecting(true);
+    QList<HidFilter> filters{HidRegistry::CommandInterface};
+    const bool connected = co_await m_session->connectMouse(std::move(filters), std::move(productName));
+    if (!self)
+        co_return;
+    qCDebug(lcDetail) << "connected on entry:" << connected;
+    setConnecting(false);
+}
+
+void DetailViewModel::connectAny() {
+    // A replacement connection when a mouse is connected already: the session decides which device.
+    m_session->connectMouse({HidRegistry::CommandInterface}, m_hostDeviceName);
+}
+
+void DetailViewModel::onDeviceRemoved() {
+    m_session->disconnectMouse();
+    goBack();
+}
+
+void DetailViewModel::goBack() {
+    close();
+    m_back();
+}
+
+void DetailViewModel::selectTab(const QString& key) {
+    if (!DetailTabModel::isTab(key))
+        return;
+    if (m_selectedTab != key) {
+        m_selectedTab = key;
+        emit selectedTabChanged();
+    }
+    m_session->setCurrentTab(key);
+}
+
+void DetailViewModel::updateModelName() {
+    const QString name = ModelTable::findModel(m_session->deviceName()).displayName;
+    if (name == m_modelName)
+        return;
+    m_modelName = name;
+    emit modelNameChanged();
+}
+
+void DetailViewModel::initProfilesWhenEmpty() {
+    if (m_session->profile()->profiles().isEmpty() && !m_session->deviceId().isEmpty())
+        m_session->profile()->initProfiles(m_session->deviceId());
+}
+
+void DetailViewModel::setConnecting(bool connecting) {
+    if (m_connecting == connecting)
+        return;
+    m_connecting = connecting;
+    emit connectingChanged();
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "hid/hidhotplugmonitor.h"
+#include "ui/detailtabmodel.h"
+
+#include <QCoro/QCoroFwd>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+class DeviceSession;
+
+// The detail screen's frame: connects its own session to the mouse named by the route, follows device
+// arrivals (connect again) and removals (forget the mouse and go back), and keeps the chosen tab. While
+// the session has no mouse, the view draws nothing but its background.
+class DetailViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by Screens.detail()")
+    Q_MOC_INCLUDE("session/devicesession.h")
+    Q_PROPERTY(QString productName READ productName CONSTANT)
+    Q_PROPERTY(DeviceSession* session READ session CONSTANT)
+    Q_PROPERTY(bool connecting READ connecting NOTIFY connectingChanged)
+    Q_PROPERTY(QString selectedTab READ selectedTab NOTIFY selectedTabChanged)
+    Q_PROPERTY(DetailTabModel* tabs READ tabs CONSTANT)
+    Q_PROPERTY(QString modelName READ modelName NOTIFY modelNameChanged)
+    Q_PROPERTY(bool wired READ wired NOTIFY wiredChanged)
+    Q_PROPERTY(QString batteryPicture READ batteryPicture NOTIFY batteryPictureChanged)
+
+public:
+    using Back = std::function<void()>;
+
+    static inline const QString FirstTab = QStringLiteral("mousekey");
+
+    // The session is the page's own and becomes this object's child. hostDeviceName: the name a host that
+    // embeds the screen supplies, used wherever the screen connects without a product name.
+    DetailViewModel(DeviceSession* session, HidHotplugMonitor& monitor, Back back, QString productName,
+                    QString hostDeviceName = {}, QObject* parent = nullptr);
+    ~DetailViewModel() override;
+
+    QString productName() const { return m_productName; }
+    DeviceSession* session() const { return m_session; }
+    bool connecting() const { return m_connecting; }
+    QString selectedTab() const { return m_selectedTab; }
+    DetailTabModel* tabs() const { return m_tabs; }
+    QString modelName() const { return m_modelName; }
+    bool wired() const;
+    QString batteryPicture() const;
+
+    // Selects the tab and writes it to the session's currentTab; unknown keys are ignored.
+    Q_INVOKABLE void selectTab(const QString& key);
+    // The header's way back to the home screen.
+    Q_INVOKABLE void goBack();
+    // Ends the subscriptions and the monitoring; the screen that replaces this one starts its own.
+    Q_INVOKABLE void close();
+
+signals:
+    void connectingChanged();
+    void selectedTabChanged();
+    void modelNameChanged();
+    void wiredChanged();
+    void batteryPictureChanged();
+
+private:
+    void connectOnEntry();
+    QCoro::Task<void> connectNamed(QString productName);
+    void connectAny();
+    void onDeviceRemoved();
+    void updateModelName();
+    void initProfilesWhenEmpty();
+    void setConnecting(bool connecting);
+
+    DeviceSession* m_session;
+    HidHotplugMonitor& m_monitor;
+    Back m_back;
+    QString m_productName;
+    QString m_hostDeviceName;
+    DetailTabModel* m_tabs;
+    HidHotplugMonitor::Listener m_connectEvent;
+    HidHotplugMonitor::Listener m_removeEvent;
+    QString m_selectedTab = FirstTab;
+    QString m_modelName;
+    bool m_connecting = false;
+    bool m_subscribed = false;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "hid/hidhotplugmonitor.h"
+#include "ui/devicelistmodel.h"
+
+#include <QCoro/QCoroFwd>
+#include <QObject>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <functional>
+
+class DeviceSession;
+class HidRegistry;
+
+// The home screen: lists the granted mice, asks the user for a further grant, and opens a device's
+// detail screen. A listing runs at once when the screen opens and again after every burst of device
+// events, session changes or the opening itself has been quiet for the debounce time, so a device
+// arrival, which the platform and the monitor both announce, gives one listing.
+class HomeViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by Screens.home()")
+    Q_MOC_INCLUDE("session/devicesession.h")
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(DeviceListModel* devices READ devices CONSTANT)
+    Q_PROPERTY(DeviceSession* session READ session CONSTANT)
+
+public:
+    using Navigate = std::function<void(const QString& target)>;
+
+    static constexpr std::chrono::milliseconds DefaultDebounce{300};
+
+    // The session is the page's own (never connected here) and becomes this object's child.
+    HomeViewModel(HidRegistry& registry, HidHotplugMonitor& monitor, DeviceSession* session,
+                  Navigate navigate, std::chrono::milliseconds debounce = DefaultDebounce,
+                  QObject* parent = nullptr);
+    ~HomeViewModel() override;
+
+    bool busy() const { return m_busy; }
+    DeviceListModel* devices() const { return m_devices; }
+    DeviceSession* session() const { return m_session; }
+    int debounceMs() const { return m_debounce.interval(); }
+
+    // The add-device button: the user's own action, so the grant chooser may be shown.
+    Q_INVOKABLE void requestDeviceAccess();
+    // Nothing for an empty name (a device without one cannot be opened).
+    Q_INVOKABLE void openDeviceDetail(const QString& productName);
+    // Ends the subscriptions and the monitoring; the screen that replaces this one starts its own.
+    Q_INVOKABLE void close();
+
+    void scheduleRefresh();
+
+signals:
+    void busyChanged();
+
+private:
+    QCoro::Task<void> refreshDeviceList();
+    QCoro::Task<void> requestGrant();
+    void setBusy(bool busy);
+
+    HidRegistry& m_registry;
+    HidHotplugMonitor& m_monitor;
+    DeviceSession* m_session;
+    Navigate m_navigate;
+    DeviceListModel* m_devices;
+    QTimer m_debounce;
+    HidHotplugMonitor::Listener m_deviceEvent;
+    bool m_subscribed = false;
+    bool m_busy = false;
+};

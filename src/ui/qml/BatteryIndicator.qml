@@ -1,0 +1,26 @@
+import QtQuick
+
+// The mouse's charge: the picture for its level or for charging, and the percentage.
+Row {
+    property string picture
+    property int level: 0
+
+    spacing: 6
+
+    Image {
+        anchors.verticalCenter: parent.verticalCenter
+        width: 28
+        height: 14
+        sourceSize: Qt.size(56, 28)
+        source: parent.picture.length > 0 ? "qrc" + parent.picture : ""
+    }
+
+    Text {
+        objectName: "batteryLevel"
+        anchors.verticalCenter: parent.verticalCenter
+        text: parent.level + "%"
+        color: "white"
+        font.pixelSize: Theme.smallText
+        font.weight: Font.Medium
+    }
+}

@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Controls
+
+// The demo program's menu in the window's bottom-left corner: plug and unplug the virtual devices and press
+// the mouse's DPI button.
+Item {
+    id: menu
+
+    required property QtObject controls
+
+    anchors.left: parent ? parent.left : undefined
+    anchors.bottom: parent ? parent.bottom : undefined
+    anchors.margins: 16
+    width: opener.width
+    height: opener.height
+    z: 100
+
+    PrimaryButton {
+        id: opener
+
+        objectName: "demoMenuButton"
+        text: "Demo"
+        onClicked: panel.opened ? panel.close() : panel.open()
+    }
+
+    Popover {
+        id: panel
+
+        y: -implicitHeight - 8
+        width: 260
+
+        Column {
+            width: parent.width
+            spacing: 4
+
+            Text {
+                text: "Virtual devices"
+                color: Theme.mutedText
+                font.pixelSize: 12
+            }
+
+            Switch {
+                objectName: "demoCable"
+                width: parent.width
+                text: "Cabled mouse plugged in"
+                checked: menu.controls.cablePlugged
+                palette.windowText: "white"
+                onToggled: menu.controls.toggleCable()
+            }
+
+            Switch {
+                objectName: "demoReceiver"
+                width: parent.width
+                text: "Receiver plugged in"
+                checked: menu.controls.receiverPlugged
+                palette.windowText: "white"
+                onToggled: menu.controls.toggleReceiver()
+            }
+
+            Button {
+                objectName: "demoDpi"
+                width: parent.width
+                text: "Press the mouse's DPI button"
+                enabled: menu.controls.cablePlugged || menu.controls.receiverPlugged
+                onClicked: menu.controls.pressDpiButton()
+            }
+        }
+    }
+}

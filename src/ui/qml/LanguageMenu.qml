@@ -1,0 +1,116 @@
+import QtQuick
+import QtQuick.Controls
+import Krv512qx.Shell
+
+// The two selectable languages. Their labels are the languages' own names in every language.
+Item {
+    id: menu
+
+    readonly property var choices: [{label: "简体中文", value: "zh_CN"}, {label: "English", value: "en_US"}]
+
+    implicitWidth: 120
+    implicitHeight: 36
+
+    Rectangle {
+        id: button
+
+        objectName: "languageButton"
+        anchors.fill: parent
+        radius: 6
+        color: area.containsMouse ? Qt.rgba(1, 1, 1, 0.16) : Qt.rgba(1, 1, 1, 0.08)
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.25)
+
+        Text {
+            anchors.left: parent.left
+            anchors.leftMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: I18n.lang === "zh_CN" ? "简体中文" : "English"
+            color: "white"
+            font.pixelSize: 14
+        }
+
+        // The downward chevron.
+        Item {
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            width: 10
+            height: 6
+
+            Rectangle {
+                x: 0
+                y: 2
+                width: 7
+                height: 1.8
+                radius: 1
+                color: "white"
+                rotation: 40
+            }
+
+            Rectangle {
+                x: 4
+                y: 2
+                width: 7
+                height: 1.8
+                radius: 1
+                color: "white"
+                rotation: -40
+            }
+        }
+
+        MouseArea {
+            id: area
+
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: list.open()
+        }
+    }
+
+    Popup {
+        id: list
+
+        y: menu.height + 4
+        width: 120
+        padding: 4
+        // Built when first opened.
+        contentItem: Loader {
+            active: list.opened || item !== null
+            sourceComponent: Column {
+                Repeater {
+                    model: menu.choices
+
+                    RadioDelegate {
+                        required property var modelData
+                        objectName: "language_" + modelData.value
+                        width: 112
+                        height: 34
+                        text: modelData.label
+                        checked: I18n.lang === modelData.value
+                        font.pixelSize: 14
+                        onClicked: {
+                            I18n.changeLanguage(modelData.value)
+                            list.close()
+                        }
+                    }
+                }
+            }
+        }
+
+        background: Rectangle {
+            color: "white"
+            radius: 6
+
+            Shadow {
+                z: -1
+                anchors.fill: parent
+                radius: 6
+                spread: 14
+                strength: 0.5
+                offsetY: 6
+            }
+        }
+    }
+}

@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Controls
+
+// The theme's primary button: white text on the accent, orange under the pointer. While busy it shows a
+// spinner and takes no clicks.
+Button {
+    id: control
+
+    property bool busy: false
+    // Drawn left of the text.
+    property Component iconComponent: null
+
+    hoverEnabled: true
+    leftPadding: 12
+    rightPadding: 12
+    topPadding: 10
+    bottomPadding: 10
+    font.pixelSize: 16
+    font.weight: Font.Medium
+
+    contentItem: Row {
+        spacing: 8
+
+        Loader {
+            anchors.verticalCenter: parent.verticalCenter
+            active: control.busy || control.iconComponent !== null
+            sourceComponent: control.busy ? spinner : control.iconComponent
+        }
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: control.text
+            font: control.font
+            color: "white"
+        }
+    }
+
+    background: Rectangle {
+        implicitHeight: 40
+        radius: Theme.radius
+        color: control.hovered && !control.busy ? Theme.accentHover : Theme.accent
+
+        Behavior on color {
+            ColorAnimation {
+                duration: 300
+            }
+        }
+    }
+
+    Component {
+        id: spinner
+
+        Item {
+            width: 18
+            height: 18
+
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                color: "transparent"
+                border.width: 2
+                border.color: Qt.rgba(1, 1, 1, 0.35)
+            }
+
+            // A quarter of the ring, turning.
+            Item {
+                clip: true
+                width: 9
+                height: 9
+
+                Rectangle {
+                    width: 18
+                    height: 18
+                    radius: 9
+                    color: "transparent"
+                    border.width: 2
+                    border.color: "white"
+                }
+            }
+
+            RotationAnimator on rotation {
+                from: 0
+                to: 360
+                duration: 800
+                loops: Animation.Infinite
+            }
+        }
+    }
+}

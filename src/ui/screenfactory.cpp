@@ -1,0 +1,41 @@
+#include "ui/screenfactory.h"
+
+#include "i18n/languageselection.h"
+#include "session/devicesession.h"
+#include "ui/detailroute.h"
+#include "ui/detailviewmodel.h"
+#include "ui/grantchooser.h"
+#include "ui/homeviewmodel.h"
+
+#include <QQmlEngine>
+
+ScreenFactory::ScreenFactory(Devices devices, LanguageSelection& language, GrantChooser* chooser,
+                             Navigate navigate, QObject* parent)
+    : QObject(parent), m_devices(devices), m_language(language), m_chooser(chooser),
+      m_navigate(std::move(navigate)) {}
+
+DeviceSession* ScreenFactory::makeSession() const {
+    LanguageSelection* language = &m_language;
+    return new DeviceSession(*m_devices.registry, *m_devices.settings,
+                             [language](const QString& key) { return language->t(key); });
+}
+
+HomeViewModel* ScreenFactory::home(QObject* owner) {
+    if (!m_devices.registry)
+        return nullptr;
+    auto* model = new HomeViewModel(*m_devices.registry, *m_devices.monitor, makeSession(), m_navigate,
+                                    HomeViewModel::DefaultDebounce, owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    return model;
+}
+
+DetailViewModel* ScreenFactory::detail(QObject* owner, const QVariantMap& query) {
+    if (!m_devices.registry)
+        return nullptr;
+    const Navigate navigate = m_navigate;
+    auto* model = new DetailViewModel(
+        makeSession(), *m_devices.monitor, [navigate] { navigate(QStringLiteral("/")); },
+        DetailRoute::productName(query), {}, owner);
+    QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
+    return model;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantMap>
+
+#include <chrono>
+#include <functional>
+
+class DeviceSession;
+class DetailViewModel;
+class GrantChooser;
+class HidHotplugMonitor;
+class HidRegistry;
+class HomeViewModel;
+class LanguageSelection;
+class SettingsStore;
+
+// Makes each screen's view model with the page's own session. A view model belongs to the page item
+// that asked for it and goes with it. Without devices (a program started without HID access) there are
+// no view models and the screens show their empty state.
+class ScreenFactory : public QObject {
+    Q_OBJECT
+    Q_MOC_INCLUDE("ui/detailviewmodel.h")
+    Q_MOC_INCLUDE("ui/grantchooser.h")
+    Q_MOC_INCLUDE("ui/homeviewmodel.h")
+    Q_PROPERTY(GrantChooser* chooser READ chooser CONSTANT)
+
+public:
+    using Navigate = std::function<void(const QString& target)>;
+
+    struct Devices {
+        HidRegistry* registry = nullptr;
+        HidHotplugMonitor* monitor = nullptr;
+        SettingsStore* settings = nullptr;
+    };
+
+    ScreenFactory(Devices devices, LanguageSelection& language, GrantChooser* chooser, Navigate navigate,
+                  QObject* parent = nullptr);
+
+    GrantChooser* chooser() const { return m_chooser; }
+
+    Q_INVOKABLE HomeViewModel* home(QObject* owner);
+    // query: the route's decoded query.
+    Q_INVOKABLE DetailViewModel* detail(QObject* owner, const QVariantMap& query);
+
+private:
+    DeviceSession* makeSession() const;
+
+    Devices m_devices;
+    LanguageSelection& m_language;
+    GrantChooser* m_chooser;
+    Navigate m_navigate;
+};

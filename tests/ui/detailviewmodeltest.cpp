@@ -1,0 +1,212 @@
+#include "ui/detailviewmodel.h"
+
+#include "protocol/deviceinfo.h"
+#include "screenrig.h"
+#include "session/profilestore.h"
+#include "ui/batterypicture.h"
+#include "ui/homeviewmodel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <memory>
+
+using Connection = VirtualMouse::Connection;
+
+namespace {
+
+// A detail screen on the rig; going back is counted.
+struct Detail {
+    Detail(ScreenRig& rig, const QString& productName)
+        : model(std::make_unique<DetailViewModel>(
+              rig.newSession(), rig.monitor, [this] { ++backs; }, productName)) {}
+
+    DeviceSession& session() const { return *model->session(); }
+
+    int backs = 0;
+    std::unique_ptr<DetailViewModel> model;
+};
+
+} // namespace
+
+class DetailViewModelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void connectsOnEntry_data();
+    void connectsOnEntry();
+    void waitsWithoutAMouseAndConnectsOnArrival();
+    void arrivalWhileConnectedConnectsAgain();
+    void removalForgetsTheMouseAndGoesBack();
+    void tabChoiceWritesCurrentTab();
+    void modelNameBadgeAndBattery();
+    void batteryPictures_data();
+    void batteryPictures();
+    void closedWhileWaitingOnASilentMouse();
+};
+
+void DetailViewModelTest::connectsOnEntry_data() {
+    QTest::addColumn<QString>("productName");
+    QTest::addColumn<QString>("connectedName");
+    // Without a name the session's rule picks the cabled mouse (the lowest vendor id).
+    QTest::newRow("named receiver") << QStringLiteral("USB DONGLE") << QStringLiteral("USB DONGLE");
+    QTest::newRow("named cable") << QStringLiteral("KRV512QX") << QStringLiteral("KRV512QX");
+    QTest::newRow("no name") << QString() << QStringLiteral("KRV512QX");
+}
+
+void DetailViewModelTest::connectsOnEntry() {
+    QFETCH(QString, productName);
+    QFETCH(QString, connectedName);
+    ScreenRig rig;
+    rig.access.plug(Connection::Cable);
+    rig.access.plug(Connection::Receiver);
+    Detail detail(rig, productName);
+    QCOMPARE(detail.model->productName(), productName);
+    // Only a named entry raises the flag; the empty-name rule does not consult it.
+    QCOMPARE(detail.model->connecting(), !productName.isEmpty());
+    QTRY_VERIFY(detail.session().deviceStatus());
+    QCOMPARE(detail.session().deviceName(), connectedName);
+    QTRY_VERIFY(!detail.model->connecting());
+    QVERIFY(rig.monitor.isMonitoring());
+    QCOMPARE(detail.backs, 0);
+}
+
+void DetailViewModelTest::waitsWithoutAMouseAndConnectsOnArrival() {
+    ScreenRig rig;
+    Detail detail(rig, QStringLiteral("KRV512QX"));
+    QTRY_VERIFY(!detail.model->connecting());
+    QVERIFY(!detail.session().deviceStatus());
+
+    rig.access.plug(Connection::Cable);
+    QTRY_VERIFY(detail.session().deviceStatus());
+    QCOMPARE(detail.session().deviceName(), QStringLiteral("KRV512QX"));
+}
+
+void DetailViewModelTest::arrivalWhileConnectedConnectsAgain() {
+    ScreenRig rig;
+    rig.access.plug(Connection::Receiver);
+    Detail detail(rig, QStringLiteral("USB DONGLE"));
+    QTRY_VERIFY(detail.session().deviceStatus());
+    QTRY_VERIFY(!detail.model->connecting());
+    QSignalSpy replaced(detail.model->session(), &DeviceSession::connectedMouseChanged);
+
+    // With both attached, the empty-name rule of the new connection opens the cabled mouse.
+    rig.access.plug(Connection::Cable);
+    QTRY_COMPARE(detail.session().deviceName(), QStringLiteral("KRV512QX"));
+    QVERIFY(replaced.count() >= 1);
+    QVERIFY(detail.session().deviceStatus());
+}
+
+void DetailViewModelTest::removalForgetsTheMouseAndGoesBack() {
+    ScreenRig rig;
+    rig.access.plug(Connection::Cable);
+    SimulatedHidDevice* receiver = rig.access.plug(Connection::Receiver);
+    Detail detail(rig, QStringLiteral("KRV512QX"));
+    QTRY_VERIFY(detail.session().deviceStatus());
+
+    // Any removal counts, also of the device that is not the connected one.
+    rig.access.unplug(receiver);
+    QVERIFY(!detail.session().deviceStatus());
+    QCOMPARE(detail.session().connectedMouse(), nullptr);
+    QCOMPARE(detail.backs, 1);
+    QVERIFY(!rig.monitor.isMonitoring());
+
+    detail.model->goBack();
+    QCOMPARE(detail.backs, 2);
+}
+
+void DetailViewModelTest::tabChoiceWritesCurrentTab() {
+    ScreenRig rig;
+    Detail detail(rig, QString());
+    QAbstractItemModelTester tester(detail.model->tabs(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(detail.model->selectedTab(), QStringLiteral("mousekey"));
+    QCOMPARE(detail.session().currentTab(), QStringLiteral("home"));
+
+    QStringList keys;
+    for (int row = 0; row < detail.model->tabs()->rowCount(); ++row)
+        keys << detail.model->tabs()->index(row).data(DetailTabModel::KeyRole).toString();
+    QCOMPARE(keys, (QStringList{QStringLiteral("mousekey"), QStringLiteral("mousedpi"),
+                                QStringLiteral("mouseconfig"), QStringLiteral("mousesetting")}));
+
+    for (const QString& key : {QStringLiteral("mousedpi"), QStringLiteral("mousekey")}) {
+        detail.model->selectTab(key);
+        QCOMPARE(detail.model->selectedTab(), key);
+        QCOMPARE(detail.session().currentTab(), key);
+    }
+    detail.model->selectTab(QStringLiteral("light"));
+    QCOMPARE(detail.model->selectedTab(), QStringLiteral("mousekey"));
+    QCOMPARE(detail.session().currentTab(), QStringLiteral("mousekey"));
+}
+
+void DetailViewModelTest::modelNameBadgeAndBattery() {
+    ScreenRig rig;
+    rig.access.plug(Connection::Cable);
+    SimulatedHidDevice* receiver = rig.access.plug(Connection::Receiver);
+    Detail detail(rig, QStringLiteral("USB DONGLE"));
+    // Before the mode is read the badge shows the receiver.
+    QVERIFY(!detail.model->wired());
+    QTRY_VERIFY(!detail.model->connecting());
+    QCOMPARE(detail.model->modelName(), QStringLiteral("KRV512QX"));
+    QVERIFY(!detail.model->wired());
+    QVERIFY(!detail.session().profile()->profiles().isEmpty());
+
+    QSignalSpy battery(detail.model.get(), &DetailViewModel::batteryPictureChanged);
+    receiver->reportBattery(60, true);
+    QTRY_VERIFY(battery.count() > 0);
+    QCOMPARE(detail.model->batteryPicture(), QStringLiteral(":/svgs/battery_charge.svg"));
+}
+
+void DetailViewModelTest::batteryPictures_data() {
+    QTest::addColumn<int>("battery");
+    QTest::addColumn<int>("chargeFlag");
+    QTest::addColumn<QString>("picture");
+    const auto row = [](int battery, int charge, const char* picture) {
+        QTest::addRow("%d%%%s", battery, charge ? " charging" : "")
+            << battery << charge << QStringLiteral(":/svgs/%1.svg").arg(QLatin1String(picture));
+    };
+    row(0, 0, "battery_5");
+    row(14, 0, "battery_5");
+    row(15, 0, "battery_25");
+    row(37, 0, "battery_25");
+    row(38, 0, "battery_50");
+    row(62, 0, "battery_50");
+    row(63, 0, "battery_75");
+    row(88, 0, "battery_100");
+    row(100, 0, "battery_100");
+    row(5, 1, "battery_charge");
+    row(100, 2, "battery_charge");
+}
+
+void DetailViewModelTest::batteryPictures() {
+    QFETCH(int, battery);
+    QFETCH(int, chargeFlag);
+    QFETCH(QString, picture);
+    QCOMPARE(BatteryPicture::forLevel(battery, chargeFlag), picture);
+    QVERIFY(QFile::exists(picture));
+}
+
+void DetailViewModelTest::closedWhileWaitingOnASilentMouse() {
+    ScreenRig rig;
+    rig.access.plug(Connection::Cable)->setSilent(true);
+    auto detail = std::make_unique<Detail>(rig, QStringLiteral("KRV512QX"));
+    QVERIFY(detail->model->connecting());
+    // Well inside the first exchange's reply bound.
+    QTest::qWait(15);
+    QVERIFY(detail->model->connecting());
+
+    // The screen goes while its session still waits for the first reply.
+    detail.reset();
+    QVERIFY(!rig.monitor.isMonitoring());
+    QTest::qWait(200);
+
+    const HomeViewModel home(
+        rig.registry, rig.monitor, rig.newSession(), [](const QString&) {}, 40ms);
+    QTRY_COMPARE(home.devices()->count(), 1);
+    QVERIFY(rig.monitor.isMonitoring());
+    rig.access.plug(Connection::Receiver);
+    QTRY_COMPARE(home.devices()->count(), 2);
+}
+
+QTEST_MAIN(DetailViewModelTest)
+#include "detailviewmodeltest.moc"
