@@ -38,7 +38,7 @@ public:
     // for an element that is no longer shown.
     Q_INVOKABLE void leave(QQuickItem* element);
     // Drops the instances whose element is gone or hidden and returns the elements of the others.
-    QList<QQuickItem*> availableElements();
+    Q_INVOKABLE QList<QQuickItem*> availableElements();
 
 signals:
     void left(QQuickItem* element);

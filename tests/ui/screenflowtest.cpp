@@ -1,0 +1,173 @@
+#include "app/application.h"
+#include "app/demo/democontrols.h"
+#include "app/mainwindow.h"
+#include "app/router.h"
+#include "hid/hidhotplugmonitor.h"
+#include "ui/detailviewmodel.h"
+#include "ui/homeviewmodel.h"
+#include "ui/starfielditem.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+using Connection = VirtualMouse::Connection;
+
+// The program's window on the demo bus, driven as a user would: the screens replace each other on the
+// router's word, each with its own view model and session.
+class ScreenFlowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cardOpensTheDetailFrameAndARemovalComesBack();
+    void leavingWhileTheMouseIsSilentKeepsTheHomeScreenFollowing();
+    void starfieldPausesWhileTheWindowIsHidden();
+
+private:
+    // The shown item of that name.
+    QQuickItem* page(const char* name) const;
+    HomeViewModel* home() const;
+    void click(QQuickItem* item) const;
+
+    QTemporaryDir m_runtime;
+    SimulatedHidAccess* m_bus = nullptr;
+    std::unique_ptr<Application> m_app;
+};
+
+void ScreenFlowTest::initTestCase() {
+    QVERIFY(m_runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void ScreenFlowTest::init() {
+    Application::Options options;
+    options.identity = {QStringLiteral("KRV512QX-test"), QStringLiteral("KRV512QX-test"),
+                        QStringLiteral("com.example.krvtest.") +
+                            QUuid::createUuid().toString(QUuid::WithoutBraces)};
+    options.trayAvailable = false;
+    options.hidAccess = [this](SettingsStore&) -> std::unique_ptr<HidAccess> {
+        std::unique_ptr<SimulatedHidAccess> bus = DemoControls::makeBus();
+        m_bus = bus.get();
+        return bus;
+    };
+    m_app = std::make_unique<Application>(options);
+    QVERIFY(!m_app->start());
+    QVERIFY(QTest::qWaitForWindowExposed(m_app->mainWindow()->window()));
+}
+
+void ScreenFlowTest::cleanup() {
+    // Exchanges still under way end before the bus goes.
+    QTest::qWait(200);
+    m_app.reset();
+}
+
+namespace {
+
+// Through the item tree: delegates of a repeater have no object parent to find them by.
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QQuickItem* ScreenFlowTest::page(const char* name) const {
+    return findItem(m_app->mainWindow()->window()->contentItem(), QLatin1String(name));
+}
+
+HomeViewModel* ScreenFlowTest::home() const {
+    QQuickItem* homePage = page("homePage");
+    return homePage ? homePage->property("model").value<HomeViewModel*>() : nullptr;
+}
+
+void ScreenFlowTest::click(QQuickItem* item) const {
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_app->mainWindow()->window(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+void ScreenFlowTest::cardOpensTheDetailFrameAndARemovalComesBack() {
+    QTRY_VERIFY(home() && home()->devices()->count() == 2);
+    QQuickItem* cardArea = page("cardArea");
+    QVERIFY(cardArea);
+    QList<QQuickItem*> cards;
+    for (QQuickItem* item : cardArea->childItems()) {
+        if (item->property("productName").isValid())
+            cards << item;
+    }
+    QCOMPARE(cards.size(), 2);
+    QCOMPARE(page("countLine")->property("text").toString(), QStringLiteral("当前发现 2 个设备"));
+
+    // The second card is the receiver.
+    click(cards.at(1));
+    QTRY_VERIFY(page("detailPage"));
+    QTRY_VERIFY(!page("homePage"));
+    QCOMPARE(m_app->router()->query().value(QStringLiteral("productName")).toString(),
+             QStringLiteral("USB DONGLE"));
+    QQuickItem* frame = page("detailFrame");
+    QTRY_VERIFY(frame->isVisible());
+    auto* detail = page("detailPage")->property("model").value<DetailViewModel*>();
+    QTRY_COMPARE(page("connectionMode")->property("text").toString(), QStringLiteral("2.4G连接"));
+
+    // The tab bar springs in from the right first.
+    QTRY_COMPARE(page("tabBar")->parentItem()->property("shiftX").toDouble(), 0.0);
+    click(page("tab_mousedpi"));
+    QCOMPARE(detail->selectedTab(), QStringLiteral("mousedpi"));
+    QTRY_VERIFY(page("panel_mousedpi")->isVisible());
+    QVERIFY(!page("panel_mousekey")->isVisible());
+
+    // Taking out the cable, not the connected receiver, still leaves the screen.
+    m_bus->unplug(m_bus->pluggedDevices().first());
+    QTRY_VERIFY(home());
+    QTRY_VERIFY(!page("detailPage"));
+    QTRY_COMPARE(home()->devices()->count(), 1);
+    m_bus->plug(Connection::Cable);
+    QTRY_COMPARE(home()->devices()->count(), 2);
+}
+
+void ScreenFlowTest::leavingWhileTheMouseIsSilentKeepsTheHomeScreenFollowing() {
+    QTRY_VERIFY(home() && home()->devices()->count() == 2);
+    m_bus->pluggedDevices().first()->setSilent(true);
+    home()->openDeviceDetail(QStringLiteral("KRV512QX"));
+    QTRY_VERIFY(page("detailPage"));
+    auto* detail = page("detailPage")->property("model").value<DetailViewModel*>();
+    QVERIFY(detail->connecting());
+
+    // Back through the header while the session still waits for its first reply.
+    click(page("backButton"));
+    QTRY_VERIFY(home());
+    QTRY_VERIFY(!page("detailPage"));
+    QTest::qWait(300);
+    QTRY_COMPARE(home()->devices()->count(), 2);
+    m_bus->unplug(m_bus->pluggedDevices().last());
+    QTRY_COMPARE(home()->devices()->count(), 1);
+    m_bus->plug(Connection::Receiver);
+    QTRY_COMPARE(home()->devices()->count(), 2);
+}
+
+void ScreenFlowTest::starfieldPausesWhileTheWindowIsHidden() {
+    QTRY_VERIFY(page("starfield"));
+    auto* starfield = qobject_cast<StarfieldItem*>(page("starfield"));
+    QVERIFY(starfield);
+    QTRY_VERIFY(starfield->running());
+    m_app->mainWindow()->window()->hide();
+    QVERIFY(!starfield->running());
+    m_app->mainWindow()->window()->show();
+    QVERIFY(starfield->running());
+    starfield->setVisible(false);
+    QVERIFY(!starfield->running());
+}
+
+QTEST_MAIN(ScreenFlowTest)
+#include "screenflowtest.moc"
