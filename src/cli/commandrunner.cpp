@@ -312,13 +312,8 @@ QCoro::Task<CommandResult> CommandRunner::macroDelete() {
     const MacroUploadResult result = co_await session().deleteMacro(index);
     if (!self)
         co_return deviceFailed(QStringLiteral("stopped"));
-    if (result.refused)
-        co_return CommandFailure::refused(RefusalMessages::macroMemory(*result.refused));
-    if (!result.failure.isEmpty())
-        co_return deviceFailed(
-            QStringLiteral("the macro was deleted but writing the mouse's macro memory failed: %1")
-                .arg(result.failure));
-    co_return macroList();
+    co_return uploaded(result,
+                       QStringLiteral("the macro was deleted but writing the mouse's macro memory failed"));
 }
 
 QCoro::Task<CommandResult> CommandRunner::macroUpload() {
@@ -338,12 +333,15 @@ QCoro::Task<CommandResult> CommandRunner::upload() {
     const MacroUploadResult result = co_await mouse->setMacro(macros);
     if (!self)
         co_return deviceFailed(QStringLiteral("stopped"));
+    co_return uploaded(result, QStringLiteral("writing the mouse's macro memory failed"));
+}
+
+CommandResult CommandRunner::uploaded(const MacroUploadResult& result, const QString& failure) const {
     if (result.refused)
-        co_return CommandFailure::refused(RefusalMessages::macroMemory(*result.refused));
+        return CommandFailure::refused(RefusalMessages::macroMemory(*result.refused));
     if (!result.failure.isEmpty())
-        co_return deviceFailed(
-            QStringLiteral("writing the mouse's macro memory failed: %1").arg(result.failure));
-    co_return macroList();
+        return deviceFailed(QStringLiteral("%1: %2").arg(failure, result.failure));
+    return macroList();
 }
 
 QCoro::Task<CommandResult> CommandRunner::macroImport() {

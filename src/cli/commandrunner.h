@@ -5,6 +5,7 @@
 #include "hid/hiddeviceentry.h"
 #include "keys/functioncatalogue.h"
 #include "keys/systemkeylist.h"
+#include "protocol/macrouploadresult.h"
 
 #include <QCoro/QCoroFwd>
 #include <QObject>
@@ -55,6 +56,8 @@ private:
     QCoro::Task<CommandResult> factoryReset();
 
     QCoro::Task<CommandResult> upload();
+    // The macro list after an upload, or why the upload did not go through, after the failure's context.
+    CommandResult uploaded(const MacroUploadResult& result, const QString& failure) const;
     std::optional<CommandFailure> noSuchProfile() const;
 
     DeviceSession& session() const;
