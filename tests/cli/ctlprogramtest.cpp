@@ -87,21 +87,16 @@ public:
         out.write(content);
     }
 
-    QList<ProfileRecord> profiles() const {
-        QList<ProfileRecord> profiles;
-        const auto text = SettingsStore(settingsFile()).get(ProfileStore::storageKey(Product));
+    template <typename Record> QList<Record> stored(const QString& key) const {
+        QList<Record> records;
+        const auto text = SettingsStore(settingsFile()).get(key);
         for (const QJsonValue& value : QJsonDocument::fromJson(text.value_or(QString()).toUtf8()).array())
-            profiles.append(ProfileRecord::fromJson(value.toObject()));
-        return profiles;
+            records.append(Record::fromJson(value.toObject()));
+        return records;
     }
 
-    QList<MacroRecord> macros() const {
-        QList<MacroRecord> macros;
-        const auto text = SettingsStore(settingsFile()).get(MacroStore::storageKey(Product));
-        for (const QJsonValue& value : QJsonDocument::fromJson(text.value_or(QString()).toUtf8()).array())
-            macros.append(MacroRecord::fromJson(value.toObject()));
-        return macros;
-    }
+    QList<ProfileRecord> profiles() const { return stored<ProfileRecord>(ProfileStore::storageKey(Product)); }
+    QList<MacroRecord> macros() const { return stored<MacroRecord>(MacroStore::storageKey(Product)); }
 
 private:
     QTemporaryDir m_dir;
