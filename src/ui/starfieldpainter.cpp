@@ -28,20 +28,34 @@ void drawNebula(QPainter& painter, const StarfieldSimulation::Nebula& nebula, QP
     painter.fillPath(path, gradient);
 }
 
-void drawParticle(QPainter& painter, const StarfieldSimulation::Particle& particle, double alpha) {
-    const QPointF centre(particle.x, particle.y);
-    QRadialGradient gradient(centre, particle.size);
-    gradient.setColorAt(0, QColor::fromHslF(float(particle.hue / 360), 1.0f, 0.9f, float(alpha)));
-    gradient.setColorAt(1, Qt::transparent);
-    painter.setBrush(gradient);
-    painter.drawEllipse(centre, particle.size, particle.size);
-}
+// Large enough that the biggest particle (radius 5) is drawn from it scaled down, also at twice the pixels.
+constexpr int GlowRadius = 12;
 
 } // namespace
 
+const QImage& StarfieldPainter::glow(double hue) {
+    if (m_glows.isEmpty())
+        m_glows.resize(360);
+    QImage& image = m_glows[int(hue) % 360];
+    if (image.isNull()) {
+        image = QImage(2 * GlowRadius, 2 * GlowRadius, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QRadialGradient gradient(QPointF(GlowRadius, GlowRadius), GlowRadius);
+        gradient.setColorAt(0, QColor::fromHslF(float(int(hue) % 360) / 360, 1.0f, 0.9f));
+        gradient.setColorAt(1, Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(gradient);
+        painter.drawEllipse(QPointF(GlowRadius, GlowRadius), GlowRadius, GlowRadius);
+    }
+    return image;
+}
+
 void StarfieldPainter::resize(QSizeF size, qreal pixelRatio) {
     const QSize pixels(qCeil(size.width() * pixelRatio), qCeil(size.height() * pixelRatio));
-    m_canvas = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    // Opaque from its first fill on, so the trails blend onto an opaque canvas.
+    m_canvas = QImage(pixels, QImage::Format_RGB32);
     m_canvas.setDevicePixelRatio(pixelRatio);
     m_canvas.fill(Night);
 }
@@ -60,6 +74,9 @@ void StarfieldPainter::drawFrame(StarfieldSimulation& simulation, double nowMs) 
     for (const StarfieldSimulation::Nebula& nebula : simulation.nebulae())
         drawNebula(painter, nebula, area.center());
     simulation.step(nowMs);
-    for (const StarfieldSimulation::Particle& particle : simulation.particles())
-        drawParticle(painter, particle, simulation.alpha(particle, nowMs));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const StarfieldSimulation::Particle& p : simulation.particles()) {
+        painter.setOpacity(simulation.alpha(p, nowMs));
+        painter.drawImage(QRectF(p.x - p.size, p.y - p.size, 2 * p.size, 2 * p.size), glow(p.hue));
+    }
 }

@@ -4,10 +4,13 @@
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QSizeF>
 
 // Draws a star field onto a canvas that it keeps between frames, so that each frame's translucent fill
-// leaves fading trails of the earlier ones.
+// leaves fading trails of the earlier ones. A particle's glow is a radial gradient from its colour to
+// transparent; the painter draws it from one prepared picture per whole degree of hue, scaled to the
+// particle and faded by its opacity, as building 600 gradients every frame would cost most of the frame.
 class StarfieldPainter {
 public:
     static inline const QColor Night = QColor(0, 4, 40);
@@ -20,5 +23,8 @@ public:
     const QImage& canvas() const { return m_canvas; }
 
 private:
+    const QImage& glow(double hue);
+
     QImage m_canvas;
+    QList<QImage> m_glows; // by whole degree of hue, made when first needed
 };

@@ -3,13 +3,13 @@
 #include "app/mainwindow.h"
 #include "app/router.h"
 #include "hid/hidhotplugmonitor.h"
+#include "i18n/languageselection.h"
 #include "ui/detailviewmodel.h"
 #include "ui/homeviewmodel.h"
 #include "ui/starfielditem.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
@@ -28,6 +28,8 @@ private slots:
     void cardOpensTheDetailFrameAndARemovalComesBack();
     void leavingWhileTheMouseIsSilentKeepsTheHomeScreenFollowing();
     void starfieldPausesWhileTheWindowIsHidden();
+    void languageMenuSwitchesTheTexts();
+    void addDeviceOpensTheChooserDialog();
 
 private:
     // The shown item of that name.
@@ -36,6 +38,7 @@ private:
     void click(QQuickItem* item) const;
 
     QTemporaryDir m_runtime;
+    std::unique_ptr<QTemporaryDir> m_data;
     SimulatedHidAccess* m_bus = nullptr;
     std::unique_ptr<Application> m_app;
 };
@@ -43,10 +46,12 @@ private:
 void ScreenFlowTest::initTestCase() {
     QVERIFY(m_runtime.isValid());
     qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
 }
 
 void ScreenFlowTest::init() {
+    // Settings of their own for each case: a language chosen in one must not carry over.
+    m_data = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", m_data->path().toUtf8());
     Application::Options options;
     options.identity = {QStringLiteral("KRV512QX-test"), QStringLiteral("KRV512QX-test"),
                         QStringLiteral("com.example.krvtest.") +
@@ -84,6 +89,7 @@ QQuickItem* findItem(QQuickItem* item, const QString& name) {
 } // namespace
 
 QQuickItem* ScreenFlowTest::page(const char* name) const {
+    // From the root, which also holds the overlay of pop-ups.
     return findItem(m_app->mainWindow()->window()->contentItem(), QLatin1String(name));
 }
 
@@ -167,6 +173,29 @@ void ScreenFlowTest::starfieldPausesWhileTheWindowIsHidden() {
     QVERIFY(starfield->running());
     starfield->setVisible(false);
     QVERIFY(!starfield->running());
+}
+
+void ScreenFlowTest::languageMenuSwitchesTheTexts() {
+    QTRY_VERIFY(home() && home()->devices()->count() == 2);
+    click(page("languageButton"));
+    QTRY_VERIFY(page("language_en_US"));
+    click(page("language_en_US"));
+    QTRY_COMPARE(page("countLine")->property("text").toString(), QStringLiteral("Found 2 devices"));
+    QCOMPARE(page("addDeviceButton")->property("text").toString(), QStringLiteral("Add new device"));
+    QCOMPARE(m_app->languageSelection()->lang(), QStringLiteral("en_US"));
+}
+
+void ScreenFlowTest::addDeviceOpensTheChooserDialog() {
+    QTRY_VERIFY(home() && home()->devices()->count() == 2);
+    click(page("addDeviceButton"));
+    QTRY_VERIFY(page("candidate_1") && page("candidate_1")->isVisible());
+    QVERIFY(home()->busy());
+    click(page("candidate_1"));
+    QTRY_VERIFY(page("candidate_1")->property("checked").toBool());
+    click(page("dialogConfirm"));
+    QTRY_VERIFY(!home()->busy());
+    QTRY_VERIFY(!page("candidate_1") || !page("candidate_1")->isVisible());
+    QCOMPARE(home()->devices()->count(), 2);
 }
 
 QTEST_MAIN(ScreenFlowTest)

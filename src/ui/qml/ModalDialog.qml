@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Krv512qx
 
 // A modal question over a dimmed window: a title, the content given by its user, and the confirm and
 // cancel buttons. Destructive actions ask through it first.

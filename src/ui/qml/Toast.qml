@@ -1,4 +1,5 @@
 import QtQuick
+import Krv512qx
 
 // One toast: a status mark, its title and description, and a close button.
 Rectangle {

@@ -1,0 +1,127 @@
+// What the home screen's star field costs per frame at the window's size in the software renderer, and how
+// long the program takes from main() (and from the process's start) to its first drawn frame on the demo bus.
+#include "app/application.h"
+#include "app/demo/democontrols.h"
+#include "app/mainwindow.h"
+#include "ui/starfieldpainter.h"
+#include "ui/starfieldsimulation.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QQuickWindow>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int Warmup = 30;
+constexpr int Frames = 600;
+const QSize WindowSize(1550, 810);
+
+// How long ago the kernel started this process, loading of the libraries included; the kernel counts in
+// clock ticks (10 ms here), so this is the coarser figure.
+double msSinceProcessStart() {
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // The fields after the command name, which ends with the last ')': starttime is the 20th of them.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    const double startTicks = fields.value(19).toDouble();
+    timespec boot{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    const double nowMs = double(boot.tv_sec) * 1000 + double(boot.tv_nsec) / 1e6;
+    return nowMs - startTicks * 1000 / double(sysconf(_SC_CLK_TCK));
+}
+
+double median(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+double percentile95(std::vector<double> samples) {
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() * 95 / 100];
+}
+
+// One frame as the item makes it: the simulation's step drawn onto the kept canvas, then the canvas painted
+// into the item's texture image, which the software renderer then copies to the window.
+void frameCost() {
+    StarfieldSimulation simulation([] { return QRandomGenerator::global()->generateDouble(); }, 0);
+    simulation.resize(WindowSize.width(), WindowSize.height());
+    // The pointer in the middle of the field pulls its neighbours, as it would under a user's hand.
+    simulation.movePointer(WindowSize.width() / 2.0, WindowSize.height() / 2.0, 0);
+    StarfieldPainter painter;
+    painter.resize(WindowSize, 1.0);
+    QImage texture(WindowSize, QImage::Format_ARGB32_Premultiplied);
+
+    std::vector<double> draw;
+    std::vector<double> whole;
+    double now = 0;
+    for (int i = 0; i < Warmup + Frames; ++i) {
+        now += 16.7;
+        QElapsedTimer timer;
+        timer.start();
+        painter.drawFrame(simulation, now);
+        const double drawn = double(timer.nsecsElapsed()) / 1e6;
+        QPainter blit(&texture);
+        blit.drawImage(QRectF(QPointF(0, 0), QSizeF(WindowSize)), painter.canvas());
+        blit.end();
+        const double total = double(timer.nsecsElapsed()) / 1e6;
+        if (i >= Warmup) {
+            draw.push_back(drawn);
+            whole.push_back(total);
+        }
+    }
+    std::printf("starfield frame (draw): %.2f ms\n", median(draw));
+    std::printf("starfield frame (draw + texture): %.2f ms\n", median(whole));
+    std::printf("starfield frame (draw + texture), 95th percentile: %.2f ms\n", percentile95(whole));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    qputenv("QT_QUICK_BACKEND", "software");
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("krv.*.debug=false\nkrv.*.info=false"));
+
+    Application::Options options;
+    options.identity = ApplicationIdentity::demo();
+    options.identity.instanceKey += QStringLiteral(".bench");
+    options.trayAvailable = false;
+    options.hidAccess = [](SettingsStore&) -> std::unique_ptr<HidAccess> { return DemoControls::makeBus(); };
+    Application application(options);
+    if (application.start()) {
+        std::fputs("the program did not start\n", stderr);
+        return 1;
+    }
+    QQuickWindow* window = application.mainWindow()->window();
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&sinceStart] {
+        static bool first = true;
+        if (std::exchange(first, false)) {
+            std::printf("start to first frame: %.1f ms\n", double(sinceStart.nsecsElapsed()) / 1e6);
+            std::printf("process start to first frame: %.0f ms\n", msSinceProcessStart());
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        }
+    });
+    if (QCoreApplication::exec() != 0)
+        return 1;
+
+    frameCost();
+    return 0;
+}
