@@ -39,29 +39,29 @@ Item {
                 font.pixelSize: 12
             }
 
-            Switch {
+            AccentSwitch {
                 objectName: "demoCable"
                 width: parent.width
                 text: "Cabled mouse plugged in"
                 checked: menu.controls.cablePlugged
-                palette.windowText: "white"
                 onToggled: menu.controls.toggleCable()
             }
 
-            Switch {
+            AccentSwitch {
                 objectName: "demoReceiver"
                 width: parent.width
                 text: "Receiver plugged in"
                 checked: menu.controls.receiverPlugged
-                palette.windowText: "white"
                 onToggled: menu.controls.toggleReceiver()
             }
 
-            Button {
+            PrimaryButton {
                 objectName: "demoDpi"
                 width: parent.width
                 text: "Press the mouse's DPI button"
+                font.pixelSize: 13
                 enabled: menu.controls.cablePlugged || menu.controls.receiverPlugged
+                opacity: enabled ? 1 : 0.5
                 onClicked: menu.controls.pressDpiButton()
             }
         }

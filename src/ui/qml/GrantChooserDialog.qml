@@ -35,6 +35,8 @@ ModalDialog {
             model: dialog.chooser ? dialog.chooser.candidates : []
 
             CheckDelegate {
+                id: candidate
+
                 required property int index
                 required property var modelData
                 objectName: "candidate_" + index
@@ -45,11 +47,45 @@ ModalDialog {
                       + "  (" + ("0000" + modelData.vendorId.toString(16)).slice(-4) + ":"
                       + ("0000" + modelData.productId.toString(16)).slice(-4) + ")"
                       + (modelData.accessible ? "" : "  无访问权限 / no access")
-                palette.text: "white"
-                palette.windowText: "white"
                 onToggled: {
                     const rest = dialog.ticked.filter(row => row !== index)
                     dialog.ticked = checked ? rest.concat([index]) : rest
+                }
+
+                contentItem: Text {
+                    rightPadding: candidate.indicator.width + candidate.spacing
+                    text: candidate.text
+                    color: candidate.enabled ? "white" : Theme.mutedText
+                    opacity: candidate.enabled ? 1 : 0.6
+                    font.pixelSize: Theme.smallText
+                    elide: Text.ElideRight
+                    verticalAlignment: Text.AlignVCenter
+                }
+
+                // The theme's checkbox: accent border, accent fill with a white tick when chosen.
+                indicator: Rectangle {
+                    x: candidate.width - width - candidate.rightPadding
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 18
+                    height: 18
+                    radius: 4
+                    color: candidate.checked ? Theme.accent : "transparent"
+                    border.width: 1.5
+                    border.color: candidate.enabled ? Theme.accent : Theme.line
+
+                    Text {
+                        anchors.centerIn: parent
+                        visible: candidate.checked
+                        text: "✓"
+                        color: "white"
+                        font.pixelSize: 13
+                        font.bold: true
+                    }
+                }
+
+                background: Rectangle {
+                    radius: 6
+                    color: candidate.hovered ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
                 }
             }
         }

@@ -89,11 +89,30 @@ Popup {
             spacing: 12
 
             Button {
+                id: cancel
+
                 objectName: "dialogCancel"
                 text: dialog.cancelText
-                flat: true
-                palette.buttonText: "white"
+                hoverEnabled: true
+                leftPadding: 12
+                rightPadding: 12
+                font.pixelSize: 16
                 onClicked: dialog.close()
+
+                contentItem: Text {
+                    text: cancel.text
+                    font: cancel.font
+                    color: "white"
+                    verticalAlignment: Text.AlignVCenter
+                }
+
+                background: Rectangle {
+                    implicitHeight: 40
+                    radius: Theme.radius
+                    color: cancel.hovered ? Qt.rgba(1, 1, 1, 0.1) : "transparent"
+                    border.width: 1
+                    border.color: Qt.rgba(1, 1, 1, 0.35)
+                }
             }
 
             PrimaryButton {

@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls
+
+// The theme's switch: its track takes the accent while on.
+Switch {
+    id: control
+
+    spacing: 10
+
+    indicator: Rectangle {
+        x: control.leftPadding
+        anchors.verticalCenter: parent.verticalCenter
+        implicitWidth: 36
+        implicitHeight: 20
+        radius: 10
+        color: control.checked ? Theme.accent : Qt.rgba(1, 1, 1, 0.2)
+
+        Behavior on color {
+            ColorAnimation {
+                duration: 150
+            }
+        }
+
+        Rectangle {
+            x: control.checked ? parent.width - width - 2 : 2
+            anchors.verticalCenter: parent.verticalCenter
+            width: 16
+            height: 16
+            radius: 8
+            color: "white"
+
+            Behavior on x {
+                NumberAnimation {
+                    duration: 150
+                }
+            }
+        }
+    }
+
+    contentItem: Text {
+        leftPadding: control.indicator.width + control.spacing
+        verticalAlignment: Text.AlignVCenter
+        text: control.text
+        color: "white"
+        font.pixelSize: 13
+    }
+}
