@@ -2,6 +2,7 @@
 
 #include "ui/springeasing.h"
 
+#include <QLoggingCategory>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QQuickItem>
@@ -9,6 +10,8 @@
 #include <QTimer>
 
 #include <algorithm>
+
+Q_LOGGING_CATEGORY(lcAnime, "krv.ui.anime")
 
 AnimeManager::AnimeManager(QObject* parent) : QObject(parent) {}
 
@@ -52,6 +55,7 @@ void AnimeManager::entry(Instance* instance) {
 }
 
 void AnimeManager::leave(QQuickItem* element) {
+    qCDebug(lcAnime) << "退场动画" << element;
     Instance* instance = find(element);
     if (!instance || !element->isVisible()) {
         if (instance)

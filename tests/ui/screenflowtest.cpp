@@ -28,6 +28,7 @@ private slots:
     void cardOpensTheDetailFrameAndARemovalComesBack();
     void leavingWhileTheMouseIsSilentKeepsTheHomeScreenFollowing();
     void starfieldPausesWhileTheWindowIsHidden();
+    void frameEntersWhenTheMouseArrivesLater();
     void languageMenuSwitchesTheTexts();
     void addDeviceOpensTheChooserDialog();
 
@@ -118,12 +119,16 @@ void ScreenFlowTest::cardOpensTheDetailFrameAndARemovalComesBack() {
     // The second card is the receiver.
     click(cards.at(1));
     QTRY_VERIFY(page("detailPage"));
+    // The header springs in from above once the mouse is connected.
+    QSignalSpy headerMoves(page("header"), SIGNAL(shiftYChanged()));
     QTRY_VERIFY(!page("homePage"));
     QCOMPARE(m_app->router()->query().value(QStringLiteral("productName")).toString(),
              QStringLiteral("USB DONGLE"));
     QQuickItem* frame = page("detailFrame");
     QTRY_VERIFY(frame->isVisible());
     auto* detail = page("detailPage")->property("model").value<DetailViewModel*>();
+    QTRY_VERIFY(headerMoves.count() > 2);
+    QTRY_COMPARE(page("header")->property("shiftY").toDouble(), 0.0);
     QTRY_COMPARE(page("connectionMode")->property("text").toString(), QStringLiteral("2.4G连接"));
 
     // The tab bar springs in from the right first.
@@ -173,6 +178,23 @@ void ScreenFlowTest::starfieldPausesWhileTheWindowIsHidden() {
     QVERIFY(starfield->running());
     starfield->setVisible(false);
     QVERIFY(!starfield->running());
+}
+
+void ScreenFlowTest::frameEntersWhenTheMouseArrivesLater() {
+    QTRY_VERIFY(home() && home()->devices()->count() == 2);
+    for (SimulatedHidDevice* device : m_bus->pluggedDevices())
+        m_bus->unplug(device);
+    m_app->router()->navigate(QStringLiteral("/detail/?productName=KRV512QX"));
+    QTRY_VERIFY(page("detailPage"));
+    QTest::qWait(100);
+    // Nothing but the background while no mouse is connected.
+    QVERIFY(!page("detailFrame")->isVisible());
+    QSignalSpy headerMoves(page("header"), SIGNAL(shiftYChanged()));
+
+    m_bus->plug(Connection::Cable);
+    QTRY_VERIFY(page("detailFrame")->isVisible());
+    QTRY_VERIFY(headerMoves.count() > 2);
+    QTRY_COMPARE(page("header")->property("shiftY").toDouble(), 0.0);
 }
 
 void ScreenFlowTest::languageMenuSwitchesTheTexts() {

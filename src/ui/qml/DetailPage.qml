@@ -33,6 +33,7 @@ Rectangle {
         Entrance {
             id: header
 
+            objectName: "header"
             animeType: "header"
             z: 2
             width: parent.width

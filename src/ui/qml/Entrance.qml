@@ -1,7 +1,7 @@
 import QtQuick
 import Krv512qx
 
-// An element with an entrance animation of the given type. It enters when it is first shown and again
+// An element with an entrance animation of the given type. It enters whenever it comes into view and again
 // each time its trigger turns true; a false trigger hides it.
 Item {
     id: element
@@ -12,9 +12,14 @@ Item {
     property real shiftX: 0
     property real shiftY: 0
 
+    // Also the binding's replay for its owner (the key tab's entrance).
     function start() {
         visible = true
-        Qt.callLater(() => AnimeManager.add(element, animeType))
+        Qt.callLater(enter)
+    }
+
+    function enter() {
+        AnimeManager.add(element, animeType)
     }
 
     function leave() {
@@ -27,5 +32,7 @@ Item {
     }
 
     onTriggerChanged: trigger ? start() : (visible = false)
+    // Shown with its screen, as the detail frame is once a mouse is connected.
+    onVisibleChanged: if (visible && trigger) Qt.callLater(enter)
     Component.onCompleted: if (trigger) start()
 }

@@ -110,7 +110,6 @@ Item {
                         model: root.model ? root.model.devices : null
 
                         DeviceCard {
-                            required property string key
                             onActivated: root.model.openDeviceDetail(productName)
                         }
                     }
