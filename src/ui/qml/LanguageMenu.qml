@@ -83,16 +83,53 @@ Item {
                     model: menu.choices
 
                     RadioDelegate {
+                        id: choice
+
                         required property var modelData
                         objectName: "language_" + modelData.value
                         width: 112
                         height: 34
+                        leftPadding: 10
                         text: modelData.label
                         checked: I18n.lang === modelData.value
                         font.pixelSize: 14
                         onClicked: {
                             I18n.changeLanguage(modelData.value)
                             list.close()
+                        }
+
+                        // The theme's radio: an accent ring, filled with a white dot when chosen.
+                        indicator: Rectangle {
+                            x: choice.leftPadding
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: 16
+                            height: 16
+                            radius: 8
+                            color: choice.checked ? Theme.accent : "white"
+                            border.width: 1.5
+                            border.color: Theme.accent
+
+                            Rectangle {
+                                anchors.centerIn: parent
+                                visible: choice.checked
+                                width: 6
+                                height: 6
+                                radius: 3
+                                color: "white"
+                            }
+                        }
+
+                        contentItem: Text {
+                            leftPadding: 16 + 8
+                            text: choice.text
+                            font: choice.font
+                            color: "#1A202C"
+                            verticalAlignment: Text.AlignVCenter
+                        }
+
+                        background: Rectangle {
+                            radius: 4
+                            color: choice.hovered ? "#f1f1f3" : "white"
                         }
                     }
                 }
