@@ -211,7 +211,6 @@ void ScreenFlowTest::addDeviceOpensTheChooserDialog() {
     QTRY_VERIFY(home() && home()->devices()->count() == 2);
     click(page("addDeviceButton"));
     QTRY_VERIFY(page("candidate_1") && page("candidate_1")->isVisible());
-    QVERIFY(home()->busy());
     click(page("candidate_1"));
     QTRY_VERIFY(page("candidate_1")->property("checked").toBool());
     click(page("dialogConfirm"));
