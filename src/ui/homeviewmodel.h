@@ -22,10 +22,8 @@ class HomeViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by Screens.home()")
-    Q_MOC_INCLUDE("session/devicesession.h")
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(DeviceListModel* devices READ devices CONSTANT)
-    Q_PROPERTY(DeviceSession* session READ session CONSTANT)
 
 public:
     using Navigate = std::function<void(const QString& target)>;
@@ -40,7 +38,6 @@ public:
 
     bool busy() const { return m_busy; }
     DeviceListModel* devices() const { return m_devices; }
-    DeviceSession* session() const { return m_session; }
     int debounceMs() const { return m_debounce.interval(); }
 
     // The add-device button: the user's own action, so the grant chooser may be shown.
