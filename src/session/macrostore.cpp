@@ -2,15 +2,9 @@
 
 #include "protocol/jsonvalues.h"
 #include "session/settingsstore.h"
-#include "session/storedrecordlist.h"
-
-#include <QJsonDocument>
-#include <QLoggingCategory>
 
 #include <algorithm>
 #include <limits>
-
-Q_LOGGING_CATEGORY(lcMacros, "krv.session.macros")
 
 namespace {
 
@@ -45,16 +39,23 @@ bool hasMacroShape(const QJsonValue& value) {
 
 using StoredMacros = StoredRecordList<MacroRecord>;
 
-const StoredMacros::Reading MacroReading{QStringLiteral("macro record"), hasMacroShape, false};
-
-StoredMacros readStored(const std::optional<QString>& text) {
-    return StoredMacros::read(text, MacroReading);
+// The 32-macro limit holds for growing lists: a longer list written by another program may still shrink.
+SharedRecordList<MacroRecord>::Policy macroPolicy() {
+    return {{QStringLiteral("macro record"), hasMacroShape, false},
+            {},
+            [](const QList<MacroRecord>& before, const QList<MacroRecord>& after) {
+                return after.size() <= MacroStore::MaxMacros || after.size() <= before.size();
+            },
+            QStringLiteral("macros"),
+            QStringLiteral("the macro list starts empty.")};
 }
 
 } // namespace
 
-MacroStore::MacroStore(SettingsStore& settings, QObject* parent) : QObject(parent), m_settings(settings) {
-    connect(&m_settings, &SettingsStore::changedExternally, this, &MacroStore::reloadChanged);
+MacroStore::MacroStore(SettingsStore& settings, QObject* parent)
+    : QObject(parent), m_list(settings, macroPolicy(), [this] { emit macroListChanged(); }) {
+    connect(&settings, &SettingsStore::changedExternally, this,
+            [this](const QStringList& keys) { m_list.reloadIfChanged(keys); });
 }
 
 QString MacroStore::storageKey(const QString& productName) {
@@ -86,18 +87,16 @@ QList<MouseKey> MacroStore::keysAfterDeletion(QList<MouseKey> keys, int deletedI
 }
 
 QJsonArray MacroStore::macroListJson() const {
-    return StoredMacros::json(m_macros);
+    return StoredMacros::json(macroList());
 }
 
 QList<MacroRecord> MacroStore::initMacro(const QString& productName) {
-    const bool renamed = m_key.isEmpty() || productName != m_productName;
-    m_productName = productName;
-    m_key = storageKey(productName);
-    m_keptAside.reset();
-    load();
+    const bool renamed = !m_bound || productName != m_list.productName();
+    m_bound = true;
+    m_list.bind(storageKey(productName), productName);
     if (renamed)
         emit productNameChanged();
-    return m_macros;
+    return macroList();
 }
 
 bool MacroStore::setMacroList(const QList<MacroRecord>& macros) {
@@ -125,16 +124,16 @@ bool MacroStore::changeMacroName(int index, const QString& name) {
 
 QList<MacroRecord> MacroStore::changeMacroType(int index, int type) {
     editAt(index, [type](MacroRecord& macro) { macro.type = type; });
-    return m_macros;
+    return macroList();
 }
 
 QList<MacroRecord> MacroStore::changeMacro(int index, const MacroRecord& record) {
     editAt(index, [&record](MacroRecord& macro) { macro = record; });
-    return m_macros;
+    return macroList();
 }
 
 bool MacroStore::checkName(const QString& name) const {
-    return std::any_of(m_macros.begin(), m_macros.end(),
+    return std::any_of(macroList().begin(), macroList().end(),
                        [&name](const MacroRecord& macro) { return macro.name == name; });
 }
 
@@ -154,53 +153,4 @@ bool MacroStore::editAt(int index, const std::function<void(MacroRecord&)>& edit
         edit(macros[index]);
         return macros;
     });
-}
-
-bool MacroStore::apply(const Edit& edit) {
-    const auto allowed = [&edit](const QList<MacroRecord>& stored) -> std::optional<QList<MacroRecord>> {
-        std::optional<QList<MacroRecord>> next = edit(stored);
-        if (next && next->size() > MaxMacros && next->size() > stored.size())
-            return std::nullopt;
-        return next;
-    };
-    if (m_key.isEmpty()) {
-        const auto next = allowed(m_macros);
-        if (next)
-            adopt(*next);
-        return next.has_value();
-    }
-
-    const auto changed = StoredMacros::change(
-        m_settings, m_key, MacroReading, QList<MacroRecord>(), m_keptAside, allowed,
-        [this](const QString& text, const QString& problem) { setAside(text, problem); });
-    adopt(changed.stored);
-    return changed.applied;
-}
-
-void MacroStore::load() {
-    const std::optional<QString> text = m_settings.get(m_key);
-    const StoredMacros stored = readStored(text);
-    if (stored.kind == StoredMacros::Unreadable && text != m_keptAside)
-        setAside(*text, stored.problem);
-    adopt(stored.records);
-}
-
-void MacroStore::setAside(const QString& text, const QString& problem) {
-    m_keptAside = text;
-    qCWarning(lcMacros).noquote()
-        << QStringLiteral("The stored macros of %1 cannot be read (%2). They are kept under \"%3\"; the "
-                          "macro list starts empty.")
-               .arg(m_productName, problem, m_settings.keepAside(m_key, text));
-}
-
-void MacroStore::reloadChanged(const QStringList& keys) {
-    if (!m_key.isEmpty() && keys.contains(m_key))
-        load();
-}
-
-void MacroStore::adopt(const QList<MacroRecord>& macros) {
-    if (macros == m_macros)
-        return;
-    m_macros = macros;
-    emit macroListChanged();
 }

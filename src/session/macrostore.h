@@ -2,6 +2,7 @@
 
 #include "protocol/macrorecord.h"
 #include "protocol/mousekey.h"
+#include "session/sharedrecordlist.h"
 
 #include <QJsonArray>
 #include <QList>
@@ -43,8 +44,8 @@ public:
     static QList<MouseKey> keysAfterDeletion(QList<MouseKey> keys, int deletedIndex,
                                              const QList<MouseKey>& factoryKeys);
 
-    QString productName() const { return m_productName; }
-    const QList<MacroRecord>& macroList() const { return m_macros; }
+    QString productName() const { return m_list.productName(); }
+    const QList<MacroRecord>& macroList() const { return m_list.records(); }
     QJsonArray macroListJson() const;
 
     // Reads the product's list and answers it; until then changes stay in memory and nothing is written,
@@ -73,18 +74,11 @@ signals:
     void macroListChanged();
 
 private:
-    using Edit = std::function<std::optional<QList<MacroRecord>>(QList<MacroRecord> stored)>;
+    using Edit = SharedRecordList<MacroRecord>::Edit;
 
-    bool apply(const Edit& edit);
+    bool apply(const Edit& edit) { return m_list.apply(edit); }
     bool editAt(int index, const std::function<void(MacroRecord&)>& edit);
-    void load();
-    void setAside(const QString& text, const QString& problem);
-    void reloadChanged(const QStringList& keys);
-    void adopt(const QList<MacroRecord>& macros);
 
-    SettingsStore& m_settings;
-    QString m_productName;
-    QString m_key; // empty until initMacro
-    QList<MacroRecord> m_macros;
-    std::optional<QString> m_keptAside; // an unreadable stored text that may now be replaced
+    SharedRecordList<MacroRecord> m_list;
+    bool m_bound = false;
 };

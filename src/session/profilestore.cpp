@@ -3,14 +3,8 @@
 #include "session/macrostore.h"
 #include "session/onboardprofile.h"
 #include "session/settingsstore.h"
-#include "session/storedrecordlist.h"
-
-#include <QJsonDocument>
-#include <QLoggingCategory>
 
 #include <algorithm>
-
-Q_LOGGING_CATEGORY(lcProfiles, "krv.session.profiles")
 
 namespace {
 
@@ -23,11 +17,17 @@ bool hasProfileShape(const QJsonValue& value) {
 }
 
 // No text, JSON null and an empty list all hold no profile (the built-in one is always there), and the
-// store never writes them.
-const StoredProfiles::Reading ProfileReading{QStringLiteral("profile record"), hasProfileShape, true};
-
-StoredProfiles readStored(const std::optional<QString>& text) {
-    return StoredProfiles::read(text, ProfileReading);
+// store never writes them. The six-profile limit holds for growing lists: a longer list written by another
+// program may still shrink.
+SharedRecordList<ProfileRecord>::Policy profilePolicy() {
+    return {{QStringLiteral("profile record"), hasProfileShape, true},
+            ProfileStore::defaultProfiles(),
+            [](const QList<ProfileRecord>& before, const QList<ProfileRecord>& after) {
+                return !after.isEmpty() &&
+                       (after.size() <= ProfileStore::MaxProfiles || after.size() <= before.size());
+            },
+            QStringLiteral("profiles"),
+            QStringLiteral("the default profile is used.")};
 }
 
 bool validPosition(const QList<ProfileRecord>& profiles, int position) {
@@ -36,8 +36,10 @@ bool validPosition(const QList<ProfileRecord>& profiles, int position) {
 
 } // namespace
 
-ProfileStore::ProfileStore(SettingsStore& settings, QObject* parent) : QObject(parent), m_settings(settings) {
-    connect(&m_settings, &SettingsStore::changedExternally, this, &ProfileStore::reloadChanged);
+ProfileStore::ProfileStore(SettingsStore& settings, QObject* parent)
+    : QObject(parent), m_list(settings, profilePolicy(), [this] { emit profilesChanged(); }) {
+    connect(&settings, &SettingsStore::changedExternally, this,
+            [this](const QStringList& keys) { m_list.reloadIfChanged(keys); });
 }
 
 QString ProfileStore::storageKey(const QString& productName) {
@@ -49,21 +51,20 @@ QList<ProfileRecord> ProfileStore::defaultProfiles() {
 }
 
 QJsonArray ProfileStore::profilesJson() const {
-    return StoredProfiles::json(m_profiles);
+    return StoredProfiles::json(profiles());
 }
 
 int ProfileStore::activeIndex() const {
-    const auto active = std::find_if(m_profiles.begin(), m_profiles.end(),
-                                     [](const ProfileRecord& profile) { return profile.active; });
-    return active == m_profiles.end() ? 0 : int(active - m_profiles.begin());
+    const QList<ProfileRecord>& list = profiles();
+    const auto active =
+        std::find_if(list.begin(), list.end(), [](const ProfileRecord& profile) { return profile.active; });
+    return active == list.end() ? 0 : int(active - list.begin());
 }
 
 void ProfileStore::initProfiles(const QString& productName) {
-    const bool renamed = m_key.isEmpty() || productName != m_productName;
-    m_productName = productName;
-    m_key = storageKey(productName);
-    m_keptAside.reset();
-    load();
+    const bool renamed = !m_bound || productName != m_list.productName();
+    m_bound = true;
+    m_list.bind(storageKey(productName), productName);
     if (renamed)
         emit productNameChanged();
 }
@@ -130,11 +131,11 @@ bool ProfileStore::activeProfile(int position) {
 }
 
 std::optional<ProfileRecord> ProfileStore::currentProfile() {
-    if (m_profiles.isEmpty())
+    if (profiles().isEmpty())
         return std::nullopt;
-    if (std::none_of(m_profiles.begin(), m_profiles.end(), [](const ProfileRecord& p) { return p.active; }))
+    if (std::none_of(profiles().begin(), profiles().end(), [](const ProfileRecord& p) { return p.active; }))
         activeProfile(0);
-    return m_profiles.at(activeIndex());
+    return profiles().at(activeIndex());
 }
 
 bool ProfileStore::updateMouseKeys(int position, const QList<MouseKey>& keys) {
@@ -161,53 +162,4 @@ void ProfileStore::followMacroDeletion(int deletedIndex, const QList<MouseKey>& 
             profile.mouseKeys = MacroStore::keysAfterDeletion(profile.mouseKeys, deletedIndex, factoryKeys);
         return profiles;
     });
-}
-
-bool ProfileStore::apply(const Edit& edit) {
-    const auto allowed = [&edit](const QList<ProfileRecord>& stored) -> std::optional<QList<ProfileRecord>> {
-        std::optional<QList<ProfileRecord>> next = edit(stored);
-        if (next && (next->isEmpty() || (next->size() > MaxProfiles && next->size() > stored.size())))
-            return std::nullopt;
-        return next;
-    };
-    if (m_key.isEmpty()) {
-        const auto next = allowed(m_profiles);
-        if (next)
-            adopt(*next);
-        return next.has_value();
-    }
-
-    const auto changed = StoredProfiles::change(
-        m_settings, m_key, ProfileReading, defaultProfiles(), m_keptAside, allowed,
-        [this](const QString& text, const QString& problem) { setAside(text, problem); });
-    adopt(changed.stored);
-    return changed.applied;
-}
-
-void ProfileStore::load() {
-    const std::optional<QString> text = m_settings.get(m_key);
-    const StoredProfiles stored = readStored(text);
-    if (stored.kind == StoredProfiles::Unreadable && text != m_keptAside)
-        setAside(*text, stored.problem);
-    adopt(stored.recordsOr(defaultProfiles()));
-}
-
-void ProfileStore::setAside(const QString& text, const QString& problem) {
-    m_keptAside = text;
-    qCWarning(lcProfiles).noquote()
-        << QStringLiteral("The stored profiles of %1 cannot be read (%2). They are kept under \"%3\"; the "
-                          "default profile is used.")
-               .arg(m_productName, problem, m_settings.keepAside(m_key, text));
-}
-
-void ProfileStore::reloadChanged(const QStringList& keys) {
-    if (!m_key.isEmpty() && keys.contains(m_key))
-        load();
-}
-
-void ProfileStore::adopt(const QList<ProfileRecord>& profiles) {
-    if (profiles == m_profiles)
-        return;
-    m_profiles = profiles;
-    emit profilesChanged();
 }

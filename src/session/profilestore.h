@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/profilerecord.h"
+#include "session/sharedrecordlist.h"
 
 #include <QJsonArray>
 #include <QList>
@@ -35,8 +36,8 @@ public:
     // What a product with no stored list starts with: the onboard profile alone, active.
     static QList<ProfileRecord> defaultProfiles();
 
-    QString productName() const { return m_productName; }
-    const QList<ProfileRecord>& profiles() const { return m_profiles; }
+    QString productName() const { return m_list.productName(); }
+    const QList<ProfileRecord>& profiles() const { return m_list.records(); }
     QJsonArray profilesJson() const;
     // The first profile marked active, or 0 when none is: where a session's current profile starts, so
     // that its first reading of the mouse goes into the profile the user last activated.
@@ -72,17 +73,10 @@ signals:
     void profilesChanged();
 
 private:
-    using Edit = std::function<std::optional<QList<ProfileRecord>>(QList<ProfileRecord> stored)>;
+    using Edit = SharedRecordList<ProfileRecord>::Edit;
 
-    bool apply(const Edit& edit);
-    void load();
-    void setAside(const QString& text, const QString& problem);
-    void reloadChanged(const QStringList& keys);
-    void adopt(const QList<ProfileRecord>& profiles);
+    bool apply(const Edit& edit) { return m_list.apply(edit); }
 
-    SettingsStore& m_settings;
-    QString m_productName;
-    QString m_key; // empty until initProfiles
-    QList<ProfileRecord> m_profiles;
-    std::optional<QString> m_keptAside; // an unreadable stored text that may now be replaced
+    SharedRecordList<ProfileRecord> m_list;
+    bool m_bound = false;
 };

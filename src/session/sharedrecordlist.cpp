@@ -1,0 +1,3 @@
+#include "session/sharedrecordlist.h"
+
+Q_LOGGING_CATEGORY(lcStores, "krv.session.stores")
