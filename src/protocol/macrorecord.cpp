@@ -1,5 +1,6 @@
 #include "protocol/macrorecord.h"
 
+#include "protocol/jsonlist.h"
 #include "protocol/jsonvalues.h"
 
 #include <QJsonArray>
@@ -15,10 +16,7 @@ const QString Actions = QStringLiteral("actions");
 } // namespace
 
 QJsonObject MacroRecord::toJson() const {
-    QJsonArray steps;
-    for (const MacroAction& step : actions)
-        steps.append(step.toJson());
-    return {{Name, name}, {TypeKey, type}, {Actions, steps}};
+    return {{Name, name}, {TypeKey, type}, {Actions, jsonList(actions)}};
 }
 
 const JsonLayout& MacroRecord::jsonLayout() {

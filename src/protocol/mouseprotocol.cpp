@@ -4,6 +4,7 @@
 #include "protocol/buttonblock.h"
 #include "protocol/configurationblock.h"
 #include "protocol/deviceinfo.h"
+#include "protocol/jsonlist.h"
 #include "protocol/macromemoryframes.h"
 #include "protocol/modeldescriptionloader.h"
 #include "protocol/modeltable.h"
@@ -28,10 +29,7 @@ QString json(const QJsonObject& object) {
 }
 
 QString json(const QList<MouseKey>& keys) {
-    QJsonArray array;
-    for (const MouseKey& key : keys)
-        array.append(key.toJson());
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(QJsonDocument(jsonList(keys)).toJson(QJsonDocument::Compact));
 }
 
 } // namespace

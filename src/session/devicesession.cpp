@@ -2,6 +2,7 @@
 
 #include "hid/commandqueue.h"
 #include "hid/hidregistry.h"
+#include "protocol/jsonlist.h"
 #include "protocol/modeldescriptionloader.h"
 #include "protocol/modeltable.h"
 #include "protocol/mouseprotocol.h"
@@ -34,13 +35,6 @@ std::optional<HidDeviceEntry> chooseDevice(QList<HidDeviceEntry> devices, const 
     if (chosen == devices.end())
         return std::nullopt;
     return *chosen;
-}
-
-template <typename Record> QJsonArray jsonList(const QList<Record>& records) {
-    QJsonArray list;
-    for (const Record& record : records)
-        list.append(record.toJson());
-    return list;
 }
 
 QString compact(const QJsonArray& list) {

@@ -1,5 +1,6 @@
 #include "session/profilerecord.h"
 
+#include "protocol/jsonlist.h"
 #include "protocol/jsonvalues.h"
 
 #include <QJsonArray>
@@ -16,10 +17,10 @@ const QString DefaultConfig = QStringLiteral("defaultConfig");
 } // namespace
 
 QJsonObject ProfileRecord::toJson() const {
-    QJsonArray keys;
-    for (const MouseKey& key : mouseKeys)
-        keys.append(key.toJson());
-    return {{Name, name}, {Active, active}, {MouseKeys, keys}, {DefaultConfig, defaultConfig.toJson()}};
+    return {{Name, name},
+            {Active, active},
+            {MouseKeys, jsonList(mouseKeys)},
+            {DefaultConfig, defaultConfig.toJson()}};
 }
 
 const JsonLayout& ProfileRecord::jsonLayout() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/jsonlist.h"
 #include "protocol/orderedjson.h"
 #include "session/settingsstore.h"
 
@@ -93,12 +94,7 @@ template <typename Record> struct StoredRecordList {
         }
     }
 
-    static QJsonArray json(const QList<Record>& records) {
-        QJsonArray list;
-        for (const Record& record : records)
-            list.append(record.toJson());
-        return list;
-    }
+    static QJsonArray json(const QList<Record>& records) { return jsonList(records); }
 
     static QString text(const QList<Record>& records) {
         return QString::fromUtf8(OrderedJson::compact(json(records), Record::jsonLayout()));
