@@ -15,7 +15,9 @@
 #include "session/settingsstore.h"
 #include "ui/grantchooser.h"
 #include "ui/screenfactory.h"
+#include "ui/settingsalerts.h"
 #include "ui/tintedsvgprovider.h"
+#include "ui/toastmodel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -117,6 +119,10 @@ bool Application::setUp(QString& error) {
     error = m_window->load();
     if (!error.isEmpty())
         return false;
+    // The screens' toasts tell what happened to the settings file, also what happened while it was opened.
+    const int toastsType = qmlTypeId("Krv512qx", 1, 0, "Toasts");
+    if (auto* toasts = m_engine->singletonInstance<ToastModel*>(toastsType))
+        m_settingsAlerts = std::make_unique<SettingsAlerts>(*m_settings, *toasts);
     connect(m_guard.get(), &SingleInstanceGuard::laterInstanceStarted, m_window.get(),
             [this](const SingleInstanceGuard::Notice& notice) {
                 // The notice's folder and arguments change nothing; the log tells that it arrived.

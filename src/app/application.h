@@ -18,6 +18,7 @@ class MainWindow;
 class QQmlApplicationEngine;
 class Router;
 class ScreenFactory;
+class SettingsAlerts;
 class SettingsStore;
 class ShellCommands;
 class SingleInstanceGuard;
@@ -78,4 +79,5 @@ private:
     std::unique_ptr<ScreenFactory> m_screens;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<SettingsAlerts> m_settingsAlerts;
 };

@@ -2,6 +2,7 @@
 #include "cli/deviceenvironment.h"
 #include "cli/helptext.h"
 #include "cli/invocation.h"
+#include "cli/settingsreport.h"
 #include "session/applicationidentity.h"
 #include "session/settingsstore.h"
 
@@ -23,8 +24,13 @@ void writeTo(FILE* stream, const QString& text) {
     std::fflush(stream);
 }
 
+// One line on stderr, named after the program.
+void complain(const QString& message) {
+    writeTo(stderr, QStringLiteral("krv512qx-ctl: %1\n").arg(message));
+}
+
 int fail(const CommandFailure& failure) {
-    writeTo(stderr, QStringLiteral("krv512qx-ctl: %1\n").arg(failure.message));
+    complain(failure.message);
     return int(failure.code);
 }
 
@@ -68,13 +74,17 @@ int main(int argc, char* argv[]) {
     CommandRunner runner(environment, invocation);
     const CommandResult result = QCoro::waitFor(runner.run());
     settle();
-    if (const QString setAside = environment.settings().setAsidePath(); !setAside.isEmpty())
-        writeTo(stderr,
-                QStringLiteral("krv512qx-ctl: the settings file could not be read; it was kept as %1 and "
-                               "defaults were used\n")
-                    .arg(setAside));
-    if (const auto* failure = std::get_if<CommandFailure>(&result))
+    for (const QString& notice : SettingsReport::notices(environment.settings()))
+        complain(notice);
+    // A change that did not reach the file is gone at the next start: the command's output would mislead.
+    const std::optional<QString> unsaved = SettingsReport::unsaved(environment.settings());
+    if (const auto* failure = std::get_if<CommandFailure>(&result)) {
+        if (unsaved)
+            complain(*unsaved);
         return fail(*failure);
+    }
+    if (unsaved)
+        return fail(CommandFailure::refused(*unsaved));
     writeTo(stdout, std::get<CommandOutput>(result).render(invocation.json));
     return int(ExitCode::Done);
 }

@@ -1,18 +1,16 @@
 #include "cli/userfile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "session/regularfile.h"
 
 std::variant<QByteArray, QString> UserFile::read(const QString& path, qint64 limit) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-    return file.read(limit + 1);
+    auto content = RegularFile::read(path, limit);
+    if (const auto* reason = std::get_if<QString>(&content))
+        return QStringLiteral("cannot read %1: %2").arg(path, *reason);
+    return content;
 }
 
 std::optional<QString> UserFile::write(const QString& path, const QByteArray& content) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    if (const std::optional<QString> reason = RegularFile::write(path, content))
+        return QStringLiteral("cannot write %1: %2").arg(path, *reason);
     return std::nullopt;
 }

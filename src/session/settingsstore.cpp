@@ -1,5 +1,7 @@
 #include "session/settingsstore.h"
 
+#include "session/regularfile.h"
+
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -9,9 +11,9 @@
 #include <QJsonDocument>
 #include <QLockFile>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcSettings, "krv.session.settings")
 
@@ -105,7 +107,7 @@ SettingsStore::SettingsStore(QString filePath, QObject* parent)
     : QObject(parent), m_filePath(std::move(filePath)), m_watcher(new QFileSystemWatcher(this)) {
     {
         FileLock lock(m_filePath);
-        m_values = readFile();
+        m_values = withUnsaved(readFile());
     }
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &SettingsStore::reloadFromDisk);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &SettingsStore::reloadFromDisk);
@@ -136,7 +138,8 @@ std::optional<QString> SettingsStore::update(const QString& key, const Updater& 
     QStringList external;
     {
         FileLock lock(m_filePath);
-        const QJsonObject stored = readFile();
+        const QJsonObject onDisk = readFile();
+        const QJsonObject stored = withUnsaved(onDisk);
         external = differingKeys(m_values, stored);
         next = fn(textAt(stored, key));
         QJsonObject values = stored;
@@ -144,8 +147,8 @@ std::optional<QString> SettingsStore::update(const QString& key, const Updater& 
             values.insert(key, *next);
         else
             values.remove(key);
-        if (values != stored)
-            writeFile(values);
+        if (values != onDisk)
+            save(values, onDisk);
         m_values = values;
     }
     // The key itself now holds this store's own result; only the others were changed elsewhere. Emitted
@@ -156,18 +159,36 @@ std::optional<QString> SettingsStore::update(const QString& key, const Updater& 
     return next;
 }
 
+QString SettingsStore::keepAside(const QString& key, const QString& text, const QString& problem) {
+    for (int n = 1;; ++n) {
+        const QString asideKey = QStringLiteral("%1.unreadable-%2").arg(key).arg(n);
+        const std::optional<QString> kept = update(asideKey, [&text](const std::optional<QString>& existing) {
+            return existing ? existing : std::optional<QString>(text);
+        });
+        if (kept == text) {
+            tell({.kind = SettingsNotice::Kind::TextKeptAside,
+                  .reason = problem,
+                  .keptAs = asideKey,
+                  .key = key});
+            return asideKey;
+        }
+    }
+}
+
 QJsonObject SettingsStore::readFile() {
-    QFile file(m_filePath);
-    if (!file.exists()) {
+    if (!QFileInfo::exists(m_filePath)) {
         m_lastSeen.clear();
+        m_readProblem.reset();
+        m_unreplaceable.reset();
         return {};
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcSettings) << "cannot read" << m_filePath << file.errorString();
+    const auto content = RegularFile::read(m_filePath, std::nullopt);
+    if (const auto* reason = std::get_if<QString>(&content)) {
+        noteUnreadable(*reason);
         return m_values;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
+    m_readProblem.reset();
+    const QByteArray& bytes = std::get<QByteArray>(content);
     m_lastSeen = bytes;
     // No store writes an empty file: it is new, or being written in place by another tool. It holds
     // nothing that setting it aside could save, and no reason to forget what this store knows.
@@ -175,44 +196,94 @@ QJsonObject SettingsStore::readFile() {
         return m_values;
 
     const ParsedSettings parsed = parseSettings(bytes);
-    if (parsed.problem.isEmpty())
+    if (parsed.problem.isEmpty()) {
+        m_unreplaceable.reset();
         return parsed.texts;
+    }
+    return setFileAside(parsed.problem, parsed.texts);
+}
 
+void SettingsStore::noteUnreadable(const QString& reason) {
+    if (m_readProblem == reason)
+        return;
+    m_readProblem = reason;
+    qCWarning(lcSettings).noquote() << "cannot read" << m_filePath << reason;
+    tell({.kind = SettingsNotice::Kind::FileUnreadable, .reason = reason});
+}
+
+QJsonObject SettingsStore::setFileAside(const QString& problem, const QJsonObject& texts) {
     // A store that was already running keeps what it last read whole, so the values do not vanish from
     // the screens that show them; the file's own text members are newer and win.
     QJsonObject recovered = m_values;
-    for (auto it = parsed.texts.constBegin(); it != parsed.texts.constEnd(); ++it)
+    for (auto it = texts.constBegin(); it != texts.constEnd(); ++it)
         recovered.insert(it.key(), *it);
 
-    const QString asidePath = unusedAsidePath(m_filePath);
-    if (!QFile::rename(m_filePath, asidePath)) {
-        qCWarning(lcSettings).noquote()
-            << QStringLiteral("The settings file %1 cannot be read (%2) and could not be moved aside.")
-                   .arg(m_filePath, parsed.problem);
+    // A linked settings file stays a link: its target is what is moved, and the next write goes through
+    // the link to a new file in the target's place.
+    const QString target = RegularFile::resolved(m_filePath);
+    const QString asidePath = unusedAsidePath(target);
+    QFile unreadable(target);
+    if (!unreadable.rename(asidePath)) {
+        // Replacing the file now would lose it: every write fails until it is readable or gone.
+        m_unreplaceable =
+            QStringLiteral("%1, and it could not be moved aside (%2)").arg(problem, unreadable.errorString());
+        noteUnreadable(*m_unreplaceable);
         return recovered;
     }
+    m_unreplaceable.reset();
     m_setAsidePath = asidePath;
     qCWarning(lcSettings).noquote()
         << QStringLiteral("The settings file %1 cannot be read (%2). It was kept as %3, and the settings go "
                           "on with the text values that could be kept.")
-               .arg(m_filePath, parsed.problem, asidePath);
-    if (recovered.isEmpty())
-        m_lastSeen.clear();
-    else
-        writeFile(recovered);
+               .arg(m_filePath, problem, asidePath);
+    tell({.kind = SettingsNotice::Kind::FileSetAside,
+          .reason = problem,
+          .keptAs = asidePath,
+          .valuesKept = !recovered.isEmpty()});
+    m_lastSeen.clear();
+    if (!recovered.isEmpty())
+        save(recovered, {});
     return recovered;
 }
 
-bool SettingsStore::writeFile(const QJsonObject& values) {
-    QSaveFile file(m_filePath);
-    const QByteArray bytes = QJsonDocument(values).toJson(QJsonDocument::Indented);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        qCWarning(lcSettings) << "cannot write" << m_filePath << file.errorString();
-        return false;
+QJsonObject SettingsStore::withUnsaved(QJsonObject values) const {
+    for (auto it = m_unsaved.constBegin(); it != m_unsaved.constEnd(); ++it) {
+        if (it.value())
+            values.insert(it.key(), *it.value());
+        else
+            values.remove(it.key());
     }
-    m_lastSeen = bytes;
-    watchFile();
-    return true;
+    return values;
+}
+
+void SettingsStore::save(const QJsonObject& values, const QJsonObject& onDisk) {
+    const QByteArray bytes = QJsonDocument(values).toJson(QJsonDocument::Indented);
+    const std::optional<QString> failure =
+        m_unreplaceable ? m_unreplaceable : RegularFile::write(m_filePath, bytes);
+    if (!failure) {
+        m_lastSeen = bytes;
+        watchFile();
+        m_unsaved.clear();
+        if (m_unsavedReason) {
+            m_unsavedReason.reset();
+            tell({.kind = SettingsNotice::Kind::WriteRecovered});
+        }
+        return;
+    }
+    for (const QString& key : differingKeys(onDisk, values))
+        m_unsaved.insert(key, textAt(values, key));
+    // A failure lasts until a write succeeds; telling it once is enough unless its reason changes.
+    if (m_unsavedReason != failure) {
+        qCWarning(lcSettings).noquote() << "cannot write" << m_filePath << *failure;
+        tell({.kind = SettingsNotice::Kind::WriteFailed, .reason = *failure});
+    }
+    m_unsavedReason = failure;
+}
+
+void SettingsStore::tell(const SettingsNotice& notice) {
+    m_notices.append(notice);
+    // Never while the file is locked: a receiver may write in turn.
+    QTimer::singleShot(0, this, [this, notice] { emit noticed(notice); });
 }
 
 void SettingsStore::watchFile() {
@@ -227,31 +298,24 @@ void SettingsStore::watchFile() {
 void SettingsStore::reloadFromDisk() {
     watchFile();
     // Lock files and temporary files come and go in the watched folder; most events leave the file as
-    // this store last saw it, and taking the lock for them would only make more events.
-    QFile file(m_filePath);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    file.close();
-    if (bytes == m_lastSeen)
+    // this store last saw it, and taking the lock for them would only make more events. So would looking
+    // again at a file that cannot be read for the reason told already.
+    if (QFileInfo::exists(m_filePath)) {
+        const auto content = RegularFile::read(m_filePath, std::nullopt);
+        const auto* bytes = std::get_if<QByteArray>(&content);
+        if (bytes ? *bytes == m_lastSeen : m_readProblem == std::get<QString>(content))
+            return;
+    } else if (m_lastSeen.isEmpty()) {
         return;
+    }
 
     QJsonObject fresh;
     {
         FileLock lock(m_filePath);
-        fresh = readFile();
+        fresh = withUnsaved(readFile());
     }
     const QStringList changed = differingKeys(m_values, fresh);
     m_values = fresh;
     if (!changed.isEmpty())
         emit changedExternally(changed);
-}
-
-QString SettingsStore::keepAside(const QString& key, const QString& text) {
-    for (int n = 1;; ++n) {
-        const QString asideKey = QStringLiteral("%1.unreadable-%2").arg(key).arg(n);
-        const std::optional<QString> kept = update(asideKey, [&text](const std::optional<QString>& existing) {
-            return existing ? existing : std::optional<QString>(text);
-        });
-        if (kept == text)
-            return asideKey;
-    }
 }

@@ -81,10 +81,10 @@ private:
 
     void setAside(const QString& text, const QString& problem) {
         m_keptAside = text;
+        const QString asideKey = m_settings.keepAside(m_key, text, problem);
         qCWarning(lcStores).noquote()
             << QStringLiteral("The stored %1 of %2 cannot be read (%3). They are kept under \"%4\"; %5")
-                   .arg(m_policy.whatIsStored, m_productName, problem, m_settings.keepAside(m_key, text),
-                        m_policy.fallback);
+                   .arg(m_policy.whatIsStored, m_productName, problem, asideKey, m_policy.fallback);
     }
 
     void adopt(const QList<Record>& records) {

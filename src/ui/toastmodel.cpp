@@ -9,7 +9,7 @@ ToastModel::ToastModel(std::chrono::milliseconds shortDuration, std::chrono::mil
     : QAbstractListModel(parent), m_shortDuration(shortDuration), m_longDuration(longDuration) {}
 
 int ToastModel::show(const QString& title, const QString& description, const QString& status, bool lasting,
-                     const QString& placement) {
+                     const QString& placement, const QVariantMap& values) {
     static const QStringList statuses{QStringLiteral("success"), QStringLiteral("error"),
                                       QStringLiteral("info")};
     Toast toast;
@@ -18,6 +18,7 @@ int ToastModel::show(const QString& title, const QString& description, const QSt
     toast.description = description;
     toast.status = statuses.contains(status) ? status : QStringLiteral("info");
     toast.placement = placement == QLatin1String("bottomRight") ? placement : QStringLiteral("top");
+    toast.values = values;
     toast.timer = new QTimer(this);
     toast.timer->setSingleShot(true);
     const int id = toast.id;
@@ -63,15 +64,14 @@ QVariant ToastModel::data(const QModelIndex& index, int role) const {
         return toast.status;
     case PlacementRole:
         return toast.placement;
+    case ValuesRole:
+        return toast.values;
     default:
         return {};
     }
 }
 
 QHash<int, QByteArray> ToastModel::roleNames() const {
-    return {{IdRole, "toastId"},
-            {TitleRole, "title"},
-            {DescriptionRole, "description"},
-            {StatusRole, "status"},
-            {PlacementRole, "placement"}};
+    return {{IdRole, "toastId"},    {TitleRole, "title"},         {DescriptionRole, "description"},
+            {StatusRole, "status"}, {PlacementRole, "placement"}, {ValuesRole, "values"}};
 }

@@ -4,13 +4,15 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 
 class QTimer;
 
-// The toasts on show, newest last: a title and optional description (text keys, translated by the view),
+// The toasts on show, newest last: a title and optional description (text keys, translated by the view
+// with the toast's values filled into their {{placeholders}}),
 // a status, a place (the top of the window, or the bottom right for the mouse's own notices) and a time
 // after which each closes itself. The user may close one earlier.
 class ToastModel : public QAbstractListModel {
@@ -20,7 +22,14 @@ class ToastModel : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Role { IdRole = Qt::UserRole + 1, TitleRole, DescriptionRole, StatusRole, PlacementRole };
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        TitleRole,
+        DescriptionRole,
+        StatusRole,
+        PlacementRole,
+        ValuesRole
+    };
 
     static constexpr std::chrono::milliseconds ShortDuration{2000};
     static constexpr std::chrono::milliseconds LongDuration{3000};
@@ -33,7 +42,7 @@ public:
     // placement: "top" or "bottomRight". Returns the toast's id.
     Q_INVOKABLE int show(const QString& title, const QString& description = {},
                          const QString& status = QStringLiteral("info"), bool lasting = false,
-                         const QString& placement = QStringLiteral("top"));
+                         const QString& placement = QStringLiteral("top"), const QVariantMap& values = {});
     Q_INVOKABLE void close(int id);
 
     int count() const { return int(m_toasts.size()); }
@@ -51,6 +60,7 @@ private:
         QString description;
         QString status;
         QString placement;
+        QVariantMap values;
         QTimer* timer = nullptr;
     };
 

@@ -3,10 +3,14 @@
 #include "app/mainwindow.h"
 #include "app/singleinstanceguard.h"
 #include "app/trayicon.h"
+#include "i18n/languageselection.h"
+#include "session/settingsstore.h"
+#include "ui/toastmodel.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
@@ -45,6 +49,7 @@ private slots:
     void quitFromTheTrayEndsWithStatusZero_data();
     void quitFromTheTrayEndsWithStatusZero();
     void withoutATrayClosingEndsTheProgram();
+    void settingsTroubleIsToldInToasts();
 
 private:
     std::unique_ptr<Application> start(bool trayAvailable);
@@ -185,6 +190,43 @@ void ApplicationTest::withoutATrayClosingEndsTheProgram() {
     const LoopDeadline deadline;
     QCOMPARE(QCoreApplication::exec(), 0);
     QCOMPARE(lastClosed.size(), 1);
+}
+
+void ApplicationTest::settingsTroubleIsToldInToasts() {
+    testIdentity().apply();
+    const QString settingsPath = SettingsStore::defaultFilePath();
+    QVERIFY(QDir().mkpath(QFileInfo(settingsPath).absolutePath()));
+    {
+        QFile garbage(settingsPath);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write(R"({"language": "en_US", "b": 5})");
+    }
+    const auto app = start(true);
+    QVERIFY(app);
+    auto* toasts = app->engine()->singletonInstance<ToastModel*>(qmlTypeId("Krv512qx", 1, 0, "Toasts"));
+    QVERIFY(toasts);
+    QTRY_COMPARE(toasts->count(), 1);
+    const QModelIndex shown = toasts->index(0);
+    QCOMPARE(shown.data(ToastModel::TitleRole).toString(), QStringLiteral("settingsSetAside"));
+    QCOMPARE(shown.data(ToastModel::DescriptionRole).toString(), QStringLiteral("settingsSetAsideKept"));
+    QCOMPARE(shown.data(ToastModel::StatusRole).toString(), QStringLiteral("error"));
+    const QString keptAs =
+        shown.data(ToastModel::ValuesRole).toMap().value(QStringLiteral("path")).toString();
+    QVERIFY(QFileInfo(keptAs).isFile());
+
+    // A change the disk does not take is kept, told once, and written once the file can be replaced again.
+    QVERIFY(QFile::remove(settingsPath));
+    QVERIFY(QDir().mkdir(settingsPath));
+    app->languageSelection()->changeLanguage(QStringLiteral("zh_CN"));
+    app->languageSelection()->changeLanguage(QStringLiteral("en_US"));
+    QTRY_COMPARE(toasts->count(), 2);
+    QCOMPARE(toasts->index(1).data(ToastModel::TitleRole).toString(), QStringLiteral("settingsWriteFailed"));
+    QVERIFY(QDir().rmdir(settingsPath));
+    app->languageSelection()->changeLanguage(QStringLiteral("zh_CN"));
+    QTRY_COMPARE(toasts->index(toasts->count() - 1).data(ToastModel::TitleRole).toString(),
+                 QStringLiteral("settingsWriteRecovered"));
+    QCOMPARE(SettingsStore(settingsPath).get(QStringLiteral("language")), QStringLiteral("zh_CN"));
+    QVERIFY(QFile::remove(settingsPath));
 }
 
 QTEST_MAIN(ApplicationTest)

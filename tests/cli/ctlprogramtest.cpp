@@ -8,7 +8,9 @@
 #include "session/rules/profileexportfile.h"
 #include "session/settingsstore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +19,8 @@
 #include <QTest>
 
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Qt::StringLiterals::operator""_s;
 
@@ -71,8 +75,16 @@ public:
     QString folder() const { return m_dir.path() + u'/'; }
 
     void start(QProcess& process, const QStringList& arguments) const {
-        process.start(Program, QStringList{u"--simulate"_s, u"--trace"_s, u"--settings"_s, settingsFile()} +
-                                   arguments);
+        process.start(Program, programArguments(arguments));
+    }
+
+    // A run that can write no byte to any file, as on a full disk.
+    Run runOnFullDisk(const QStringList& arguments) const {
+        QProcess process;
+        process.start(u"bash"_s,
+                      QStringList{u"-c"_s, u"trap '' XFSZ; ulimit -f 0; exec \"$@\""_s, u"bash"_s, Program} +
+                          programArguments(arguments));
+        return finish(process);
     }
 
     Run run(const QStringList& arguments) const {
@@ -98,9 +110,28 @@ public:
     QList<ProfileRecord> profiles() const { return stored<ProfileRecord>(ProfileStore::storageKey(Product)); }
     QList<MacroRecord> macros() const { return stored<MacroRecord>(MacroStore::storageKey(Product)); }
 
+    QByteArray settingsBytes() const {
+        QFile in(settingsFile());
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+
 private:
+    QStringList programArguments(const QStringList& arguments) const {
+        return QStringList{u"--simulate"_s, u"--trace"_s, u"--settings"_s, settingsFile()} + arguments;
+    }
+
     QTemporaryDir m_dir;
 };
+
+// A FIFO, a folder or a link to a FIFO, made at the path; false when the system would not.
+bool makeSpecialFile(const QString& kind, const QString& path) {
+    if (kind == u"folder")
+        return QDir().mkdir(path);
+    const QString fifo = kind == u"fifo" ? path : path + u".fifo"_s;
+    if (::mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0)
+        return false;
+    return kind == u"fifo" || QFile::link(fifo, path);
+}
 
 QByteArray macroFile() {
     return R"([
@@ -130,6 +161,13 @@ private slots:
     void seventhProfileIsRefused();
     void deviceThatIsNotThere();
     void unreadableSettingsAreKeptAside();
+    void settingsWithOneBadMemberKeepTheRest();
+    void storedListsThatDoNotParseAreKeptAside_data();
+    void storedListsThatDoNotParseAreKeptAside();
+    void changesThatDoNotReachTheDiskAreErrors_data();
+    void changesThatDoNotReachTheDiskAreErrors();
+    void filesMovedThroughAreOnlyRegularFiles_data();
+    void filesMovedThroughAreOnlyRegularFiles();
     void twoProgramsChangingProfilesLoseNothing();
 };
 
@@ -396,6 +434,126 @@ void CtlProgramTest::unreadableSettingsAreKeptAside() {
     QFile kept(keptAs);
     QVERIFY2(kept.open(QIODevice::ReadOnly), qPrintable(run.errors.at(0)));
     QCOMPARE(kept.readAll(), QByteArray("{\"nv_mouse_profiles_KRV512QX\": "));
+}
+
+void CtlProgramTest::settingsWithOneBadMemberKeepTheRest() {
+    Rig rig;
+    rig.write(u"settings.json"_s, R"({"language": "en_US", "b": 5})");
+    const Run run = rig.run({u"profile"_s, u"list"_s});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.errors.size(), 1);
+    QVERIFY2(run.errors.at(0).contains(
+                 u"(the value of \"b\" is not a text); the settings that could be read were kept"_s),
+             qPrintable(run.errors.at(0)));
+    QCOMPARE(SettingsStore(rig.settingsFile()).get(u"language"_s), u"en_US"_s);
+}
+
+void CtlProgramTest::storedListsThatDoNotParseAreKeptAside_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("profiles cut short") << ProfileStore::storageKey(Product) << uR"([{"name": "Game", "act)"_s
+                                        << QStringList{u"profile"_s, u"list"_s};
+    QTest::newRow("macro of type zero")
+        << MacroStore::storageKey(Product) << uR"([{"name": "M", "type": "zero", "actions": []}])"_s
+        << QStringList{u"macro"_s, u"list"_s};
+}
+
+void CtlProgramTest::storedListsThatDoNotParseAreKeptAside() {
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(QStringList, arguments);
+    Rig rig;
+    rig.write(u"settings.json"_s, QJsonDocument(QJsonObject{{key, text}}).toJson());
+    const Run run = rig.run(arguments);
+    QCOMPARE(run.exitCode, 0);
+    const QString keptUnder = key + u".unreadable-1"_s;
+    QCOMPARE(run.errors.size(), 1);
+    QVERIFY2(run.errors.at(0).contains(u"kept under \""_s + keptUnder + u'"'), qPrintable(run.errors.at(0)));
+    QCOMPARE(SettingsStore(rig.settingsFile()).get(keptUnder), text);
+}
+
+void CtlProgramTest::changesThatDoNotReachTheDiskAreErrors_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("reason");
+    const QStringList create{u"profile"_s, u"create"_s, u"Game"_s};
+    QTest::newRow("folder, profile create") << u"folder"_s << create << u"it is a folder"_s;
+    QTest::newRow("full disk, profile create") << u"full disk"_s << create << QString();
+    QTest::newRow("full disk, profile delete")
+        << u"full disk"_s << QStringList{u"profile"_s, u"delete"_s, u"1"_s} << QString();
+    QTest::newRow("full disk, macro import")
+        << u"full disk"_s << QStringList{u"macro"_s, u"import"_s, u"@macros.json"_s} << QString();
+    QTest::newRow("full disk, DPI change")
+        << u"full disk"_s << QStringList{u"config"_s, u"set"_s, u"dpi3_value=5000"_s} << QString();
+    QTest::newRow("read-only file, profile create") << u"read-only"_s << create << QString();
+}
+
+void CtlProgramTest::changesThatDoNotReachTheDiskAreErrors() {
+    QFETCH(QString, fault);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, reason);
+    Rig rig;
+    rig.write(u"macros.json"_s, macroFile());
+    arguments.replaceInStrings(u"@"_s, rig.folder());
+    QCOMPARE(rig.run({u"profile"_s, u"create"_s, u"Spare"_s}).exitCode, 0);
+    const QByteArray before = rig.settingsBytes();
+
+    Run run;
+    if (fault == u"folder") {
+        QVERIFY(QFile::remove(rig.settingsFile()));
+        QVERIFY(QDir().mkdir(rig.settingsFile()));
+        run = rig.run(arguments);
+    } else if (fault == u"full disk") {
+        run = rig.runOnFullDisk(arguments);
+    } else {
+        if (::geteuid() == 0)
+            QSKIP("a read-only file is writable for root");
+        QVERIFY(QFile::setPermissions(rig.settingsFile(), QFile::ReadOwner | QFile::ReadUser));
+        run = rig.run(arguments);
+    }
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(!run.errors.isEmpty());
+    const QString expected =
+        u"krv512qx-ctl: cannot write the settings file "_s + rig.settingsFile() + u": "_s + reason;
+    QVERIFY2(run.errors.last().startsWith(expected) &&
+                 run.errors.last().size() > expected.size() - reason.size() + 2,
+             qPrintable(run.errors.join(u'\n')));
+    if (fault == u"folder")
+        QVERIFY(QFileInfo(rig.settingsFile()).isDir());
+    else
+        QCOMPARE(rig.settingsBytes(), before);
+}
+
+void CtlProgramTest::filesMovedThroughAreOnlyRegularFiles_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("FIFO") << u"fifo"_s << u"it is not a regular file"_s;
+    QTest::newRow("folder") << u"folder"_s << u"it is a folder"_s;
+    QTest::newRow("link to a FIFO") << u"link"_s << u"it is not a regular file"_s;
+}
+
+void CtlProgramTest::filesMovedThroughAreOnlyRegularFiles() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    Rig rig;
+    const QString path = rig.file(u"special"_s);
+    QVERIFY(makeSpecialFile(kind, path));
+    const QList<QStringList> commands{{u"profile"_s, u"export"_s, u"0"_s, path},
+                                      {u"profile"_s, u"import"_s, path},
+                                      {u"macro"_s, u"import"_s, path}};
+    for (const QStringList& command : commands) {
+        const Run run = rig.run(command);
+        QCOMPARE(run.exitCode, 1);
+        const bool exporting = command.at(1) == u"export";
+        QCOMPARE(run.errors, QStringList{u"krv512qx-ctl: cannot %1 %2: %3"_s.arg(
+                                 exporting ? u"write"_s : u"read"_s, path, reason)});
+        // Still what it was: nothing replaced it.
+        QVERIFY(!QFileInfo(path).isFile());
+        QCOMPARE(QFileInfo(path).isDir(), kind == u"folder");
+        QCOMPARE(QFileInfo(path).isSymLink(), kind == u"link");
+    }
 }
 
 void CtlProgramTest::twoProgramsChangingProfilesLoseNothing() {

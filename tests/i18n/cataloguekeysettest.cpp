@@ -1,5 +1,7 @@
+#include "cataloguetable.h"
 #include "i18n/textcatalogue.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -143,7 +145,13 @@ void CatalogueKeySetTest::unselectableCataloguesShareTheReducedKeySet_data() {
 
 void CatalogueKeySetTest::unselectableCataloguesShareTheReducedKeySet() {
     QFETCH(QString, code);
-    const KeySet english = keySet(catalogue(QStringLiteral("en_US")));
+    // The program's own texts beyond the table exist in the two selectable languages only.
+    QFile file(QStringLiteral(KRV_TEST_DATA_DIR "/catalogue_table.md"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList tableKeys =
+        CatalogueTable(QString::fromUtf8(file.readAll())).texts(CatalogueTable::Column::English).keys();
+    const KeySet english =
+        keySet(catalogue(QStringLiteral("en_US"))) & KeySet(tableKeys.begin(), tableKeys.end());
     const KeySet left(KeysOnlyInSelectable.begin(), KeysOnlyInSelectable.end());
     QVERIFY(english.contains(left));
 
@@ -184,6 +192,13 @@ void CatalogueKeySetTest::englishPlaceholders() {
         {QStringLiteral("lessThan"), {QStringLiteral("val")}},
         {QStringLiteral("dpi_and_reportrate"),
          {QStringLiteral("valueLevel"), QStringLiteral("value"), QStringLiteral("rate")}},
+        // The program's own texts.
+        {QStringLiteral("settingsSetAsideKept"), {QStringLiteral("path")}},
+        {QStringLiteral("settingsSetAsideDefaults"), {QStringLiteral("path")}},
+        {QStringLiteral("settingsProblemDetail"), {QStringLiteral("path"), QStringLiteral("reason")}},
+        {QStringLiteral("settingsTextKeptAsideDetail"), {QStringLiteral("key"), QStringLiteral("keptAs")}},
+        {QStringLiteral("settingsWriteFailedDetail"), {QStringLiteral("path"), QStringLiteral("reason")}},
+        {QStringLiteral("settingsWriteRecoveredDetail"), {QStringLiteral("path")}},
     };
     for (const QString& key : english.keys())
         QVERIFY2(placeholders(*english.text(key)) == expected.value(key), qPrintable(key));

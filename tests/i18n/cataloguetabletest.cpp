@@ -17,7 +17,8 @@ QStringList sorted(QStringList list) {
 
 } // namespace
 
-// The two selectable catalogues must hold exactly the texts of the reference table.
+// The two selectable catalogues must hold the texts of the reference table exactly; the program's own texts
+// beyond the table must be in both.
 class CatalogueTableTest : public QObject {
     Q_OBJECT
 
@@ -26,8 +27,9 @@ private slots:
     void cellForms_data();
     void cellForms();
     void tableIsComplete();
-    void catalogueHoldsExactlyTheTable_data();
-    void catalogueHoldsExactlyTheTable();
+    void catalogueHoldsTheTableTexts_data();
+    void catalogueHoldsTheTableTexts();
+    void ownTextsAreInBothLanguages();
 
 private:
     std::optional<CatalogueTable> m_table;
@@ -84,14 +86,14 @@ void CatalogueTableTest::tableIsComplete() {
     QCOMPARE(m_table->texts(CatalogueTable::Column::English).size(), 328);
 }
 
-void CatalogueTableTest::catalogueHoldsExactlyTheTable_data() {
+void CatalogueTableTest::catalogueHoldsTheTableTexts_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<CatalogueTable::Column>("column");
     QTest::newRow("en_US") << QStringLiteral("en_US") << CatalogueTable::Column::English;
     QTest::newRow("zh_CN") << QStringLiteral("zh_CN") << CatalogueTable::Column::Chinese;
 }
 
-void CatalogueTableTest::catalogueHoldsExactlyTheTable() {
+void CatalogueTableTest::catalogueHoldsTheTableTexts() {
     QFETCH(QString, code);
     QFETCH(CatalogueTable::Column, column);
 
@@ -100,13 +102,33 @@ void CatalogueTableTest::catalogueHoldsExactlyTheTable() {
     QVERIFY(catalogue);
     const QHash<QString, QString> expected = m_table->texts(column);
 
-    QCOMPARE(sorted(catalogue->keys()), sorted(expected.keys()));
     for (auto it = expected.constBegin(); it != expected.constEnd(); ++it) {
         const QByteArray actual = catalogue->text(it.key()).value_or(QString()).toUtf8();
+        QVERIFY2(catalogue->text(it.key()), qPrintable(it.key() + QStringLiteral(" is missing")));
         QVERIFY2(actual == it.value().toUtf8(),
                  qPrintable(QStringLiteral("%1: \"%2\" instead of \"%3\"")
                                 .arg(it.key(), QString::fromUtf8(actual), it.value())));
     }
+}
+
+void CatalogueTableTest::ownTextsAreInBothLanguages() {
+    const auto ownKeys = [this](const QString& code, CatalogueTable::Column column) {
+        const std::optional<TextCatalogue> catalogue =
+            TextCatalogue::load(QStringLiteral(":/i18n/") + code + QStringLiteral(".json"));
+        const QStringList keys = catalogue ? catalogue->keys() : QStringList();
+        QSet<QString> own(keys.begin(), keys.end());
+        for (const QString& key : m_table->texts(column).keys())
+            own.remove(key);
+        return own;
+    };
+    // A table key the other language lacks is the table's own gap, not one of ours.
+    QSet<QString> english = ownKeys(QStringLiteral("en_US"), CatalogueTable::Column::English);
+    QSet<QString> chinese = ownKeys(QStringLiteral("zh_CN"), CatalogueTable::Column::Chinese);
+    for (const CatalogueTable::Row& row : m_table->rows()) {
+        english.remove(row.key);
+        chinese.remove(row.key);
+    }
+    QCOMPARE(sorted(english.values()), sorted(chinese.values()));
 }
 
 QTEST_GUILESS_MAIN(CatalogueTableTest)

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct ProbeResult {
@@ -75,6 +77,12 @@ private slots:
     void ownWritesAreNotReported();
 
     void createsMissingFolderOnWrite();
+    void failedWriteKeepsChangesUntilOneSucceeds();
+    void replacingKeepsPermissions();
+    void onlyRegularFilesAreReadOrReplaced_data();
+    void onlyRegularFilesAreReadOrReplaced();
+    void linkedFileStaysALink();
+    void textKeptAsideIsTold();
 
 private:
     static QString settingsIn(const QTemporaryDir& dir) {
@@ -394,6 +402,116 @@ void SettingsStoreTest::createsMissingFolderOnWrite() {
     SettingsStore reopened(file);
     QCOMPARE(reopened.get(QStringLiteral("macro_X")), text("[]"));
     QCOMPARE(reopened.get(QStringLiteral("language")), std::nullopt);
+}
+
+void SettingsStoreTest::failedWriteKeepsChangesUntilOneSucceeds() {
+    QTemporaryDir dir;
+    const QString file = settingsIn(dir);
+    SettingsStore store(file);
+    store.set(QStringLiteral("language"), QStringLiteral("en_US"));
+    // Something takes the file's place: nothing can replace it.
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkdir(file));
+    QSignalSpy noticed(&store, &SettingsStore::noticed);
+
+    store.set(QStringLiteral("macro_X"), QStringLiteral("[1]"));
+    store.remove(QStringLiteral("language"));
+    QCOMPARE(store.unsavedReason(), text("it is a folder"));
+    QCOMPARE(store.get(QStringLiteral("macro_X")), text("[1]"));
+    QCOMPARE(store.get(QStringLiteral("language")), std::nullopt);
+    QTRY_COMPARE(noticed.count(), 2);
+    QCOMPARE(noticed.at(0).at(0).value<SettingsNotice>().kind, SettingsNotice::Kind::FileUnreadable);
+    QCOMPARE(noticed.at(1).at(0).value<SettingsNotice>(),
+             (SettingsNotice{.kind = SettingsNotice::Kind::WriteFailed,
+                             .reason = QStringLiteral("it is a folder")}));
+
+    // The next change that can be written takes the earlier ones with it.
+    QVERIFY(QDir().rmdir(file));
+    store.set(QStringLiteral("y"), QStringLiteral("1"));
+    QCOMPARE(store.unsavedReason(), std::nullopt);
+    QTRY_COMPARE(noticed.count(), 3);
+    QCOMPARE(noticed.at(2).at(0).value<SettingsNotice>().kind, SettingsNotice::Kind::WriteRecovered);
+    SettingsStore reopened(file);
+    QCOMPARE(reopened.get(QStringLiteral("macro_X")), text("[1]"));
+    QCOMPARE(reopened.get(QStringLiteral("y")), text("1"));
+    QCOMPARE(reopened.get(QStringLiteral("language")), std::nullopt);
+}
+
+void SettingsStoreTest::replacingKeepsPermissions() {
+    QTemporaryDir dir;
+    const QString file = settingsIn(dir);
+    SettingsStore store(file);
+    store.set(QStringLiteral("a"), QStringLiteral("1"));
+    const QFile::Permissions ownerOnly =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    QVERIFY(QFile::setPermissions(file, ownerOnly));
+    store.set(QStringLiteral("a"), QStringLiteral("2"));
+    QCOMPARE(QFileInfo(file).permissions(), ownerOnly);
+    QCOMPARE(SettingsStore(file).get(QStringLiteral("a")), text("2"));
+}
+
+void SettingsStoreTest::onlyRegularFilesAreReadOrReplaced_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("it is a folder");
+    QTest::newRow("FIFO") << QStringLiteral("fifo") << QStringLiteral("it is not a regular file");
+}
+
+void SettingsStoreTest::onlyRegularFilesAreReadOrReplaced() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString file = settingsIn(dir);
+    if (kind == u"folder")
+        QVERIFY(QDir().mkdir(file));
+    else
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+
+    // Opening a FIFO for reading would wait for a writer for ever.
+    SettingsStore store(file);
+    QCOMPARE(store.notices(),
+             (QList<SettingsNotice>{{.kind = SettingsNotice::Kind::FileUnreadable, .reason = reason}}));
+    store.set(QStringLiteral("a"), QStringLiteral("1"));
+    QCOMPARE(store.unsavedReason(), reason);
+    QCOMPARE(store.get(QStringLiteral("a")), text("1"));
+    const QFileInfo info(file);
+    QVERIFY(!info.isFile());
+    QCOMPARE(info.isDir(), kind == u"folder");
+    QCOMPARE(setAsideFiles(dir), QStringList());
+}
+
+void SettingsStoreTest::linkedFileStaysALink() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    const QString target = dir.filePath(QStringLiteral("real/settings.json"));
+    const QString link = settingsIn(dir);
+    QVERIFY(QFile::link(target, link));
+    const QByteArray unreadable(R"({"a":"x","b":5})");
+    QVERIFY(writeContents(target, unreadable));
+
+    SettingsStore store(link);
+    // Kept beside the target, where the user who made the link keeps the file.
+    QCOMPARE(QFileInfo(store.setAsidePath()).absolutePath(), QFileInfo(target).absolutePath());
+    QCOMPARE(contentsOf(store.setAsidePath()), unreadable);
+    store.set(QStringLiteral("c"), QStringLiteral("y"));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(link).symLinkTarget(), target);
+    const QJsonObject written = QJsonDocument::fromJson(contentsOf(target)).object();
+    QCOMPARE(written, (QJsonObject{{QStringLiteral("a"), QStringLiteral("x")},
+                                   {QStringLiteral("c"), QStringLiteral("y")}}));
+}
+
+void SettingsStoreTest::textKeptAsideIsTold() {
+    QTemporaryDir dir;
+    SettingsStore store(settingsIn(dir));
+    const QString key =
+        store.keepAside(QStringLiteral("macro_X"), QStringLiteral("[{"), QStringLiteral("cut"));
+    QCOMPARE(key, QStringLiteral("macro_X.unreadable-1"));
+    QCOMPARE(store.get(key), text("[{"));
+    QCOMPARE(store.notices(), (QList<SettingsNotice>{{.kind = SettingsNotice::Kind::TextKeptAside,
+                                                      .reason = QStringLiteral("cut"),
+                                                      .keptAs = key,
+                                                      .key = QStringLiteral("macro_X")}}));
 }
 
 QTEST_GUILESS_MAIN(SettingsStoreTest)

@@ -21,10 +21,11 @@ Item {
                 required property string description
                 required property string status
                 required property string placement
+                required property var values
                 visible: placement === column.placement
                 height: visible ? implicitHeight : 0
-                titleText: Tr.t(title)
-                descriptionText: description.length > 0 ? Tr.t(description) : ""
+                titleText: Tr.t(title, values)
+                descriptionText: description.length > 0 ? Tr.t(description, values) : ""
                 statusColor: Theme.statusColor(status)
                 onCloseRequested: Toasts.close(toastId)
             }
