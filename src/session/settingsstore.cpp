@@ -162,16 +162,21 @@ std::optional<QString> SettingsStore::update(const QString& key, const Updater& 
 QString SettingsStore::keepAside(const QString& key, const QString& text, const QString& problem) {
     for (int n = 1;; ++n) {
         const QString asideKey = QStringLiteral("%1.unreadable-%2").arg(key).arg(n);
-        const std::optional<QString> kept = update(asideKey, [&text](const std::optional<QString>& existing) {
-            return existing ? existing : std::optional<QString>(text);
-        });
-        if (kept == text) {
+        bool keptNow = false;
+        const std::optional<QString> kept =
+            update(asideKey, [&text, &keptNow](const std::optional<QString>& existing) {
+                keptNow = !existing;
+                return existing ? existing : std::optional<QString>(text);
+            });
+        if (kept != text)
+            continue;
+        // Another screen's store, or another program, may have kept it already and told it.
+        if (keptNow)
             tell({.kind = SettingsNotice::Kind::TextKeptAside,
                   .reason = problem,
                   .keptAs = asideKey,
                   .key = key});
-            return asideKey;
-        }
+        return asideKey;
     }
 }
 
