@@ -192,18 +192,15 @@ QJsonObject SettingsStore::readFile() {
         noteUnreadable(*reason);
         return m_values;
     }
-    m_readProblem.reset();
     const QByteArray& bytes = std::get<QByteArray>(content);
     m_lastSeen = bytes;
+    const ParsedSettings parsed = parseSettings(bytes);
     // No store writes an empty file: it is new, or being written in place by another tool. It holds
     // nothing that setting it aside could save, and no reason to forget what this store knows.
-    if (bytes.trimmed().isEmpty())
-        return m_values;
-
-    const ParsedSettings parsed = parseSettings(bytes);
-    if (parsed.problem.isEmpty()) {
+    if (bytes.trimmed().isEmpty() || parsed.problem.isEmpty()) {
+        m_readProblem.reset();
         m_unreplaceable.reset();
-        return parsed.texts;
+        return bytes.trimmed().isEmpty() ? m_values : parsed.texts;
     }
     return setFileAside(parsed.problem, parsed.texts);
 }
@@ -235,6 +232,7 @@ QJsonObject SettingsStore::setFileAside(const QString& problem, const QJsonObjec
         noteUnreadable(*m_unreplaceable);
         return recovered;
     }
+    m_readProblem.reset();
     m_unreplaceable.reset();
     m_setAsidePath = asidePath;
     qCWarning(lcSettings).noquote()
