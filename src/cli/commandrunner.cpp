@@ -1,6 +1,7 @@
 #include "cli/commandrunner.h"
 
 #include "cli/configeditor.h"
+#include "cli/deliverywatch.h"
 #include "cli/deviceenvironment.h"
 #include "cli/functionparser.h"
 #include "cli/macroimportfile.h"
@@ -53,6 +54,11 @@ bool needsAnswers(Command command) {
     }
 }
 
+bool isMacroCommand(Command command) {
+    return command == Command::MacroDelete || command == Command::MacroUpload ||
+           command == Command::MacroImport;
+}
+
 CommandFailure noDevice() {
     return {ExitCode::NoDevice, QStringLiteral("no KRV512QX mouse or receiver found")};
 }
@@ -68,6 +74,7 @@ QString names(const QList<HidDeviceEntry>& devices) {
 
 CommandRunner::CommandRunner(DeviceEnvironment& environment, Invocation invocation, QObject* parent)
     : QObject(parent), m_environment(environment), m_invocation(std::move(invocation)),
+      m_delivery(new DeliveryWatch(environment.registry().access(), this)),
       m_catalogue(FunctionCatalogue::load(FunctionCatalogue::ResourcePath)),
       m_systemKeys(SystemKeyList::load(SystemKeyList::ResourcePath)) {}
 
@@ -92,7 +99,13 @@ QCoro::Task<CommandResult> CommandRunner::run() {
     CommandResult result = co_await runOnMouse();
     if (!self)
         co_return result;
-    co_await drain();
+    const std::optional<CommandFailure> undelivered = co_await delivered();
+    if (!self)
+        co_return result;
+    // A refusal sent nothing; anything else is only done once the mouse has it.
+    const auto* failure = std::get_if<CommandFailure>(&result);
+    if (undelivered && (!failure || failure->code == ExitCode::DeviceFailed))
+        co_return *undelivered;
     co_return result;
 }
 
@@ -136,18 +149,38 @@ QCoro::Task<std::optional<CommandFailure>> CommandRunner::connectMouse() {
     if (!connected)
         co_return deviceFailed(
             QStringLiteral("the device could not be opened or is not a model this program knows"));
+    m_delivery->follow(session().connectedMouse());
+    if (needsAnswers(m_invocation.definition->command) && m_delivery->departed())
+        co_return deviceFailed(
+            QStringLiteral("the device went away while the mouse was being read; is it still plugged in?"));
     if (needsAnswers(m_invocation.definition->command) && !session().initialReads().any())
         co_return deviceFailed(QStringLiteral(
             "the mouse did not answer; is it switched on and, through the receiver, in range?"));
     co_return std::nullopt;
 }
 
-QCoro::Task<void> CommandRunner::drain() {
+QCoro::Task<std::optional<CommandFailure>> CommandRunner::delivered() {
+    const QPointer<CommandRunner> self(this);
     const QPointer<MouseProtocol> mouse = session().connectedMouse();
     if (!mouse)
-        co_return;
+        co_return std::nullopt;
     // The device's line is first in, first out: a pause queued now ends after everything queued before.
     co_await mouse->api().timeout(0);
+    if (!self)
+        co_return std::nullopt;
+    const QString kept = isMacroCommand(m_invocation.definition->command)
+                             ? QStringLiteral("the macro list is kept and 'macro upload' writes it again")
+                             : QString();
+    if (m_delivery->departed())
+        co_return deviceFailed(QStringLiteral("the device went away before everything reached the mouse; %1")
+                                   .arg(kept.isEmpty() ? QStringLiteral("is it still plugged in?") : kept));
+    if (!m_delivery->allAnswered())
+        co_return deviceFailed(
+            QStringLiteral("the mouse did not confirm everything it was sent, so the change may not have "
+                           "reached it; %1")
+                .arg(kept.isEmpty() ? QStringLiteral("is it switched on and, through the receiver, in range?")
+                                    : kept));
+    co_return std::nullopt;
 }
 
 QCoro::Task<CommandResult> CommandRunner::runOnMouse() {
@@ -186,8 +219,10 @@ QCoro::Task<CommandResult> CommandRunner::runOnMouse() {
     }
     case Command::ProfileList:
         co_return profileList();
-    case Command::ProfileActivate:
-        co_return profileActivate();
+    case Command::ProfileActivate: {
+        CommandResult activated = co_await profileActivate();
+        co_return activated;
+    }
     case Command::ProfileCreate:
         co_return profileCreate();
     case Command::ProfileRename:
@@ -387,12 +422,24 @@ std::optional<CommandFailure> CommandRunner::noSuchProfile() const {
     return CommandFailure::refused(RefusalMessages::edit(EditRefusal::NoSuchProfile));
 }
 
-CommandResult CommandRunner::profileActivate() {
+QCoro::Task<CommandResult> CommandRunner::profileActivate() {
+    const QPointer<CommandRunner> self(this);
     if (const auto failure = noSuchProfile())
-        return *failure;
+        co_return *failure;
+    const int previous = session().profile()->activeIndex();
     // A profile in use already is not sent again, as a click on its row does nothing.
-    ProfileActions::activate(session(), *m_invocation.number);
-    return profileList();
+    if (ProfileActions::activate(session(), *m_invocation.number)) {
+        const std::optional<CommandFailure> undelivered = co_await delivered();
+        if (!self)
+            co_return deviceFailed(QStringLiteral("stopped"));
+        if (undelivered) {
+            // The mouse keeps the settings it had, which the next connection reads into the active profile:
+            // that must not be the profile whose settings never reached it.
+            session().profile()->activeProfile(previous);
+            co_return *undelivered;
+        }
+    }
+    co_return profileList();
 }
 
 CommandResult CommandRunner::profileCreate() {
