@@ -33,6 +33,8 @@ namespace {
 
 using Command = CommandDefinition::Command;
 
+const QString NoneWritten = QStringLiteral(", so none is written");
+
 CommandFailure deviceFailed(const QString& message) {
     return {ExitCode::DeviceFailed, message};
 }
@@ -194,6 +196,8 @@ QCoro::Task<CommandResult> CommandRunner::runOnMouse() {
     case Command::ConfigSet:
         co_return configSet();
     case Command::ButtonsGet:
+        if (const auto unread = buttonsUnread())
+            co_return *unread;
         co_return buttonsGet();
     case Command::ButtonsSet:
         co_return buttonsSet();
@@ -271,7 +275,7 @@ CommandResult CommandRunner::configSet() {
         assignments.append(std::get<FieldAssignment>(parsed));
     }
     if (!session().mouseConfigInfo())
-        return deviceFailed(QStringLiteral("the mouse did not report its configuration, so none is written"));
+        return deviceFailed(QStringLiteral("the mouse did not report its configuration") + NoneWritten);
     const ConfigEditor editor(
         ConfigEditor::Context{session().mouseDPIGroups(), session().mouseDPIInfo(), session().connectMode()});
     auto edited = editor.apply(*session().mouseConfigInfo(), assignments);
@@ -302,6 +306,9 @@ CommandResult CommandRunner::buttonsSet() {
     auto parsed = parser.parse(m_invocation.text, session().macro()->macroList());
     if (const auto* error = std::get_if<QString>(&parsed))
         return CommandFailure::refused(*error);
+    // The mouse is sent the whole block: every other button would get the model's factory function.
+    if (const auto unread = buttonsUnread(NoneWritten))
+        return *unread;
     const auto assigned = assignButton(session().mouseKeys(), *m_invocation.number,
                                        std::get<ButtonAssignment>(parsed), translate);
     if (const auto* refusal = std::get_if<EditRefusal>(&assigned))
@@ -313,6 +320,8 @@ CommandResult CommandRunner::buttonsSet() {
 QCoro::Task<CommandResult> CommandRunner::buttonsReset() {
     const QPointer<CommandRunner> self(this);
     if (m_invocation.number) {
+        if (const auto unread = buttonsUnread(NoneWritten))
+            co_return *unread;
         if (!session().resetSingleKey(*m_invocation.number))
             co_return CommandFailure::refused(RefusalMessages::edit(EditRefusal::NoSuchButton));
         co_return buttonsGet();
@@ -414,6 +423,12 @@ QCoro::Task<CommandResult> CommandRunner::macroImport() {
 CommandResult CommandRunner::profileList() const {
     return RecordViews::profiles(session().profile()->profiles(), session().profileIndex(),
                                  m_environment.english());
+}
+
+std::optional<CommandFailure> CommandRunner::buttonsUnread(const QString& consequence) const {
+    if (session().initialReads().buttons)
+        return std::nullopt;
+    return deviceFailed(QStringLiteral("the mouse did not report its buttons") + consequence);
 }
 
 std::optional<CommandFailure> CommandRunner::noSuchProfile() const {

@@ -60,6 +60,9 @@ private:
     // The macro list after an upload, or why the upload did not go through, after the failure's context.
     CommandResult uploaded(const MacroUploadResult& result, const QString& failure) const;
     std::optional<CommandFailure> noSuchProfile() const;
+    // Why the buttons cannot be shown or changed: the mouse did not report them, so the session holds
+    // the model's factory buttons, not the mouse's. consequence follows the reason.
+    std::optional<CommandFailure> buttonsUnread(const QString& consequence = {}) const;
 
     DeviceSession& session() const;
 
