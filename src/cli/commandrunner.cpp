@@ -1,6 +1,7 @@
 #include "cli/commandrunner.h"
 
 #include "cli/configeditor.h"
+#include "cli/deliverywatch.h"
 #include "cli/deviceenvironment.h"
 #include "cli/functionparser.h"
 #include "cli/macroimportfile.h"
@@ -32,6 +33,8 @@ namespace {
 
 using Command = CommandDefinition::Command;
 
+const QString NoneWritten = QStringLiteral(", so none is written");
+
 CommandFailure deviceFailed(const QString& message) {
     return {ExitCode::DeviceFailed, message};
 }
@@ -53,6 +56,11 @@ bool needsAnswers(Command command) {
     }
 }
 
+bool isMacroCommand(Command command) {
+    return command == Command::MacroDelete || command == Command::MacroUpload ||
+           command == Command::MacroImport;
+}
+
 CommandFailure noDevice() {
     return {ExitCode::NoDevice, QStringLiteral("no KRV512QX mouse or receiver found")};
 }
@@ -68,6 +76,7 @@ QString names(const QList<HidDeviceEntry>& devices) {
 
 CommandRunner::CommandRunner(DeviceEnvironment& environment, Invocation invocation, QObject* parent)
     : QObject(parent), m_environment(environment), m_invocation(std::move(invocation)),
+      m_delivery(new DeliveryWatch(environment.registry().access(), this)),
       m_catalogue(FunctionCatalogue::load(FunctionCatalogue::ResourcePath)),
       m_systemKeys(SystemKeyList::load(SystemKeyList::ResourcePath)) {}
 
@@ -92,7 +101,13 @@ QCoro::Task<CommandResult> CommandRunner::run() {
     CommandResult result = co_await runOnMouse();
     if (!self)
         co_return result;
-    co_await drain();
+    const std::optional<CommandFailure> undelivered = co_await delivered();
+    if (!self)
+        co_return result;
+    // A refusal sent nothing; anything else is only done once the mouse has it.
+    const auto* failure = std::get_if<CommandFailure>(&result);
+    if (undelivered && (!failure || failure->code == ExitCode::DeviceFailed))
+        co_return *undelivered;
     co_return result;
 }
 
@@ -136,18 +151,38 @@ QCoro::Task<std::optional<CommandFailure>> CommandRunner::connectMouse() {
     if (!connected)
         co_return deviceFailed(
             QStringLiteral("the device could not be opened or is not a model this program knows"));
+    m_delivery->follow(session().connectedMouse());
+    if (needsAnswers(m_invocation.definition->command) && m_delivery->departed())
+        co_return deviceFailed(
+            QStringLiteral("the device went away while the mouse was being read; is it still plugged in?"));
     if (needsAnswers(m_invocation.definition->command) && !session().initialReads().any())
         co_return deviceFailed(QStringLiteral(
             "the mouse did not answer; is it switched on and, through the receiver, in range?"));
     co_return std::nullopt;
 }
 
-QCoro::Task<void> CommandRunner::drain() {
+QCoro::Task<std::optional<CommandFailure>> CommandRunner::delivered() {
+    const QPointer<CommandRunner> self(this);
     const QPointer<MouseProtocol> mouse = session().connectedMouse();
     if (!mouse)
-        co_return;
+        co_return std::nullopt;
     // The device's line is first in, first out: a pause queued now ends after everything queued before.
     co_await mouse->api().timeout(0);
+    if (!self)
+        co_return std::nullopt;
+    const QString kept = isMacroCommand(m_invocation.definition->command)
+                             ? QStringLiteral("the macro list is kept and 'macro upload' writes it again")
+                             : QString();
+    if (m_delivery->departed())
+        co_return deviceFailed(QStringLiteral("the device went away before everything reached the mouse; %1")
+                                   .arg(kept.isEmpty() ? QStringLiteral("is it still plugged in?") : kept));
+    if (!m_delivery->allAnswered())
+        co_return deviceFailed(
+            QStringLiteral("the mouse did not confirm everything it was sent, so the change may not have "
+                           "reached it; %1")
+                .arg(kept.isEmpty() ? QStringLiteral("is it switched on and, through the receiver, in range?")
+                                    : kept));
+    co_return std::nullopt;
 }
 
 QCoro::Task<CommandResult> CommandRunner::runOnMouse() {
@@ -161,6 +196,8 @@ QCoro::Task<CommandResult> CommandRunner::runOnMouse() {
     case Command::ConfigSet:
         co_return configSet();
     case Command::ButtonsGet:
+        if (const auto unread = buttonsUnread())
+            co_return *unread;
         co_return buttonsGet();
     case Command::ButtonsSet:
         co_return buttonsSet();
@@ -186,8 +223,10 @@ QCoro::Task<CommandResult> CommandRunner::runOnMouse() {
     }
     case Command::ProfileList:
         co_return profileList();
-    case Command::ProfileActivate:
-        co_return profileActivate();
+    case Command::ProfileActivate: {
+        CommandResult activated = co_await profileActivate();
+        co_return activated;
+    }
     case Command::ProfileCreate:
         co_return profileCreate();
     case Command::ProfileRename:
@@ -236,7 +275,7 @@ CommandResult CommandRunner::configSet() {
         assignments.append(std::get<FieldAssignment>(parsed));
     }
     if (!session().mouseConfigInfo())
-        return deviceFailed(QStringLiteral("the mouse did not report its configuration, so none is written"));
+        return deviceFailed(QStringLiteral("the mouse did not report its configuration") + NoneWritten);
     const ConfigEditor editor(
         ConfigEditor::Context{session().mouseDPIGroups(), session().mouseDPIInfo(), session().connectMode()});
     auto edited = editor.apply(*session().mouseConfigInfo(), assignments);
@@ -267,6 +306,9 @@ CommandResult CommandRunner::buttonsSet() {
     auto parsed = parser.parse(m_invocation.text, session().macro()->macroList());
     if (const auto* error = std::get_if<QString>(&parsed))
         return CommandFailure::refused(*error);
+    // The mouse is sent the whole block: every other button would get the model's factory function.
+    if (const auto unread = buttonsUnread(NoneWritten))
+        return *unread;
     const auto assigned = assignButton(session().mouseKeys(), *m_invocation.number,
                                        std::get<ButtonAssignment>(parsed), translate);
     if (const auto* refusal = std::get_if<EditRefusal>(&assigned))
@@ -278,6 +320,8 @@ CommandResult CommandRunner::buttonsSet() {
 QCoro::Task<CommandResult> CommandRunner::buttonsReset() {
     const QPointer<CommandRunner> self(this);
     if (m_invocation.number) {
+        if (const auto unread = buttonsUnread(NoneWritten))
+            co_return *unread;
         if (!session().resetSingleKey(*m_invocation.number))
             co_return CommandFailure::refused(RefusalMessages::edit(EditRefusal::NoSuchButton));
         co_return buttonsGet();
@@ -381,18 +425,36 @@ CommandResult CommandRunner::profileList() const {
                                  m_environment.english());
 }
 
+std::optional<CommandFailure> CommandRunner::buttonsUnread(const QString& consequence) const {
+    if (session().initialReads().buttons)
+        return std::nullopt;
+    return deviceFailed(QStringLiteral("the mouse did not report its buttons") + consequence);
+}
+
 std::optional<CommandFailure> CommandRunner::noSuchProfile() const {
     if (*m_invocation.number < session().profile()->profiles().size())
         return std::nullopt;
     return CommandFailure::refused(RefusalMessages::edit(EditRefusal::NoSuchProfile));
 }
 
-CommandResult CommandRunner::profileActivate() {
+QCoro::Task<CommandResult> CommandRunner::profileActivate() {
+    const QPointer<CommandRunner> self(this);
     if (const auto failure = noSuchProfile())
-        return *failure;
+        co_return *failure;
+    const int previous = session().profile()->activeIndex();
     // A profile in use already is not sent again, as a click on its row does nothing.
-    ProfileActions::activate(session(), *m_invocation.number);
-    return profileList();
+    if (ProfileActions::activate(session(), *m_invocation.number)) {
+        const std::optional<CommandFailure> undelivered = co_await delivered();
+        if (!self)
+            co_return deviceFailed(QStringLiteral("stopped"));
+        if (undelivered) {
+            // The mouse keeps the settings it had, which the next connection reads into the active profile:
+            // that must not be the profile whose settings never reached it.
+            session().profile()->activeProfile(previous);
+            co_return *undelivered;
+        }
+    }
+    co_return profileList();
 }
 
 CommandResult CommandRunner::profileCreate() {

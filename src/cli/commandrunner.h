@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class DeliveryWatch;
 class DeviceEnvironment;
 class DeviceSession;
 class MouseProtocol;
@@ -32,8 +33,8 @@ private:
     QCoro::Task<CommandResult> listDevices();
     QCoro::Task<std::optional<CommandFailure>> connectMouse();
     QCoro::Task<CommandResult> runOnMouse();
-    // Waits until everything queued for the mouse has gone out.
-    QCoro::Task<void> drain();
+    // Waits until everything queued for the mouse has gone out; why it did not all reach the mouse.
+    QCoro::Task<std::optional<CommandFailure>> delivered();
 
     CommandResult info() const;
     CommandResult configGet() const;
@@ -47,7 +48,7 @@ private:
     QCoro::Task<CommandResult> macroUpload();
     QCoro::Task<CommandResult> macroImport();
     CommandResult profileList() const;
-    CommandResult profileActivate();
+    QCoro::Task<CommandResult> profileActivate();
     CommandResult profileCreate();
     CommandResult profileRename();
     CommandResult profileDelete();
@@ -59,11 +60,15 @@ private:
     // The macro list after an upload, or why the upload did not go through, after the failure's context.
     CommandResult uploaded(const MacroUploadResult& result, const QString& failure) const;
     std::optional<CommandFailure> noSuchProfile() const;
+    // Why the buttons cannot be shown or changed: the mouse did not report them, so the session holds
+    // the model's factory buttons, not the mouse's. consequence follows the reason.
+    std::optional<CommandFailure> buttonsUnread(const QString& consequence = {}) const;
 
     DeviceSession& session() const;
 
     DeviceEnvironment& m_environment;
     Invocation m_invocation;
+    DeliveryWatch* m_delivery;
     std::optional<FunctionCatalogue> m_catalogue;
     std::optional<SystemKeyList> m_systemKeys;
 };

@@ -18,14 +18,21 @@ const QString English = QStringLiteral("en_US");
 
 } // namespace
 
-std::unique_ptr<HidAccess> DeviceEnvironment::platformAccess(bool simulate) {
+std::unique_ptr<HidAccess> DeviceEnvironment::platformAccess(bool simulate, const SimulatedFaults& faults) {
     if (!simulate)
         return std::make_unique<HidrawAccess>(std::make_unique<UdevHidrawEnumerator>(),
                                               MonotonicClock::system(), nullptr);
     auto access =
         std::make_unique<SimulatedHidAccess>(MonotonicClock::system(), SimulatedHidAccess::Grants::All);
-    access->plug(VirtualMouse::Connection::Cable);
-    access->plug(VirtualMouse::Connection::Receiver);
+    for (const auto connection : {VirtualMouse::Connection::Cable, VirtualMouse::Connection::Receiver}) {
+        SimulatedHidDevice* device = access->plug(connection);
+        device->setSilent(faults.silent);
+        device->setLatency(faults.latency);
+        if (faults.foreign)
+            device->setForeignReport(VirtualMouse::matchNotification());
+        if (faults.unplugAfter)
+            access->unplugAfterWrites(device, *faults.unplugAfter);
+    }
     return access;
 }
 

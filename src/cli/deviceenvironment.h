@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/frametrace.h"
+#include "cli/simulatedfaults.h"
 #include "hid/hidaccess.h"
 #include "keys/translate.h"
 
@@ -30,8 +31,8 @@ public:
         std::chrono::milliseconds replyBound{500};
     };
 
-    // The Linux backend, or a virtual mouse on its cable and a virtual receiver.
-    static std::unique_ptr<HidAccess> platformAccess(bool simulate);
+    // The Linux backend, or a virtual mouse on its cable and a virtual receiver showing the faults.
+    static std::unique_ptr<HidAccess> platformAccess(bool simulate, const SimulatedFaults& faults = {});
 
     explicit DeviceEnvironment(Options options, QObject* parent = nullptr);
     ~DeviceEnvironment() override;

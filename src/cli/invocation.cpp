@@ -94,6 +94,7 @@ std::variant<Invocation, CommandFailure> Invocation::parse(const QStringList& ar
     Invocation invocation;
     QStringList positional;
     bool optionsEnded = false;
+    bool faultGiven = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
         if (optionsEnded || !isOption(argument)) {
@@ -110,14 +111,19 @@ std::variant<Invocation, CommandFailure> Invocation::parse(const QStringList& ar
             invocation.help = true;
         } else if (argument == QLatin1String("--yes")) {
             invocation.confirmed = true;
-        } else if (argument == QLatin1String("--settings") || argument == QLatin1String("--device")) {
-            if (i + 1 >= arguments.size())
+        } else if (argument == QLatin1String("--settings") || argument == QLatin1String("--device") ||
+                   argument == QLatin1String("--fault")) {
+            const QString value = i + 1 < arguments.size() ? arguments.at(++i) : QString();
+            if (value.isEmpty())
                 return usage(QStringLiteral("%1 needs a value").arg(argument));
-            QString& target =
-                argument == QLatin1String("--settings") ? invocation.settingsFile : invocation.device;
-            target = arguments.at(++i);
-            if (target.isEmpty())
-                return usage(QStringLiteral("%1 needs a value").arg(argument));
+            if (argument == QLatin1String("--fault")) {
+                faultGiven = true;
+                if (const std::optional<QString> refusal = invocation.faults.add(value))
+                    return usage(*refusal);
+            } else {
+                (argument == QLatin1String("--settings") ? invocation.settingsFile : invocation.device) =
+                    value;
+            }
         } else {
             return usage(QStringLiteral("unknown option %1; see --help").arg(argument));
         }
@@ -133,6 +139,8 @@ std::variant<Invocation, CommandFailure> Invocation::parse(const QStringList& ar
             break;
         }
     }
+    if (faultGiven && !invocation.simulate)
+        return usage(QStringLiteral("--fault is only for --simulate"));
     if (invocation.help) {
         if (!invocation.definition)
             invocation.words = positional;

@@ -2,6 +2,7 @@
 
 #include "cli/commanddefinition.h"
 #include "cli/commandfailure.h"
+#include "cli/simulatedfaults.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,8 +14,9 @@
 // checked for their form (counts, whole numbers) but not yet against the mouse or the stored lists.
 struct Invocation {
     bool simulate = false;
-    QString settingsFile; // empty: the configurator's own settings, or a fresh one with simulate
-    QString device;       // empty: the cabled mouse before the receiver
+    SimulatedFaults faults; // only with simulate
+    QString settingsFile;   // empty: the configurator's own settings, or a fresh one with simulate
+    QString device;         // empty: the cabled mouse before the receiver
     bool trace = false;
     bool json = false;
     bool help = false;

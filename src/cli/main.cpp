@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
     }
 
     DeviceEnvironment::Options options;
-    options.access = DeviceEnvironment::platformAccess(invocation.simulate);
+    options.access = DeviceEnvironment::platformAccess(invocation.simulate, invocation.faults);
     options.settingsFile = invocation.settingsFile;
     // The virtual mouse never touches the user's profiles.
     std::unique_ptr<QTemporaryDir> simulationFolder;

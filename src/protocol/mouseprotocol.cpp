@@ -84,10 +84,13 @@ void MouseProtocol::decodeNotification(const QByteArray& report) {
 }
 
 QCoro::Task<HidReply> MouseProtocol::exchange(CommandFrame frame) {
+    const QPointer<MouseProtocol> self(this);
     const QByteArray bytes = frame.bytes();
     const HidReply reply = co_await m_api.getDeviceData(bytes);
     if (reply.failed())
         qCWarning(lcProtocol) << reply.error;
+    if (self && reply.data.isEmpty())
+        emit self->unanswered();
     co_return reply;
 }
 

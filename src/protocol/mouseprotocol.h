@@ -78,6 +78,11 @@ public:
     // The decoder in the device's handler slot: every input report passes here, replies included.
     void decodeNotification(const QByteArray& report);
 
+signals:
+    // An exchange ended without a reply: the mouse did not answer in time, or the write never reached it.
+    // The mouse answers every command, so a write unanswered may not have been carried out.
+    void unanswered();
+
 private:
     void addListeners();
     QCoro::Task<HidReply> exchange(CommandFrame frame);

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <memory>
 
 SimulatedHidAccess::SimulatedHidAccess(const MonotonicClock& clock, Grants grants, QObject* parent)
     : HidAccess(parent), m_clock(clock), m_grants(grants) {}
@@ -35,6 +36,14 @@ void SimulatedHidAccess::unplug(SimulatedHidDevice* device) {
     if (isGranted(device))
         emit deviceDisconnected(device);
     device->deleteLater();
+}
+
+void SimulatedHidAccess::unplugAfterWrites(SimulatedHidDevice* device, int writes) {
+    auto remaining = std::make_shared<int>(writes);
+    connect(device, &HidDevice::outputReport, this, [this, device, remaining] {
+        if ((*remaining)-- == 0)
+            unplug(device);
+    });
 }
 
 void SimulatedHidAccess::grant(const HidDevice* device) {

@@ -27,6 +27,9 @@ public:
     SimulatedHidDevice* plugInterface(HidDeviceInfo info);
     // Its pending writes fail, deviceDisconnected() is its last signal, then it is deleted.
     void unplug(SimulatedHidDevice* device);
+    // The device leaves the bus (as unplug) when the output report after the next `writes` is handed to
+    // it, so that this report and every later one fail: a device pulled out in the middle of a command.
+    void unplugAfterWrites(SimulatedHidDevice* device, int writes);
     // Every plugged device, granted or not, in plug order.
     QList<SimulatedHidDevice*> pluggedDevices() const { return m_devices; }
 

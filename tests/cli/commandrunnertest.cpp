@@ -8,21 +8,36 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace std::chrono_literals;
 using Qt::StringLiterals::operator""_s;
 
 namespace {
 
+// The connection's initial reads: version, battery, buttons, configuration.
+constexpr int InitialReads = 4;
+
 // The program's environment on a bus the test sets up: nothing plugged in, or a cabled mouse that may
-// be silent. A short reply bound lets a silent mouse's reads end quickly.
+// be silent from the start or fall silent once it has been read. A short reply bound lets a silent
+// mouse's reads end quickly.
 struct Rig {
-    enum class Bus { Empty, Mouse, SilentMouse };
+    enum class Bus { Empty, Mouse, SilentMouse, FallingSilent };
 
     explicit Rig(Bus bus) {
         auto access =
             std::make_unique<SimulatedHidAccess>(MonotonicClock::system(), SimulatedHidAccess::Grants::All);
-        if (bus != Bus::Empty)
-            access->plug(VirtualMouse::Connection::Cable)->setSilent(bus == Bus::SilentMouse);
+        if (bus != Bus::Empty) {
+            SimulatedHidDevice* mouse = access->plug(VirtualMouse::Connection::Cable);
+            mouse->setSilent(bus == Bus::SilentMouse);
+            if (bus == Bus::FallingSilent) {
+                auto frames = std::make_shared<int>(0);
+                QObject::connect(mouse, &HidDevice::outputReport, mouse, [mouse, frames] {
+                    if (++*frames > InitialReads)
+                        mouse->setSilent(true);
+                });
+            }
+        }
         DeviceEnvironment::Options options;
         options.access = std::move(access);
         options.settingsFile = dir.filePath(u"settings.json"_s);
@@ -60,6 +75,8 @@ private slots:
     void silentMouseFailsWhereAnAnswerIsNeeded_data();
     void silentMouseFailsWhereAnAnswerIsNeeded();
     void withoutDeviceNothingRuns();
+    void aChangeTheMouseDidNotConfirmIsNotDone_data();
+    void aChangeTheMouseDidNotConfirmIsNotDone();
 };
 
 void CommandRunnerTest::silentMouseFailsWhereAnAnswerIsNeeded_data() {
@@ -98,6 +115,26 @@ void CommandRunnerTest::withoutDeviceNothingRuns() {
         QCOMPARE(exitOf(result), ExitCode::NoDevice);
         QCOMPARE(std::get<CommandFailure>(result).message, u"no KRV512QX mouse or receiver found"_s);
     }
+}
+
+void CommandRunnerTest::aChangeTheMouseDidNotConfirmIsNotDone_data() {
+    QTest::addColumn<QStringList>("arguments");
+
+    QTest::newRow("config set") << QStringList{u"config"_s, u"set"_s, u"sleep_light=3"_s};
+    QTest::newRow("buttons set") << QStringList{u"buttons"_s, u"set"_s, u"2"_s, u"copy"_s};
+    QTest::newRow("buttons reset") << QStringList{u"buttons"_s, u"reset"_s};
+    QTest::newRow("factory reset") << QStringList{u"factory-reset"_s, u"--yes"_s};
+    QTest::newRow("macro upload") << QStringList{u"macro"_s, u"upload"_s};
+}
+
+void CommandRunnerTest::aChangeTheMouseDidNotConfirmIsNotDone() {
+    QFETCH(QStringList, arguments);
+
+    Rig rig(Rig::Bus::FallingSilent);
+    const CommandResult result = rig.run(arguments);
+    QCOMPARE(exitOf(result), ExitCode::DeviceFailed);
+    QVERIFY2(std::get<CommandFailure>(result).message.contains(u"did not confirm"_s),
+             qPrintable(std::get<CommandFailure>(result).message));
 }
 
 QTEST_GUILESS_MAIN(CommandRunnerTest)

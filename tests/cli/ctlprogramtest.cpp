@@ -160,6 +160,8 @@ private slots:
     void refusalsChangeNothing();
     void seventhProfileIsRefused();
     void deviceThatIsNotThere();
+    void faultsOfTheVirtualMouse_data();
+    void faultsOfTheVirtualMouse();
     void unreadableSettingsAreKeptAside();
     void settingsWithOneBadMemberKeepTheRest();
     void storedListsThatDoNotParseAreKeptAside_data();
@@ -176,6 +178,7 @@ void CtlProgramTest::helpForTheProgramAndEveryCommand() {
     const Run program = rig.run({u"--help"_s});
     QCOMPARE(program.exitCode, 0);
     QVERIFY(program.out.startsWith("Usage: krv512qx-ctl [options] COMMAND"));
+    QVERIFY(program.out.contains("  --fault FAULT    with --simulate"));
     QVERIFY(program.sent.isEmpty());
     const Run command = rig.run({u"config"_s, u"set"_s, u"--help"_s});
     QCOMPARE(command.exitCode, 0);
@@ -421,6 +424,86 @@ void CtlProgramTest::deviceThatIsNotThere() {
     QCOMPARE(run.errors,
              QStringList{u"krv512qx-ctl: no device named \"KRV999\"; found \"KRV512QX\", \"USB DONGLE\""_s});
     QVERIFY(run.sent.isEmpty());
+}
+
+void CtlProgramTest::faultsOfTheVirtualMouse_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message"); // what the one error line says; empty: no error line
+
+    const QStringList info{u"info"_s};
+    const QStringList configSet{u"config"_s, u"set"_s, u"sleep_light=3"_s};
+    const QStringList macroImport{u"macro"_s, u"import"_s, u"@macros.json"_s};
+    const QStringList profileActivate{u"profile"_s, u"activate"_s, u"1"_s};
+    const QString silent =
+        u"the mouse did not answer; is it switched on and, through the receiver, in range?"_s;
+    const QString readGone =
+        u"the device went away while the mouse was being read; is it still plugged in?"_s;
+    const QString changeGone =
+        u"the device went away before everything reached the mouse; is it still plugged in?"_s;
+
+    QTest::newRow("silent: info") << u"silent"_s << info << 3 << silent;
+    QTest::newRow("silent: config set") << u"silent"_s << configSet << 3 << silent;
+    QTest::newRow("silent: macro import") << u"silent"_s << macroImport << 3 << silent;
+    QTest::newRow("silent: profile activate") << u"silent"_s << profileActivate << 3 << silent;
+    // Each reply comes after the bound, when the next request is waiting: no read succeeds.
+    QTest::newRow("slow: info") << u"latency=600"_s << info << 3 << silent;
+    QTest::newRow("slow: config set") << u"latency=600"_s << configSet << 3 << silent;
+    QTest::newRow("slow: profile activate") << u"latency=600"_s << profileActivate << 3 << silent;
+    QTest::newRow("in time: info") << u"latency=100"_s << info << 0 << QString();
+    QTest::newRow("in time: config set") << u"latency=100"_s << configSet << 0 << QString();
+    QTest::newRow("in time: macro import") << u"latency=100"_s << macroImport << 0 << QString();
+    QTest::newRow("in time: profile activate") << u"latency=100"_s << profileActivate << 0 << QString();
+    // The report before each reply is taken for the reply, as any report that arrives after the request
+    // must be: reads get nothing usable, while writes still reach the mouse.
+    QTest::newRow("foreign: info") << u"foreign"_s << info << 0 << QString();
+    QTest::newRow("foreign: config set")
+        << u"foreign"_s << configSet << 3
+        << u"the mouse did not report its configuration, so none is written"_s;
+    QTest::newRow("foreign: buttons set")
+        << u"foreign"_s << QStringList{u"buttons"_s, u"set"_s, u"2"_s, u"copy"_s} << 3
+        << u"the mouse did not report its buttons, so none is written"_s;
+    QTest::newRow("foreign: macro import") << u"foreign"_s << macroImport << 0 << QString();
+    QTest::newRow("foreign: profile activate") << u"foreign"_s << profileActivate << 0 << QString();
+    QTest::newRow("gone at once: info") << u"unplug-after=0"_s << info << 3 << readGone;
+    QTest::newRow("gone at once: config set") << u"unplug-after=0"_s << configSet << 3 << readGone;
+    QTest::newRow("gone while read: info") << u"unplug-after=2"_s << info << 3 << readGone;
+    QTest::newRow("gone before the change: config set")
+        << u"unplug-after=4"_s << configSet << 3 << changeGone;
+    QTest::newRow("gone before the change: profile activate")
+        << u"unplug-after=4"_s << profileActivate << 3 << changeGone;
+    QTest::newRow("gone between the profile's frames")
+        << u"unplug-after=5"_s << profileActivate << 3 << changeGone;
+    QTest::newRow("gone during the upload")
+        << u"unplug-after=5"_s << macroImport << 3
+        << u"the device went away before everything reached the mouse; the macro list is kept and 'macro "
+           "upload' writes it again"_s;
+    QTest::newRow("gone after the command: info") << u"unplug-after=4"_s << info << 0 << QString();
+}
+
+void CtlProgramTest::faultsOfTheVirtualMouse() {
+    QFETCH(QString, fault);
+    QFETCH(QStringList, command);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+
+    Rig rig;
+    rig.write(u"macros.json"_s, macroFile());
+    // A second profile to activate, which sends its buttons and then its configuration.
+    QCOMPARE(rig.run({u"profile"_s, u"create"_s, u"Game"_s}).exitCode, 0);
+    const QList<ProfileRecord> profiles = rig.profiles();
+    command.replaceInStrings(u"@"_s, rig.folder());
+
+    const Run run = rig.run(QStringList{u"--fault"_s, fault} + command);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.errors, message.isEmpty() ? QStringList() : QStringList{u"krv512qx-ctl: "_s + message});
+    if (exitCode == 0)
+        return;
+    // Nothing is reported as done, and the mouse keeps the profile it had.
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(rig.profiles().at(1).active, false);
+    QCOMPARE(rig.profiles().at(1), profiles.at(1));
 }
 
 void CtlProgramTest::unreadableSettingsAreKeptAside() {

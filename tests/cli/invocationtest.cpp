@@ -26,6 +26,7 @@ private slots:
     void refusesMalformedLines_data();
     void refusesMalformedLines();
     void readsTheProgramsOptionsAnywhere();
+    void faultsAddUp();
     void helpNeedsNoOperands();
     void everyCommandHasItsOwnHelp();
 };
@@ -94,6 +95,24 @@ void InvocationTest::refusesMalformedLines_data() {
         << QStringList{u"buttons"_s, u"set"_s, u"two"_s, u"copy"_s} << u"INDEX must be a whole number"_s;
     QTest::newRow("negative position")
         << QStringList{u"profile"_s, u"delete"_s, u"-1"_s} << u"N must be a whole number from 0"_s;
+    QTest::newRow("fault without simulation")
+        << QStringList{u"--fault"_s, u"silent"_s, u"info"_s} << u"--fault is only for --simulate"_s;
+    QTest::newRow("fault without value")
+        << QStringList{u"--simulate"_s, u"info"_s, u"--fault"_s} << u"--fault needs a value"_s;
+    QTest::newRow("unknown fault") << QStringList{u"--simulate"_s, u"--fault"_s, u"loud"_s, u"info"_s}
+                                   << u"unknown fault 'loud'; the faults are silent, latency=MS, foreign"_s;
+    QTest::newRow("latency not a number")
+        << QStringList{u"--simulate"_s, u"--fault"_s, u"latency=fast"_s, u"info"_s}
+        << u"--fault latency=fast: the latency must be a whole number of milliseconds from 0 to 60000"_s;
+    QTest::newRow("latency past the limit")
+        << QStringList{u"--simulate"_s, u"--fault"_s, u"latency=60001"_s, u"info"_s} << u"from 0 to 60000"_s;
+    QTest::newRow("latency without value")
+        << QStringList{u"--simulate"_s, u"--fault"_s, u"latency"_s, u"info"_s} << u"whole number"_s;
+    QTest::newRow("negative exchanges")
+        << QStringList{u"--simulate"_s, u"--fault"_s, u"unplug-after=-1"_s, u"info"_s}
+        << u"--fault unplug-after=-1: the number of exchanges must be a whole number from 0"_s;
+    QTest::newRow("flag with a value") << QStringList{u"--simulate"_s, u"--fault"_s, u"silent=1"_s, u"info"_s}
+                                       << u"--fault silent=1: silent takes no value"_s;
     QTest::newRow("reset unconfirmed") << QStringList{u"factory-reset"_s} << u"--yes"_s;
     QTest::newRow("confirmation elsewhere")
         << QStringList{u"profile"_s, u"delete"_s, u"1"_s, u"--yes"_s} << u"only for factory-reset"_s;
@@ -122,6 +141,19 @@ void InvocationTest::readsTheProgramsOptionsAnywhere() {
     QCOMPARE(invocation.device, u"USB DONGLE"_s);
     QCOMPARE(invocation.definition->command, Command::ProfileActivate);
     QCOMPARE(invocation.number, 2);
+}
+
+void InvocationTest::faultsAddUp() {
+    const auto parsed =
+        Invocation::parse({u"--simulate"_s, u"--fault"_s, u"silent"_s, u"info"_s, u"--fault"_s,
+                           u"latency=600"_s, u"--fault"_s, u"foreign"_s, u"--fault"_s, u"unplug-after=0"_s});
+    QVERIFY2(std::holds_alternative<Invocation>(parsed), qPrintable(failureOf(parsed)));
+    SimulatedFaults expected;
+    expected.silent = true;
+    expected.latency = std::chrono::milliseconds(600);
+    expected.foreign = true;
+    expected.unplugAfter = 0;
+    QCOMPARE(std::get<Invocation>(parsed).faults, expected);
 }
 
 void InvocationTest::helpNeedsNoOperands() {
