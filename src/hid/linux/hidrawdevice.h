@@ -39,9 +39,6 @@ public:
     // The node is gone: pending and later requests fail, the I/O thread ends.
     void detach();
 
-    // The collections the operating system keeps for itself.
-    static bool isProtected(const HidCollection& collection);
-
 signals:
     // The node failed while open, before (or instead of) the system's removal notice.
     void vanished();

@@ -216,3 +216,19 @@ std::optional<HidCollection> ReportDescriptor::collectionOfInputReport(int repor
     }
     return std::nullopt;
 }
+
+bool ReportDescriptor::deliversInputReport(int reportId) const {
+    bool declared = false;
+    for (const Collection& collection : collections) {
+        if (!collection.inputReportIds.contains(reportId))
+            continue;
+        if (isProtected(collection.usage))
+            return false;
+        declared = true;
+    }
+    return declared;
+}
+
+bool ReportDescriptor::isProtected(const HidCollection& collection) {
+    return collection.usagePage == 1 && (collection.usage == 2 || collection.usage == 6);
+}
