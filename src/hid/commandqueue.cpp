@@ -11,14 +11,13 @@
 Q_DECLARE_LOGGING_CATEGORY(lcHid)
 
 CommandQueue::CommandQueue(HidRegistry& registry, QString address)
-    : m_registry(registry), m_address(address) {
-    const std::shared_ptr<CommandLine> line = registry.commandLine(address);
-    if (!line->channel)
-        line->channel = new HidChannel(registry, address, &registry);
+    : m_registry(registry), m_address(address), m_line(registry.commandLine(address)) {
+    if (!m_line->channel)
+        m_line->channel = new HidChannel(registry, address, &registry);
 }
 
 HidChannel* CommandQueue::getHID() const {
-    return m_registry.commandLine(m_address)->channel;
+    return m_line->channel;
 }
 
 int CommandQueue::getVendorIdId() const {
@@ -33,7 +32,8 @@ int CommandQueue::getProductId() const {
 
 void CommandQueue::refresh(QString address) {
     m_address = address;
-    m_registry.commandLine(address)->channel = new HidChannel(m_registry, address, &m_registry);
+    m_line = m_registry.commandLine(address);
+    m_line->replaceChannel(new HidChannel(m_registry, address, &m_registry));
 }
 
 QByteArray CommandQueue::padFrame(QByteArray frame) {
@@ -62,11 +62,10 @@ QCoro::Task<HidReply> CommandQueue::sendReport(QByteArray bytes) {
 }
 
 Completion<HidReply> CommandQueue::enqueue(CommandLine::Entry entry) {
-    const std::shared_ptr<CommandLine> line = m_registry.commandLine(m_address);
     const Completion<HidReply> done = entry.done;
-    line->entries.push_back(std::move(entry));
-    if (!line->isFlushing)
-        flushQueue(line, &m_registry);
+    m_line->entries.push_back(std::move(entry));
+    if (!m_line->isFlushing)
+        flushQueue(m_line, &m_registry);
     return done;
 }
 

@@ -14,7 +14,7 @@ class HidRegistry;
 
 // Serialises all traffic to one device: requests go out one at a time, in the order they were queued,
 // each taking the next input report as its reply (or an empty reply once the bound has passed). Queues
-// made for the same address share one channel and one line of entries.
+// made for the same present device, and copies of a queue, share one channel and one line of entries.
 class CommandQueue {
 public:
     static constexpr int FrameSize = 64;
@@ -52,4 +52,5 @@ private:
 
     HidRegistry& m_registry;
     QString m_address;
+    std::shared_ptr<CommandLine> m_line;
 };

@@ -1,6 +1,7 @@
 #include "hid/hidchannel.h"
 
 #include "hid/hidregistry.h"
+#include "hid/monotonicclock.h"
 #include "hid/replybuffer.h"
 
 #include <QCoro/QCoroTask>
@@ -29,10 +30,13 @@ HidChannel::HidChannel(HidRegistry& registry, QString address, QObject* parent)
 QCoro::Task<> HidChannel::open() {
     if (!m_device || m_device->isOpened() || !m_opened.isComplete())
         co_return;
+    ReplyBuffer* buffer = m_registry.replyBuffer(m_address);
+    if (!buffer)
+        co_return;
     m_opened = Completion<QString>();
     const Completion<QString> opened = m_opened;
-    ReplyBuffer& buffer = m_registry.replyBuffer(m_address);
-    connect(m_device, &HidDevice::inputReport, &buffer, &ReplyBuffer::onInputReport);
+    // Another channel of the address may be opening the device too: the buffer takes each report once.
+    connect(m_device, &HidDevice::inputReport, buffer, &ReplyBuffer::onInputReport, Qt::UniqueConnection);
     const QString error = co_await m_device->open();
     if (!error.isEmpty())
         qCWarning(lcHid) << error;
@@ -44,29 +48,39 @@ void HidChannel::addListeners(HidDevice::InputHandler handler) {
         m_device->setInputReportHandler(std::move(handler));
 }
 
-QCoro::Task<QString> HidChannel::waitForOpen() {
+QCoro::Task<HidChannel::Target> HidChannel::openedDevice() {
+    const QPointer<HidChannel> self(this);
     const Completion<QString> opened = m_opened;
-    co_return co_await opened;
+    const QString error = co_await opened;
+    if (!error.isEmpty())
+        co_return Target{nullptr, error};
+    if (!self || !self->m_device)
+        co_return Target{nullptr, HidDevice::GoneError};
+    co_return Target{self->m_device, {}};
 }
 
 QCoro::Task<HidWriteResult> HidChannel::hid_write(QByteArray frame) {
-    const QString openError = co_await waitForOpen();
-    if (!openError.isEmpty())
-        co_return HidWriteResult{openError, m_registry.clock().nowMs()};
-    if (!m_hasDevice)
-        co_return HidWriteResult{{}, m_registry.clock().nowMs()};
-    if (!m_device)
-        co_return HidWriteResult{HidDevice::GoneError, m_registry.clock().nowMs()};
+    const MonotonicClock& clock = m_registry.clock();
+    const bool hasDevice = m_hasDevice;
+    const Target target = co_await openedDevice();
+    if (!hasDevice)
+        co_return HidWriteResult{{}, clock.nowMs()};
+    if (!target.device)
+        co_return HidWriteResult{target.error, clock.nowMs()};
     const auto reportId = static_cast<quint8>(frame.isEmpty() ? 0 : frame.at(0));
     const QByteArray data = frame.mid(1);
-    co_return co_await m_device->sendReport(reportId, data);
+    co_return co_await target.device->sendReport(reportId, data);
 }
 
 QCoro::Task<HidReply> HidChannel::readP(qint64 sinceMs) {
     if (!m_hasDevice)
         co_return HidReply{{}, QStringLiteral("no device at this address")};
-    const Completion<QByteArray> reply =
-        m_registry.replyBuffer(m_address).read(sinceMs, m_registry.replyBound());
+    // The registry drops the buffer of a device that has gone: nothing will answer, so the reply is empty
+    // now.
+    ReplyBuffer* buffer = m_registry.replyBuffer(m_address);
+    if (!buffer)
+        co_return HidReply{};
+    const Completion<QByteArray> reply = buffer->read(sinceMs, m_registry.replyBound());
     // GCC 12 destroys temporaries twice when they stand in the same expression as a co_await (inside a
     // braced initialiser, or as arguments of the awaited call): every awaited value and argument is a
     // named local in this code base.
@@ -75,28 +89,28 @@ QCoro::Task<HidReply> HidChannel::readP(qint64 sinceMs) {
 }
 
 QCoro::Task<HidWriteResult> HidChannel::sendRawReport(quint8 reportId, QByteArray data) {
-    const QString openError = co_await waitForOpen();
-    if (!openError.isEmpty() || !m_device)
-        co_return HidWriteResult{openError.isEmpty() ? HidDevice::GoneError : openError,
-                                 m_registry.clock().nowMs()};
-    co_return co_await m_device->sendReport(reportId, data);
+    const MonotonicClock& clock = m_registry.clock();
+    const Target target = co_await openedDevice();
+    if (!target.device)
+        co_return HidWriteResult{target.error, clock.nowMs()};
+    co_return co_await target.device->sendReport(reportId, data);
 }
 
 QCoro::Task<std::optional<QByteArray>> HidChannel::hid_send_feature_report(quint8 reportId,
                                                                            QByteArray frame) {
-    const QString openError = co_await waitForOpen();
-    if (!openError.isEmpty() || !m_device)
+    const Target target = co_await openedDevice();
+    if (!target.device)
         co_return std::nullopt;
     const QByteArray data = frame.mid(1);
-    const HidWriteResult sent = co_await m_device->sendFeatureReport(reportId, data);
-    if (!sent.ok() || !m_device)
+    const HidWriteResult sent = co_await target.device->sendFeatureReport(reportId, data);
+    if (!sent.ok() || !target.device)
         co_return std::nullopt;
-    co_return co_await m_device->receiveFeatureReport(reportId);
+    co_return co_await target.device->receiveFeatureReport(reportId);
 }
 
 QCoro::Task<std::optional<QByteArray>> HidChannel::hid_get_feature_report(quint8 reportId, QByteArray) {
-    const QString openError = co_await waitForOpen();
-    if (!openError.isEmpty() || !m_device)
+    const Target target = co_await openedDevice();
+    if (!target.device)
         co_return std::nullopt;
-    co_return co_await m_device->receiveFeatureReport(reportId);
+    co_return co_await target.device->receiveFeatureReport(reportId);
 }

@@ -13,8 +13,9 @@ class HidRegistry;
 
 // The handle on one opened interface, named by its registry address. It opens the device, writes
 // output reports after the open has finished, and reads the address's replies through its reply buffer.
-// It does not look at what the reports say. Channels live as long as the registry (their parent), since
-// their tasks may still run after a queue has moved on to a new channel.
+// It does not look at what the reports say. A channel goes with its command line, and may go while one
+// of its tasks waits (a queue moved on to a new channel, the device was removed): its tasks touch it only
+// while it is still there.
 class HidChannel : public QObject {
     Q_OBJECT
 
@@ -30,7 +31,8 @@ public:
     QString address() const { return m_address; }
     bool hasDevice() const { return m_hasDevice; }
 
-    // Opens the device unless it is open already; a failed open is logged and kept for the writes.
+    // Opens the device unless it is open already; a failed open is logged and kept for the writes. A device
+    // the registry no longer holds is not opened: the writes find it gone.
     QCoro::Task<void> open();
 
     // Puts the handler into the device's one handler slot (the protocol's notification decoder).
@@ -40,7 +42,8 @@ public:
     // open first; fails with the open's error if it failed, or when the device has gone.
     QCoro::Task<HidWriteResult> hid_write(QByteArray frame);
 
-    // The reply to a request whose write began at sinceMs, or an empty array once the bound has passed.
+    // The reply to a request whose write began at sinceMs, or an empty array once the bound has passed (at
+    // once when the device has gone).
     QCoro::Task<HidReply> readP(qint64 sinceMs);
 
     QCoro::Task<HidWriteResult> sendRawReport(quint8 reportId, QByteArray data);
@@ -48,7 +51,12 @@ public:
     QCoro::Task<std::optional<QByteArray>> hid_get_feature_report(quint8 reportId, QByteArray frame);
 
 private:
-    QCoro::Task<QString> waitForOpen();
+    // The device a request may use once the open has finished, or the reason there is none.
+    struct Target {
+        QPointer<HidDevice> device;
+        QString error;
+    };
+    QCoro::Task<Target> openedDevice();
 
     HidRegistry& m_registry;
     int m_interface = -1;

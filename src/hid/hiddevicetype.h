@@ -16,10 +16,12 @@ constexpr int VendorDefinedStart = 0xFF00;
 } // namespace HidUsagePage
 
 namespace HidUsage {
+constexpr int Pointer = 1;
 constexpr int Mouse = 2;
 constexpr int Joystick = 4;
 constexpr int Gamepad = 5;
 constexpr int Keyboard = 6;
+constexpr int Keypad = 7;
 } // namespace HidUsage
 
 // Mouse before keyboard before gamepad before joystick: an interface that passes two tests is the first.

@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QUuid>
 
 #include <algorithm>
@@ -15,7 +16,9 @@ Q_LOGGING_CATEGORY(lcHid, "krv.hid")
 
 HidRegistry::HidRegistry(HidAccess& access, const MonotonicClock& clock, std::chrono::milliseconds replyBound,
                          QObject* parent)
-    : QObject(parent), m_access(access), m_clock(clock), m_replyBound(replyBound) {}
+    : QObject(parent), m_access(access), m_clock(clock), m_replyBound(replyBound) {
+    connect(&m_access, &HidAccess::deviceDisconnected, this, &HidRegistry::forget);
+}
 
 HidRegistry::~HidRegistry() = default;
 
@@ -88,14 +91,38 @@ QCoro::Task<QList<HidDeviceEntry>> HidRegistry::devices(bool force, QList<HidFil
     co_return entries;
 }
 
-ReplyBuffer& HidRegistry::replyBuffer(const QString& address) {
+void HidRegistry::forget(const HidDevice* device) {
+    const QString address = device->address();
+    if (!m_cache.remove(address))
+        return;
+    // Queues still on the address keep its line, and so its channel, until they go.
+    m_commandLines.remove(address);
+    ReplyBuffer* buffer = m_replyBuffers.take(address);
+    if (!buffer)
+        return;
+    // Reads still waiting for the device end empty from the event loop, not inside the removal's signal.
+    QMetaObject::invokeMethod(
+        this,
+        [buffer = QPointer<ReplyBuffer>(buffer)] {
+            if (buffer)
+                buffer->endWaitingReads();
+            delete buffer; // a reader's continuation may have taken the registry and the buffer with it
+        },
+        Qt::QueuedConnection);
+}
+
+ReplyBuffer* HidRegistry::replyBuffer(const QString& address) {
+    if (!m_cache.contains(address))
+        return nullptr;
     ReplyBuffer*& buffer = m_replyBuffers[address];
     if (!buffer)
         buffer = new ReplyBuffer(m_clock, ReplyBuffer::DefaultCapacity, this);
-    return *buffer;
+    return buffer;
 }
 
 std::shared_ptr<CommandLine> HidRegistry::commandLine(const QString& address) {
+    if (!m_cache.contains(address))
+        return std::make_shared<CommandLine>();
     std::shared_ptr<CommandLine>& line = m_commandLines[address];
     if (!line)
         line = std::make_shared<CommandLine>();

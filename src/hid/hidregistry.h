@@ -20,7 +20,8 @@ class ReplyBuffer;
 // The directory of the granted interfaces that are the mouse's command interface. Everything above it
 // names a device by its address, which stays the same for as long as the device object lives. It also
 // keeps the tables every channel and queue of an address share: the address's reply buffer and its
-// command line.
+// command line. It holds them for present devices only: a removed device's entry, buffer and line are
+// dropped, since every replug is a new address.
 class HidRegistry : public QObject {
     Q_OBJECT
 
@@ -55,13 +56,17 @@ public:
     HidDeviceEntry registerDevice(HidDevice* device);
     std::optional<HidDeviceEntry> entry(const QString& address) const;
 
-    ReplyBuffer& replyBuffer(const QString& address);
+    // The present device's reply buffer; null for any other address.
+    ReplyBuffer* replyBuffer(const QString& address);
+    // The present device's line; any other address gets a line of its own, which the registry does not keep.
     std::shared_ptr<CommandLine> commandLine(const QString& address);
 
     // A name containing "USB DONGLE" becomes exactly that: the receiver is always listed so.
     static QString normalizeProductName(const QString& name);
 
 private:
+    void forget(const HidDevice* device);
+
     HidAccess& m_access;
     const MonotonicClock& m_clock;
     std::chrono::milliseconds m_replyBound;

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 ReplyBuffer::ReplyBuffer(const MonotonicClock& clock, int capacity, QObject* parent)
     : QObject(parent), m_clock(clock), m_capacity(capacity) {}
 
@@ -23,6 +25,13 @@ void ReplyBuffer::onInputReport(const HidInputReport& report) {
         return;
     }
     reader->done.complete(report.data);
+}
+
+void ReplyBuffer::endWaitingReads() {
+    // Each completion resumes its reader at once; the list is taken first so whatever runs then sees none.
+    const auto readers = std::exchange(m_readers, {});
+    for (const std::shared_ptr<Reader>& reader : readers)
+        reader->done.complete({});
 }
 
 Completion<QByteArray> ReplyBuffer::read(qint64 sinceMs, std::chrono::milliseconds bound) {

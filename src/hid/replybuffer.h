@@ -34,6 +34,9 @@ public:
     // data, or with an empty array once the bound has passed.
     Completion<QByteArray> read(qint64 sinceMs, std::chrono::milliseconds bound);
 
+    // The device has gone: every read still waiting ends empty now, without waiting for its bound.
+    void endWaitingReads();
+
     qsizetype bufferedCount() const { return static_cast<qsizetype>(m_reports.size()); }
 
 private:

@@ -73,6 +73,8 @@ private slots:
     void parses();
     void findsTheCollectionOfAnInputReport_data();
     void findsTheCollectionOfAnInputReport();
+    void deliversOnlyInputReportsOfUnprotectedCollections_data();
+    void deliversOnlyInputReportsOfUnprotectedCollections();
     void rejectsMalformed_data();
     void rejectsMalformed();
     void survivesArbitraryBytes();
@@ -91,7 +93,17 @@ void ReportDescriptorTest::parses_data() {
     QTest::newRow("consumer and system") << ConsumerAndSystem << "c:1 in[3]; 1:80 in[4]" << true;
     QTest::newRow("empty") << QByteArray() << "" << false;
 
-    QTest::newRow("usage page declared after the usage") << hex("09 02 05 01 A1 01 C0") << "1:2" << false;
+    QTest::newRow("usage page declared after the usage does not reach back")
+        << hex("09 02 05 01 A1 01 C0") << "0:2" << false;
+    QTest::newRow("each usage keeps the page in force when it was read")
+        << hex("05 01 09 02 05 0C 09 01 A1 01 85 01 81 02 C0") << "1:2 in[1]" << true;
+    QTest::newRow("a page change before the first usage counts")
+        << hex("05 01 05 0C 09 01 09 02 A1 01 C0") << "c:1" << false;
+    QTest::newRow("usage range opens the list") << hex("05 01 19 02 29 03 09 05 A1 01 C0") << "1:2" << false;
+    QTest::newRow("usage before a range comes first")
+        << hex("05 01 09 05 19 02 29 03 A1 01 C0") << "1:5" << false;
+    QTest::newRow("range without its maximum adds nothing") << hex("05 01 19 02 A1 01 C0") << "0:0" << false;
+    QTest::newRow("empty range adds nothing") << hex("05 01 19 03 29 02 A1 01 C0") << "0:0" << false;
     QTest::newRow("extended usage brings its own page")
         << hex("05 01 0B 10 00 01 FF A1 01 C0") << "ff01:10" << false;
     QTest::newRow("four-byte usage page") << hex("07 0C 00 00 00 09 01 A1 01 C0") << "c:1" << false;
@@ -154,6 +166,77 @@ void ReportDescriptorTest::findsTheCollectionOfAnInputReport() {
     QFETCH(int, reportId);
     QFETCH(std::optional<HidCollection>, collection);
     QCOMPARE(ReportDescriptor::parse(bytes).collectionOfInputReport(reportId), collection);
+}
+
+// The collections whose input the operating system keeps for itself, as a browser's HID access blocks
+// them; their neighbours pass.
+void ReportDescriptorTest::deliversOnlyInputReportsOfUnprotectedCollections_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("reportId");
+    QTest::addColumn<bool>("delivered");
+
+    // A top-level collection of the page and usage declaring input report 1.
+    const auto collection = [](int page, int usage) {
+        return hex("06") + QByteArray(1, char(page & 0xFF)) + QByteArray(1, char(page >> 8)) + hex("09") +
+               QByteArray(1, char(usage)) + hex("A1 01 85 01 81 02 C0");
+    };
+    const struct {
+        const char* name;
+        int page;
+        int usage;
+        bool delivered;
+    } usages[] = {
+        {"pointer", 0x01, 0x01, false},
+        {"mouse", 0x01, 0x02, false},
+        {"reserved desktop usage", 0x01, 0x03, true},
+        {"joystick", 0x01, 0x04, true},
+        {"keyboard", 0x01, 0x06, false},
+        {"keypad", 0x01, 0x07, false},
+        {"multi-axis controller", 0x01, 0x08, true},
+        {"last usage before system control", 0x01, 0x7F, true},
+        {"system control", 0x01, 0x80, false},
+        {"system power down", 0x01, 0x81, false},
+        {"system warm restart", 0x01, 0x8F, false},
+        {"d-pad up", 0x01, 0x90, true},
+        {"last usage before system dock", 0x01, 0x9F, true},
+        {"system dock", 0x01, 0xA0, false},
+        {"system display swap", 0x01, 0xB7, false},
+        {"system display toggle LCD autoscale", 0x01, 0xB8, true},
+        {"keyboard page, no event", 0x07, 0x00, false},
+        {"keyboard page, key a", 0x07, 0x04, false},
+        {"LED page", 0x08, 0x01, true},
+        {"button page", 0x09, 0x01, true},
+        {"consumer control", 0x0C, 0x01, true},
+        {"vendor page", 0xFF01, 0x10, true},
+    };
+    for (const auto& row : usages)
+        QTest::newRow(row.name) << collection(row.page, row.usage) << 1 << row.delivered;
+
+    QTest::newRow("mouse declared before a consumer usage")
+        << hex("05 01 09 02 05 0C 09 01 A1 01 85 01 81 02 C0") << 1 << false;
+    QTest::newRow("consumer declared before a mouse usage")
+        << hex("05 0C 09 01 05 01 09 02 A1 01 85 01 81 02 C0") << 1 << true;
+    QTest::newRow("extended mouse usage") << hex("05 0C 0B 02 00 01 00 A1 01 85 01 81 02 C0") << 1 << false;
+    QTest::newRow("mouse opened by a usage range")
+        << hex("05 01 19 02 29 02 A1 01 85 01 81 02 C0") << 1 << false;
+    QTest::newRow("output and feature of a protected collection are no input")
+        << hex("05 01 09 02 A1 01 85 01 91 02 85 02 B1 02 C0 06 01 FF 09 10 A1 01 85 02 81 02 C0") << 2
+        << true;
+    QTest::newRow("an id a protected collection also declares")
+        << hex("06 01 FF 09 10 A1 01 85 01 81 02 C0 05 01 09 02 A1 01 85 01 81 02 C0") << 1 << false;
+    QTest::newRow("vendor report beside the mouse") << MouseWithVendorCollection << 0xF0 << true;
+    QTest::newRow("mouse report beside the vendor collection") << MouseWithVendorCollection << 1 << false;
+    QTest::newRow("feature-only id") << MouseWithVendorCollection << 6 << false;
+    QTest::newRow("unnumbered vendor report") << VendorOnly << 0 << true;
+    QTest::newRow("unnumbered, other id") << VendorOnly << 1 << false;
+    QTest::newRow("malformed") << VendorOnly.chopped(1) << 0 << false;
+}
+
+void ReportDescriptorTest::deliversOnlyInputReportsOfUnprotectedCollections() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, reportId);
+    QFETCH(bool, delivered);
+    QCOMPARE(ReportDescriptor::parse(bytes).deliversInputReport(reportId), delivered);
 }
 
 void ReportDescriptorTest::rejectsMalformed_data() {

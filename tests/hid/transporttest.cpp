@@ -2,12 +2,14 @@
 #include "hid/hidchannel.h"
 #include "hid/hidhotplugmonitor.h"
 #include "hid/hidregistry.h"
+#include "hid/replybuffer.h"
 #include "sim/answeringchooser.h"
 #include "sim/manualclock.h"
 #include "sim/simulatedhidaccess.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
@@ -67,6 +69,7 @@ private slots:
     void aReplyBeforeTheWritesCompletionIsStillItsReply();
     void aHeldReplyStampedInTimeIsTheReply();
     void unplugDuringAnExchangeEndsItEmpty();
+    void theRegistryHoldsOnlyThePresentDevices();
     void aChannelWithoutDeviceFailsItsReads();
     void padsFramesToSixtyFourBytes();
     void rawReportsAndFeatureReportsGoThroughTheChannel();
@@ -129,9 +132,8 @@ void TransportTest::addressesStayWithTheDeviceObject() {
 
     bus.access.unplug(first);
     QTest::qWait(0);
-    // The cache keeps the entry; its device is gone.
-    QVERIFY(bus.registry.entry(once.at(0).address));
-    QVERIFY(!bus.registry.entry(once.at(0).address)->device);
+    QVERIFY(!once.at(0).device);
+    QVERIFY(!bus.registry.entry(once.at(0).address));
 
     bus.access.plug(VirtualMouse::Connection::Cable);
     const QList<HidDeviceEntry> replugged = QCoro::waitFor(bus.registry.devices());
@@ -304,6 +306,42 @@ void TransportTest::unplugDuringAnExchangeEndsItEmpty() {
     // Later exchanges on the stale address end empty too, without touching the deleted device.
     const HidReply later = exchange(queue, VersionFrame);
     QVERIFY(later.data.isEmpty());
+}
+
+void TransportTest::theRegistryHoldsOnlyThePresentDevices() {
+    Bus bus;
+    for (int round = 0; round < 20; ++round) {
+        SimulatedHidDevice* device = bus.access.plug(VirtualMouse::Connection::Cable);
+        const QString address = bus.listFirst();
+        CommandQueue queue(bus.registry, address);
+        QCOMPARE(commandOf(exchange(queue, VersionFrame)), quint8(0x03));
+
+        // The device goes while a reply is awaited.
+        device->setHoldingReplies(true);
+        QSignalSpy written(device, &HidDevice::outputReport);
+        std::optional<HidReply> reply;
+        auto task = [](QCoro::Task<HidReply> t, std::optional<HidReply>& out) -> QCoro::Task<void> {
+            out = co_await t;
+        }(queue.getDeviceData(ReadButtonsFrame), reply);
+        QTRY_COMPARE(written.size(), 1);
+        QTest::qWait(0);
+        bus.access.unplug(device);
+        QTRY_VERIFY(reply.has_value());
+        QVERIFY(reply->data.isEmpty());
+        QVERIFY(!bus.registry.entry(address));
+
+        // A queue left on the old address does not bring it back.
+        QVERIFY(exchange(queue, VersionFrame).data.isEmpty());
+        QVERIFY(!bus.registry.entry(address));
+    }
+    QTRY_VERIFY(bus.registry.findChildren<HidChannel*>().isEmpty());
+    QTRY_VERIFY(bus.registry.findChildren<ReplyBuffer*>().isEmpty());
+
+    bus.access.plug(VirtualMouse::Connection::Cable);
+    CommandQueue queue(bus.registry, bus.listFirst());
+    QCOMPARE(commandOf(exchange(queue, VersionFrame)), quint8(0x03));
+    QCOMPARE(bus.registry.findChildren<HidChannel*>().size(), 1);
+    QCOMPARE(bus.registry.findChildren<ReplyBuffer*>().size(), 1);
 }
 
 void TransportTest::aChannelWithoutDeviceFailsItsReads() {

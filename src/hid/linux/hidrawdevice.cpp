@@ -33,10 +33,6 @@ HidDeviceInfo HidrawDevice::infoWithCollections(HidDeviceInfo info, const Report
     return info;
 }
 
-bool HidrawDevice::isProtected(const HidCollection& collection) {
-    return collection.usagePage == 1 && (collection.usage == 2 || collection.usage == 6);
-}
-
 QCoro::Task<QString> HidrawDevice::open() {
     if (m_detached)
         co_return GoneError;
@@ -103,21 +99,11 @@ QCoro::Task<std::optional<QByteArray>> HidrawDevice::receiveFeatureReport(quint8
 }
 
 void HidrawDevice::receive(const QByteArray& raw, qint64 stampMs) {
-    if (m_detached || !m_descriptor.ok() || raw.isEmpty())
+    if (m_detached || raw.isEmpty())
         return;
     const bool numbered = m_descriptor.numbered;
     const int reportId = numbered ? quint8(raw.at(0)) : 0;
-    // A report id that a protected collection declares is never passed on, even if a (malformed)
-    // descriptor declares it for another collection too; an id no collection declares is noise.
-    bool declared = false;
-    for (const ReportDescriptor::Collection& collection : m_descriptor.collections) {
-        if (!collection.inputReportIds.contains(reportId))
-            continue;
-        if (isProtected(collection.usage))
-            return;
-        declared = true;
-    }
-    if (declared)
+    if (m_descriptor.deliversInputReport(reportId))
         deliverInputReport({numbered ? raw.mid(1) : raw, stampMs});
 }
 

@@ -14,8 +14,9 @@
 class HidrawIo;
 
 // One hidraw node as a HID device. Its I/O thread runs while it is open; the report id is stripped from
-// every delivered report, and reports of the collections the operating system keeps for itself (the
-// generic-desktop mouse and keyboard) are never delivered, as a browser's HID access does.
+// every delivered report, and input reports of the collections the operating system keeps for itself
+// (pointers, mice, keyboards, keypads, system controls) are never delivered, as a browser's HID access
+// does; output and feature reports go to every collection.
 class HidrawDevice final : public HidDevice {
     Q_OBJECT
 
@@ -38,9 +39,6 @@ public:
 
     // The node is gone: pending and later requests fail, the I/O thread ends.
     void detach();
-
-    // The collections the operating system keeps for itself.
-    static bool isProtected(const HidCollection& collection);
 
 signals:
     // The node failed while open, before (or instead of) the system's removal notice.

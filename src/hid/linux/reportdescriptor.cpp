@@ -1,5 +1,7 @@
 #include "hid/linux/reportdescriptor.h"
 
+#include "hid/hiddevicetype.h"
+
 #include <array>
 #include <vector>
 
@@ -9,6 +11,14 @@ namespace {
 constexpr int MaxCollectionDepth = 32;
 constexpr std::size_t MaxGlobalStackDepth = 16;
 constexpr quint32 MaxReportId = 255;
+
+// Generic Desktop usages the operating system keeps for itself beside the pointing devices and
+// keyboards: System Control with the system usages after it (power, sleep, menus, restarts), and System
+// Dock to System Display Swap.
+constexpr int SystemControlFirst = 0x80;
+constexpr int SystemControlLast = 0x8F;
+constexpr int SystemDisplayFirst = 0xA0;
+constexpr int SystemDisplayLast = 0xB7;
 
 constexpr quint8 LongItemPrefix = 0xFE;
 constexpr qsizetype LongItemHeaderSize = 3;
@@ -33,6 +43,8 @@ constexpr int Pop = 0xB;
 
 namespace LocalTag {
 constexpr int Usage = 0x0;
+constexpr int UsageMinimum = 0x1;
+constexpr int UsageMaximum = 0x2;
 } // namespace LocalTag
 
 struct ShortItem {
@@ -40,13 +52,6 @@ struct ShortItem {
     int tag = 0;
     qsizetype dataSize = 0;
     quint32 data = 0;
-};
-
-// A four-byte usage carries its page in the high half; a shorter one takes the Usage Page in effect at the
-// main item, even one declared after the usage.
-struct Usage {
-    quint32 value = 0;
-    bool extended = false;
 };
 
 struct GlobalState {
@@ -58,18 +63,21 @@ struct ParseState {
     ReportDescriptor result;
     GlobalState global;
     std::vector<GlobalState> pushed;
-    std::optional<Usage> firstUsage; // the only local a collection needs
+    // A collection is opened with the first usage of its local usage list, the only local it needs. A
+    // Usage Minimum joins the list only once its Usage Maximum closes a non-empty range.
+    std::optional<HidCollection> firstUsage;
+    std::optional<HidCollection> usageMinimum;
     int depth = 0;
 };
 
 using ReportIds = QList<int> ReportDescriptor::Collection::*;
 
-HidCollection resolve(const std::optional<Usage>& usage, int usagePage) {
-    if (!usage)
-        return {};
-    if (usage->extended)
-        return {int(usage->value >> 16), int(usage->value & 0xFFFF)};
-    return {usagePage, int(usage->value)};
+// A four-byte usage carries its page in the high half; a shorter one takes the Usage Page in force when
+// it is read, so a later Usage Page item does not reach back to it.
+HidCollection usageOf(const ShortItem& item, int usagePage) {
+    if (item.dataSize == 4)
+        return {int(item.data >> 16), int(item.data & 0xFFFF)};
+    return {usagePage, int(item.data)};
 }
 
 void addReportId(ParseState& state, ReportIds ids) {
@@ -86,7 +94,7 @@ QString applyMain(ParseState& state, const ShortItem& item) {
         if (state.depth == MaxCollectionDepth)
             return QStringLiteral("collections nested deeper than %1").arg(MaxCollectionDepth);
         if (state.depth == 0)
-            state.result.collections.append({resolve(state.firstUsage, state.global.usagePage), {}, {}, {}});
+            state.result.collections.append({state.firstUsage.value_or(HidCollection{}), {}, {}, {}});
         ++state.depth;
         break;
     case MainTag::EndCollection:
@@ -105,6 +113,7 @@ QString applyMain(ParseState& state, const ShortItem& item) {
         break;
     }
     state.firstUsage.reset();
+    state.usageMinimum.reset();
     return {};
 }
 
@@ -135,8 +144,21 @@ QString applyGlobal(ParseState& state, const ShortItem& item) {
 }
 
 void applyLocal(ParseState& state, const ShortItem& item) {
-    if (item.tag == LocalTag::Usage && !state.firstUsage)
-        state.firstUsage = Usage{item.data, item.dataSize == 4};
+    const HidCollection usage = usageOf(item, state.global.usagePage);
+    switch (item.tag) {
+    case LocalTag::Usage:
+        if (!state.firstUsage)
+            state.firstUsage = usage;
+        break;
+    case LocalTag::UsageMinimum:
+        state.usageMinimum = usage;
+        break;
+    case LocalTag::UsageMaximum:
+        if (!state.firstUsage && state.usageMinimum && state.usageMinimum->usage <= usage.usage)
+            state.firstUsage = state.usageMinimum;
+        state.usageMinimum.reset();
+        break;
+    }
 }
 
 QString apply(ParseState& state, const ShortItem& item) {
@@ -215,4 +237,27 @@ std::optional<HidCollection> ReportDescriptor::collectionOfInputReport(int repor
             return collection.usage;
     }
     return std::nullopt;
+}
+
+bool ReportDescriptor::deliversInputReport(int reportId) const {
+    bool declared = false;
+    for (const Collection& collection : collections) {
+        if (!collection.inputReportIds.contains(reportId))
+            continue;
+        if (isProtected(collection.usage))
+            return false;
+        declared = true;
+    }
+    return declared;
+}
+
+bool ReportDescriptor::isProtected(const HidCollection& collection) {
+    if (collection.usagePage == HidUsagePage::Keyboard)
+        return true;
+    if (collection.usagePage != HidUsagePage::GenericDesktop)
+        return false;
+    const int usage = collection.usage;
+    return usage == HidUsage::Pointer || usage == HidUsage::Mouse || usage == HidUsage::Keyboard ||
+           usage == HidUsage::Keypad || (usage >= SystemControlFirst && usage <= SystemControlLast) ||
+           (usage >= SystemDisplayFirst && usage <= SystemDisplayLast);
 }

@@ -33,4 +33,11 @@ struct ReportDescriptor {
     // The first top-level collection that declares this input report; nullopt for an id no collection uses
     // (in an unnumbered descriptor, any id but 0).
     std::optional<HidCollection> collectionOfInputReport(int reportId) const;
+
+    // Whether an input report of this id reaches the program: a collection declares it and no protected
+    // collection does (even if a malformed descriptor declares it for another collection too).
+    bool deliversInputReport(int reportId) const;
+
+    // The collections the operating system keeps for itself.
+    static bool isProtected(const HidCollection& collection);
 };

@@ -27,6 +27,12 @@ void readIds(udev_device* hid, HidDeviceInfo& info) {
     info.productId = productOk ? (product & 0xFFFF) : -1;
 }
 
+// Empty when the HID device does not sit on USB (Bluetooth, I2C) or its USB device has no product string.
+QString usbProduct(udev_device* hid) {
+    udev_device* usbDevice = udev_device_get_parent_with_subsystem_devtype(hid, "usb", "usb_device");
+    return usbDevice ? text(udev_device_get_sysattr_value(usbDevice, "product")) : QString();
+}
+
 int interfaceNumber(udev_device* hid) {
     udev_device* usbInterface = udev_device_get_parent_with_subsystem_devtype(hid, "usb", "usb_interface");
     if (!usbInterface)
@@ -70,13 +76,18 @@ std::optional<HidrawNode> UdevHidrawEnumerator::describe(udev_device* hidraw) {
     node.syspath = text(udev_device_get_syspath(hidraw));
     node.devnode = text(devnode);
     readIds(hid, node.info);
-    node.info.productName = text(udev_device_get_property_value(hid, "HID_NAME"));
+    node.info.productName =
+        productName(usbProduct(hid), text(udev_device_get_property_value(hid, "HID_NAME")));
     node.info.serialNumber = text(udev_device_get_property_value(hid, "HID_UNIQ"));
     node.info.interfaceNumber = interfaceNumber(hid);
     QFile descriptor(text(udev_device_get_syspath(hid)) + QStringLiteral("/report_descriptor"));
     if (descriptor.open(QIODevice::ReadOnly))
         node.reportDescriptor = descriptor.readAll();
     return node;
+}
+
+QString UdevHidrawEnumerator::productName(const QString& usbProduct, const QString& hidName) {
+    return usbProduct.isEmpty() ? hidName : usbProduct;
 }
 
 QList<HidrawNode> UdevHidrawEnumerator::enumerate() {

@@ -24,6 +24,11 @@ public:
     // tells too little to be used (no HID parent).
     static std::optional<HidrawNode> describe(udev_device* hidraw);
 
+    // The name the device is known by everywhere (listings, the stores' keys, exported files): the product
+    // string the device reports, which its USB device's "product" attribute holds. The kernel's HID_NAME
+    // puts the maker's string before it, so it serves only where there is no USB product string.
+    static QString productName(const QString& usbProduct, const QString& hidName);
+
 private:
     void receive();
 
