@@ -93,8 +93,14 @@ void ReportDescriptorTest::parses_data() {
     QTest::newRow("consumer and system") << ConsumerAndSystem << "c:1 in[3]; 1:80 in[4]" << true;
     QTest::newRow("empty") << QByteArray() << "" << false;
 
-    QTest::newRow("usage page declared after the usage does not reach back")
-        << hex("09 02 05 01 A1 01 C0") << "0:2" << false;
+    QTest::newRow("usage page declared after the usage reaches back to it")
+        << hex("09 02 05 01 A1 01 C0") << "1:2" << false;
+    QTest::newRow("a page after every usage reaches back to all of them")
+        << hex("05 01 09 02 05 0C 09 01 05 09 A1 01 C0") << "9:2" << false;
+    QTest::newRow("a later page stops at the last usage read under it")
+        << hex("05 01 09 02 05 0C 09 01 05 01 09 06 A1 01 C0") << "1:2" << false;
+    QTest::newRow("a later page leaves an extended usage alone")
+        << hex("0B 02 00 01 00 05 0C A1 01 C0") << "1:2" << false;
     QTest::newRow("each usage keeps the page in force when it was read")
         << hex("05 01 09 02 05 0C 09 01 A1 01 85 01 81 02 C0") << "1:2 in[1]" << true;
     QTest::newRow("a page change before the first usage counts")

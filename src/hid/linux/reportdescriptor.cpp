@@ -2,6 +2,8 @@
 
 #include "hid/hiddevicetype.h"
 
+#include <QSet>
+
 #include <array>
 #include <vector>
 
@@ -54,6 +56,11 @@ struct ShortItem {
     quint32 data = 0;
 };
 
+struct LocalUsage {
+    HidCollection usage;
+    bool extended = false; // four bytes, its page its own
+};
+
 struct GlobalState {
     int usagePage = 0;
     int reportId = 0;
@@ -65,19 +72,33 @@ struct ParseState {
     std::vector<GlobalState> pushed;
     // A collection is opened with the first usage of its local usage list, the only local it needs. A
     // Usage Minimum joins the list only once its Usage Maximum closes a non-empty range.
-    std::optional<HidCollection> firstUsage;
-    std::optional<HidCollection> usageMinimum;
+    std::optional<LocalUsage> firstUsage;
+    std::optional<LocalUsage> usageMinimum;
+    // The pages the short usages of the list were read under.
+    QSet<int> shortUsagePages;
     int depth = 0;
 };
 
 using ReportIds = QList<int> ReportDescriptor::Collection::*;
 
 // A four-byte usage carries its page in the high half; a shorter one takes the Usage Page in force when
-// it is read, so a later Usage Page item does not reach back to it.
-HidCollection usageOf(const ShortItem& item, int usagePage) {
+// it is read.
+LocalUsage usageOf(const ShortItem& item, int usagePage) {
     if (item.dataSize == 4)
-        return {int(item.data >> 16), int(item.data & 0xFFFF)};
-    return {usagePage, int(item.data)};
+        return {{int(item.data >> 16), int(item.data & 0xFFFF)}, true};
+    return {{usagePage, int(item.data)}, false};
+}
+
+// The usage a collection opened now takes. As the kernel does, the Usage Page in force at the main item
+// also goes to the short usages at the end of the list read under another page, back to the last one read
+// under it: so it reaches the first usage only when no short usage was read under it.
+HidCollection collectionUsage(const ParseState& state) {
+    if (!state.firstUsage)
+        return {};
+    const int page = state.global.usagePage;
+    if (!state.firstUsage->extended && !state.shortUsagePages.contains(page))
+        return {page, state.firstUsage->usage.usage};
+    return state.firstUsage->usage;
 }
 
 void addReportId(ParseState& state, ReportIds ids) {
@@ -94,7 +115,7 @@ QString applyMain(ParseState& state, const ShortItem& item) {
         if (state.depth == MaxCollectionDepth)
             return QStringLiteral("collections nested deeper than %1").arg(MaxCollectionDepth);
         if (state.depth == 0)
-            state.result.collections.append({state.firstUsage.value_or(HidCollection{}), {}, {}, {}});
+            state.result.collections.append({collectionUsage(state), {}, {}, {}});
         ++state.depth;
         break;
     case MainTag::EndCollection:
@@ -114,6 +135,7 @@ QString applyMain(ParseState& state, const ShortItem& item) {
     }
     state.firstUsage.reset();
     state.usageMinimum.reset();
+    state.shortUsagePages.clear();
     return {};
 }
 
@@ -143,19 +165,25 @@ QString applyGlobal(ParseState& state, const ShortItem& item) {
     return {};
 }
 
+void addUsage(ParseState& state, const LocalUsage& usage) {
+    if (!state.firstUsage)
+        state.firstUsage = usage;
+    if (!usage.extended)
+        state.shortUsagePages.insert(usage.usage.usagePage);
+}
+
 void applyLocal(ParseState& state, const ShortItem& item) {
-    const HidCollection usage = usageOf(item, state.global.usagePage);
+    const LocalUsage usage = usageOf(item, state.global.usagePage);
     switch (item.tag) {
     case LocalTag::Usage:
-        if (!state.firstUsage)
-            state.firstUsage = usage;
+        addUsage(state, usage);
         break;
     case LocalTag::UsageMinimum:
         state.usageMinimum = usage;
         break;
     case LocalTag::UsageMaximum:
-        if (!state.firstUsage && state.usageMinimum && state.usageMinimum->usage <= usage.usage)
-            state.firstUsage = state.usageMinimum;
+        if (state.usageMinimum && state.usageMinimum->usage.usage <= usage.usage.usage)
+            addUsage(state, *state.usageMinimum);
         state.usageMinimum.reset();
         break;
     }
