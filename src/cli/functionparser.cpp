@@ -71,7 +71,7 @@ std::variant<ButtonAssignment, QString> FunctionParser::parse(const QString& tex
         bool ok = false;
         const int index = number.toInt(&ok, 10);
         if (!ok || index >= macros.size())
-            return noSuchMacro(number);
+            return noSuchMacro(ok ? QString::number(index) : number);
         return ButtonAssignment::fromMacro(index, macros.at(index));
     }
 

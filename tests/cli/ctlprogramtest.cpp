@@ -380,8 +380,9 @@ void CtlProgramTest::refusalsChangeNothing_data() {
     QTest::newRow("unknown function") << QStringList{u"buttons"_s, u"set"_s, u"1"_s, u"teleport"_s}
                                       << u"unknown function 'teleport'; give a catalogue name, macro:N or "
                                          "TYPE/CODE1/CODE2/CODE3"_s;
-    QTest::newRow("profile file not JSON") << QStringList{u"profile"_s, u"import"_s, u"@garbage.json"_s}
-                                           << u"@garbage.json: the file is not a JSON text"_s;
+    QTest::newRow("profile file not JSON")
+        << QStringList{u"profile"_s, u"import"_s, u"@garbage.json"_s}
+        << u"@garbage.json: the file is not a JSON text, or holds only null"_s;
     QTest::newRow("profile file of another product")
         << QStringList{u"profile"_s, u"import"_s, u"@dongle.json"_s}
         << u"@dongle.json: the file was exported for another product"_s;

@@ -90,6 +90,7 @@ void FunctionParserTest::refusesWhatNamesNoFunction_data() {
     QTest::newRow("macro beyond the list") << u"macro:2"_s << u"there is no macro 2"_s;
     QTest::newRow("macro without number") << u"macro:x"_s << u"whole number"_s;
     QTest::newRow("macro beyond any list") << u"macro:99999999999"_s << u"there is no macro 99999999999"_s;
+    QTest::newRow("macro with a plus sign") << u"macro:+02"_s << u"there is no macro 2;"_s;
     QTest::newRow("raw macro beyond the list") << u"112/5/0/0"_s << u"there is no macro 5"_s;
     QTest::newRow("raw unknown type") << u"7/0/0/0"_s << u"TYPE 7 is not a function type"_s;
     QTest::newRow("raw byte too large") << u"16/0/300/0"_s << u"CODE2 300 is out of range"_s;
