@@ -8,6 +8,7 @@
 #include "cli/macrotypes.h"
 #include "cli/recordviews.h"
 #include "cli/refusalmessages.h"
+#include "cli/terminaltext.h"
 #include "cli/userfile.h"
 #include "hid/hidregistry.h"
 #include "protocol/macromemoryimage.h"
@@ -63,6 +64,14 @@ bool isMacroCommand(Command command) {
 
 CommandFailure noDevice() {
     return {ExitCode::NoDevice, QStringLiteral("no KRV512QX mouse or receiver found")};
+}
+
+// Both imports refuse a file above the limit unread, whatever it holds.
+std::variant<QByteArray, QString> readImport(const QString& path) {
+    auto content = UserFile::read(path, MaxImportFileSize);
+    if (const auto* bytes = std::get_if<QByteArray>(&content); bytes && bytes->size() > MaxImportFileSize)
+        return QStringLiteral("%1: the file is larger than 1 MiB").arg(path);
+    return content;
 }
 
 QString names(const QList<HidDeviceEntry>& devices) {
@@ -390,7 +399,7 @@ CommandResult CommandRunner::uploaded(const MacroUploadResult& result, const QSt
 
 QCoro::Task<CommandResult> CommandRunner::macroImport() {
     const QString path = m_invocation.text;
-    auto content = UserFile::read(path, MaxImportFileSize);
+    auto content = readImport(path);
     if (const auto* error = std::get_if<QString>(&content))
         co_return CommandFailure::refused(*error);
     auto parsed = MacroImportFile::parse(std::get<QByteArray>(content));
@@ -405,9 +414,8 @@ QCoro::Task<CommandResult> CommandRunner::macroImport() {
     if (untilSameKey && !session().hasMacroType4())
         co_return CommandFailure::refused(
             QStringLiteral("%1: macro type %2 needs firmware %3 or later; the mouse has %4")
-                .arg(path)
-                .arg(MacroTypes::UntilSameKey)
-                .arg(DeviceSession::MacroType4Version, session().deviceVersion()));
+                .arg(path, QString::number(MacroTypes::UntilSameKey), DeviceSession::MacroType4Version,
+                     session().deviceVersion()));
     const auto image = MacroMemoryImage::build(session().macro()->macroList() + imported);
     if (const auto* error = std::get_if<MacroMemoryError>(&image))
         co_return CommandFailure::refused(RefusalMessages::macroMemory(*error));
@@ -490,13 +498,14 @@ CommandResult CommandRunner::profileExport() const {
         ProfileExportFile::content(session().deviceName(), session().profile()->profiles().at(position));
     if (const auto error = UserFile::write(path, content))
         return CommandFailure::refused(*error);
-    return CommandOutput{QJsonObject{{QStringLiteral("profile"), position}, {QStringLiteral("file"), path}},
-                         QStringLiteral("profile %1 written to %2\n").arg(position).arg(path)};
+    return CommandOutput{
+        QJsonObject{{QStringLiteral("profile"), position}, {QStringLiteral("file"), path}},
+        QStringLiteral("profile %1 written to %2\n").arg(position).arg(TerminalText::escaped(path))};
 }
 
 CommandResult CommandRunner::profileImport() {
     const QString path = m_invocation.text;
-    auto content = UserFile::read(path, MaxImportFileSize);
+    auto content = readImport(path);
     if (const auto* error = std::get_if<QString>(&content))
         return CommandFailure::refused(*error);
     const ImportOutcome outcome = ProfileActions::importFile(session(), std::get<QByteArray>(content));

@@ -99,9 +99,11 @@ QList<CommandDefinition> makeTable() {
              "Appends the macros of FILE, a JSON array of macro records\n"
              "  [{\"name\": \"...\", \"type\": 0, \"actions\": [{\"type\": 1, \"webCode\": \"KeyA\",\n"
              "    \"action\": \"keydown\"}, {\"type\": 2, \"delay\": 50}, ...]}, ...]\n"
-             "to the stored list, then writes the whole list into the mouse's macro memory. Macro types:\n"
-             "0, 2, 3, 4; action types: 1 key, 2 delay, 3 mouse button. Nothing is stored when the file\n"
-             "is not such an array or the list would pass 32 macros or the mouse's memory.")},
+             "to the stored list, then writes the whole list into the mouse's macro memory. Names are 1\n"
+             "to 20 characters without control characters; macro types: 0, 2, 3, 4; action types: 1 key\n"
+             "(a webCode the mouse has a key for), 2 delay, 3 mouse button (webCode 0 left, 1 middle,\n"
+             "2 right, 3 back, 4 forward). Nothing is stored when the file is not such an array, is\n"
+             "above 1 MiB, or the list would pass 32 macros or the mouse's memory.")},
         {Command::ProfileList,
          words("profile list"),
          Operands::None,

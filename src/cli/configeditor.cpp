@@ -44,10 +44,6 @@ const QList<FieldRule>& performanceRules() {
     return rules;
 }
 
-QString assignmentText(const FieldAssignment& assignment) {
-    return assignment.field + QLatin1Char('=') + QString::number(assignment.value);
-}
-
 } // namespace
 
 ConfigEditor::ConfigEditor(Context context) : m_context(std::move(context)) {}
@@ -69,7 +65,8 @@ std::variant<MouseConfig, CommandFailure> ConfigEditor::applyOne(const MouseConf
     if (const QRegularExpressionMatch match = levelField.match(assignment.field); match.hasMatch())
         return levelValue(config, assignment, match.captured(1).toInt() - 1);
     if (assignment.field == QLatin1String("dpi_index")) {
-        auto selected = selectLevel(config, assignment, assignment.value);
+        // A number beyond any int is beyond the levels too.
+        auto selected = selectLevel(config, assignment, assignment.value.value_or(-1));
         if (const auto* failure = std::get_if<CommandFailure>(&selected))
             return *failure;
         return *std::get<DpiTabChange>(selected).commit;
@@ -78,10 +75,12 @@ std::variant<MouseConfig, CommandFailure> ConfigEditor::applyOne(const MouseConf
     for (const FieldRule& rule : performanceRules()) {
         if (rule.field != assignment.field)
             continue;
-        const ConfigEdit edited = rule.edit(config, assignment.value, m_context.connectMode);
+        const ConfigEdit edited = assignment.value
+                                      ? rule.edit(config, *assignment.value, m_context.connectMode)
+                                      : ConfigEdit(EditRefusal::OutOfRange);
         if (const auto* refusal = std::get_if<EditRefusal>(&edited))
             return CommandFailure::refused(QStringLiteral("%1: %2").arg(
-                assignmentText(assignment), RefusalMessages::configRefusal(*refusal, rule.range)));
+                assignment.text(), RefusalMessages::configRefusal(*refusal, rule.range)));
         return std::get<MouseConfig>(edited);
     }
 
@@ -101,21 +100,26 @@ ConfigEditor::selectLevel(const MouseConfig& config, const FieldAssignment& assi
         return std::get<DpiTabChange>(std::move(chosen));
     const int shown = state.shownCount();
     if (assignment.field == QLatin1String("dpi_index"))
-        return CommandFailure::refused(QStringLiteral("%1: the level in use must be 0 to %2")
-                                           .arg(assignmentText(assignment))
-                                           .arg(shown - 1));
+        return CommandFailure::refused(
+            QStringLiteral("%1: the level in use must be 0 to %2").arg(assignment.text()).arg(shown - 1));
     return CommandFailure::refused(QStringLiteral("%1: level %2 is not shown; the mouse shows levels 1 to %3")
-                                       .arg(assignmentText(assignment))
+                                       .arg(assignment.text())
                                        .arg(level + 1)
                                        .arg(shown));
 }
 
 std::variant<MouseConfig, CommandFailure>
 ConfigEditor::levelValue(const MouseConfig& config, const FieldAssignment& assignment, int level) const {
+    // The slider brings a value into the model's range; a number too large for any field is refused
+    // rather than taken for the range's end.
+    if (!assignment.value)
+        return CommandFailure::refused(QStringLiteral("%1: out of range; the model's DPI range is %2 to %3")
+                                           .arg(assignment.text(), QString::number(m_context.range.min),
+                                                QString::number(m_context.range.max)));
     // The DPI tab edits a level's value by selecting the level, then moving the slider.
     auto selected = selectLevel(config, assignment, level);
     if (const auto* failure = std::get_if<CommandFailure>(&selected))
         return *failure;
     const DpiTabChange& change = std::get<DpiTabChange>(selected);
-    return *commitDpiValue(change.state, assignment.value, change.commit).commit;
+    return *commitDpiValue(change.state, *assignment.value, change.commit).commit;
 }

@@ -1,5 +1,6 @@
 #include "cli/functionparser.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -16,30 +17,39 @@ constexpr std::array KnownTypes{ButtonFunctionType::Keyboard,      ButtonFunctio
                                 ButtonFunctionType::MouseFunction, ButtonFunctionType::Consumer,
                                 ButtonFunctionType::Macro,         ButtonFunctionType::Dpi};
 
-std::optional<quint8> byteOf(const QString& text) {
+constexpr std::array ByteNames{"TYPE", "CODE1", "CODE2", "CODE3"};
+
+// The part's byte, or why it is none.
+std::variant<quint8, QString> byteOf(const QString& text, const char* name) {
+    static const QRegularExpression number(QStringLiteral("^([+-]?[0-9]+|0[xX][0-9a-fA-F]+)$"));
+    if (!number.match(text).hasMatch())
+        return QStringLiteral("%1 %2 is not a number; give TYPE/CODE1/CODE2/CODE3 in decimal or 0x hex")
+            .arg(QLatin1String(name), text);
     bool ok = false;
     const bool hex = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive);
     const uint value = hex ? text.mid(2).toUInt(&ok, 16) : text.toUInt(&ok, 10);
     if (!ok || value > 255)
-        return std::nullopt;
+        return QStringLiteral("%1 %2 is out of range: each of TYPE/CODE1/CODE2/CODE3 is a byte, 0 to 255")
+            .arg(QLatin1String(name), text);
     return quint8(value);
 }
 
-std::optional<std::array<quint8, 4>> rawBytes(const QString& text) {
+// Four parts separated by slashes are the raw form: no catalogue name has three slashes.
+std::optional<std::variant<std::array<quint8, 4>, QString>> rawBytes(const QString& text) {
     const QStringList parts = text.split(QLatin1Char('/'));
-    if (parts.size() != 4)
+    if (parts.size() != int(ByteNames.size()))
         return std::nullopt;
     std::array<quint8, 4> bytes{};
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const std::optional<quint8> byte = byteOf(parts.at(i).trimmed());
-        if (!byte)
-            return std::nullopt;
-        bytes[size_t(i)] = *byte;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = byteOf(parts.at(qsizetype(i)).trimmed(), ByteNames.at(i));
+        if (const auto* error = std::get_if<QString>(&byte))
+            return *error;
+        bytes.at(i) = std::get<quint8>(byte);
     }
     return bytes;
 }
 
-QString noSuchMacro(int index) {
+QString noSuchMacro(const QString& index) {
     return QStringLiteral("there is no macro %1; 'macro list' lists them").arg(index);
 }
 
@@ -54,17 +64,22 @@ std::variant<ButtonAssignment, QString> FunctionParser::parse(const QString& tex
                                                               const QList<MacroRecord>& macros) const {
     const QString macroPrefix = QStringLiteral("macro:");
     if (text.startsWith(macroPrefix, Qt::CaseInsensitive)) {
-        bool ok = false;
-        const int index = text.mid(macroPrefix.size()).toInt(&ok, 10);
-        if (!ok || index < 0)
+        static const QRegularExpression digits(QStringLiteral("^\\+?[0-9]+$"));
+        const QString number = text.mid(macroPrefix.size());
+        if (!digits.match(number).hasMatch())
             return QStringLiteral("macro:N needs a whole number N from 0, got '%1'").arg(text);
-        if (index >= macros.size())
-            return noSuchMacro(index);
+        bool ok = false;
+        const int index = number.toInt(&ok, 10);
+        if (!ok || index >= macros.size())
+            return noSuchMacro(ok ? QString::number(index) : number);
         return ButtonAssignment::fromMacro(index, macros.at(index));
     }
 
-    if (const auto bytes = rawBytes(text)) {
-        const ButtonFunction function{(*bytes)[0], (*bytes)[1], (*bytes)[2], (*bytes)[3]};
+    if (const auto raw = rawBytes(text)) {
+        if (const auto* error = std::get_if<QString>(&*raw))
+            return *error;
+        const auto& bytes = std::get<std::array<quint8, 4>>(*raw);
+        const ButtonFunction function{bytes[0], bytes[1], bytes[2], bytes[3]};
         const bool known =
             std::any_of(KnownTypes.begin(), KnownTypes.end(),
                         [&function](ButtonFunctionType type) { return function.hasType(type); });
@@ -72,7 +87,7 @@ std::variant<ButtonAssignment, QString> FunctionParser::parse(const QString& tex
             return QStringLiteral("TYPE %1 is not a function type; use 16, 32, 33, 48, 112 or 240")
                 .arg(function.type);
         if (function.hasType(ButtonFunctionType::Macro) && function.code1 >= macros.size())
-            return noSuchMacro(function.code1);
+            return noSuchMacro(QString::number(function.code1));
         return ButtonAssignment::fromFunction(m_catalogue, m_systemKeyList, macros, function, m_translate);
     }
 

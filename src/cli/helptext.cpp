@@ -27,7 +27,8 @@ QString optionsText() {
         "                   output report, its report id first, or \"< \" and the data bytes of an input\n"
         "                   report; bytes as two lowercase hex digits separated by spaces\n"
         "  --json           print results as JSON on stdout instead of aligned text\n"
-        "  --help           this help; after a command, the command's help\n");
+        "  --help           this help; after a command, the command's help\n"
+        "  --               ends the options, so that a value may start with '-'\n");
 }
 
 QString exitText() {

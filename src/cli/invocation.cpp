@@ -3,6 +3,8 @@
 #include "cli/commandtable.h"
 #include "cli/helptext.h"
 
+#include <QRegularExpression>
+
 #include <limits>
 
 namespace {
@@ -23,18 +25,21 @@ QString numberName(const CommandDefinition& definition) {
     return name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
 }
 
-// A lone "-" and negative numbers are operands, so that "-1" is refused as a position, not as an option.
+// A lone "-" and a minus before a digit are operands, so that "-1" is refused as a position, not as an
+// option, and "-16/0/0/0" reaches the function's check of its bytes.
 bool isOption(const QString& argument) {
-    bool number = false;
-    argument.toInt(&number, 10);
-    return argument.startsWith(QLatin1Char('-')) && argument.size() > 1 && !number;
+    return argument.startsWith(QLatin1Char('-')) && argument.size() > 1 && !argument.at(1).isDigit();
 }
 
-std::optional<int> wholeNumber(const QString& text) {
+// The position, or why the text is none.
+std::variant<int, QString> position(const QString& text) {
+    static const QRegularExpression digits(QStringLiteral("^\\+?[0-9]+$"));
+    if (!digits.match(text).hasMatch())
+        return QStringLiteral("must be a whole number from 0");
     bool ok = false;
     const int number = text.toInt(&ok, 10);
-    if (!ok || number < 0)
-        return std::nullopt;
+    if (!ok)
+        return QStringLiteral("%1 is larger than any position").arg(text);
     return number;
 }
 
@@ -78,10 +83,11 @@ std::optional<CommandFailure> takeOperands(Invocation& invocation, const QString
     }
     QStringList rest = operands;
     if (shape.numberFirst && !rest.isEmpty()) {
-        invocation.number = wholeNumber(rest.takeFirst());
-        if (!invocation.number)
-            return usage(QStringLiteral("%1 must be a whole number from 0; usage: %2")
-                             .arg(numberName(definition), HelpText::usageLine(definition)));
+        const auto number = position(rest.takeFirst());
+        if (const auto* fault = std::get_if<QString>(&number))
+            return usage(QStringLiteral("%1 %2; usage: %3")
+                             .arg(numberName(definition), *fault, HelpText::usageLine(definition)));
+        invocation.number = std::get<int>(number);
     }
     if (!rest.isEmpty())
         invocation.text = rest.first();
@@ -125,7 +131,9 @@ std::variant<Invocation, CommandFailure> Invocation::parse(const QStringList& ar
                     value;
             }
         } else {
-            return usage(QStringLiteral("unknown option %1; see --help").arg(argument));
+            return usage(
+                QStringLiteral("unknown option %1; see --help (a value that starts with '-' goes after --)")
+                    .arg(argument));
         }
     }
 

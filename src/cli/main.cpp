@@ -3,6 +3,7 @@
 #include "cli/helptext.h"
 #include "cli/invocation.h"
 #include "cli/settingsreport.h"
+#include "cli/terminaltext.h"
 #include "session/applicationidentity.h"
 #include "session/settingsstore.h"
 
@@ -24,9 +25,9 @@ void writeTo(FILE* stream, const QString& text) {
     std::fflush(stream);
 }
 
-// One line on stderr, named after the program.
+// Messages quote names and paths, which may hold control characters; the terminal shows them escaped.
 void complain(const QString& message) {
-    writeTo(stderr, QStringLiteral("krv512qx-ctl: %1\n").arg(message));
+    writeTo(stderr, QStringLiteral("krv512qx-ctl: %1\n").arg(TerminalText::escaped(message)));
 }
 
 int fail(const CommandFailure& failure) {

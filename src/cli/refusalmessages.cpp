@@ -35,7 +35,7 @@ QString RefusalMessages::configRefusal(EditRefusal refusal, const QString& range
 
 QString RefusalMessages::import(const ImportRefusal& refusal) {
     if (refusal.descriptionKey == QLatin1String("failTypeError"))
-        return QStringLiteral("the file is not a JSON text");
+        return QStringLiteral("the file is not a JSON text, or holds only null");
     if (refusal.descriptionKey == QLatin1String("maxLimit"))
         return profilesFull();
     if (refusal.toastKey == QLatin1String("notApplicable"))

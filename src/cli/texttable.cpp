@@ -1,6 +1,15 @@
 #include "cli/texttable.h"
 
+#include "cli/terminaltext.h"
+
 #include <algorithm>
+
+void TextTable::addRow(const QStringList& cells) {
+    QStringList shown;
+    for (const QString& cell : cells)
+        shown.append(TerminalText::escaped(cell));
+    m_rows.append(shown);
+}
 
 QString TextTable::render() const {
     QList<qsizetype> widths;

@@ -3,23 +3,30 @@
 #include "keys/keytables.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace {
 
 constexpr int DefaultDelay = 10; // a delay step whose time was never entered
 
-// The platform's button numbers (0 main, 1 middle, 2 secondary, 3 back, 4 forward) as the mouse's
-// button bits; anything unknown plays the main button.
-quint8 mouseButtonBit(const QString& webCode) {
-    if (webCode == QLatin1String("1"))
-        return 0x04;
-    if (webCode == QLatin1String("2"))
-        return 0x02;
-    if (webCode == QLatin1String("3"))
-        return 0x08;
-    if (webCode == QLatin1String("4"))
-        return 0x10;
-    return 0x01;
+struct ButtonBit {
+    QLatin1String webCode;
+    quint8 bit;
+};
+
+// The platform's button numbers and the mouse's button bits; the first is the main button.
+constexpr std::array ButtonBits{ButtonBit{QLatin1String("0"), 0x01}, ButtonBit{QLatin1String("1"), 0x04},
+                                ButtonBit{QLatin1String("2"), 0x02}, ButtonBit{QLatin1String("3"), 0x08},
+                                ButtonBit{QLatin1String("4"), 0x10}};
+
+std::optional<quint8> buttonBit(const QString& webCode) {
+    const auto found =
+        std::find_if(ButtonBits.begin(), ButtonBits.end(),
+                     [&webCode](const ButtonBit& button) { return button.webCode == webCode; });
+    if (found == ButtonBits.end())
+        return std::nullopt;
+    return found->bit;
 }
 
 void putWord(QByteArray& bytes, int at, int value) {
@@ -37,7 +44,7 @@ QList<MacroEvent> MacroMemoryImage::eventsOf(const MacroRecord& macro) {
             events.append({getKeyUsage(step.webCode).value_or(0), step.action, 0});
             break;
         case MacroAction::MouseButton:
-            events.append({mouseButtonBit(step.webCode), step.action, 0});
+            events.append({buttonBit(step.webCode).value_or(ButtonBits.front().bit), step.action, 0});
             break;
         case MacroAction::Delay:
             if (!events.isEmpty()) {
@@ -51,6 +58,29 @@ QList<MacroEvent> MacroMemoryImage::eventsOf(const MacroRecord& macro) {
         }
     }
     return events;
+}
+
+const QStringList& MacroMemoryImage::mouseButtons() {
+    static const QStringList codes = [] {
+        QStringList list;
+        for (const ButtonBit& button : ButtonBits)
+            list.append(button.webCode);
+        return list;
+    }();
+    return codes;
+}
+
+bool MacroMemoryImage::playsAsWritten(const MacroAction& action) {
+    switch (action.type) {
+    case MacroAction::Key:
+        return getKeyUsage(action.webCode).has_value();
+    case MacroAction::MouseButton:
+        return buttonBit(action.webCode).has_value();
+    case MacroAction::Delay:
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::variant<QByteArray, MacroMemoryError> MacroMemoryImage::build(const QList<MacroRecord>& macros) {

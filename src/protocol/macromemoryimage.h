@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 
 #include <variant>
 
@@ -25,6 +26,14 @@ public:
     static std::variant<QByteArray, MacroMemoryError> build(const QList<MacroRecord>& macros);
 
     // A macro's key and mouse-button actions as events, each delay action added to the event before it;
-    // a key the mouse has no usage for (or one never captured) is sent as usage 0.
+    // a key the mouse has no usage for (or one never captured) is sent as usage 0, a button it does not
+    // have as its main button.
     static QList<MacroEvent> eventsOf(const MacroRecord& macro);
+
+    // The platform's button numbers the mouse has, as a mouse-button action names them: "0" main,
+    // "1" middle, "2" secondary, "3" back, "4" forward.
+    static const QStringList& mouseButtons();
+    // Whether the mouse plays the action as it is written, rather than as usage 0 or the main button.
+    // Steps the editor never captured are sent all the same; a list from elsewhere is checked first.
+    static bool playsAsWritten(const MacroAction& action);
 };

@@ -9,6 +9,8 @@
 // One macro of a product's macro list. Its type reaches the mouse only through the buttons that call
 // it; the macro memory holds neither name nor type.
 struct MacroRecord {
+    static constexpr qsizetype MaxNameLength = 20; // as the macro editor takes names, in UTF-16 code units
+
     QString name;
     int type = 0;
     QList<MacroAction> actions;

@@ -1,6 +1,7 @@
 #include "cli/commandoutput.h"
 #include "cli/frametrace.h"
 #include "cli/recordviews.h"
+#include "cli/terminaltext.h"
 #include "cli/texttable.h"
 #include "protocol/deviceinfo.h"
 
@@ -16,6 +17,8 @@ class CliFormatTest : public QObject {
 
 private slots:
     void alignsColumns();
+    void escapesControlCharacters_data();
+    void escapesControlCharacters();
     void tracesReportsAsHexLines();
     void showsRecordsAsTextAndJson();
 };
@@ -28,6 +31,32 @@ void CliFormatTest::alignsColumns() {
     QCOMPARE(table.render(), u"INDEX  NAME                   LAST\n"
                              "10     Onboard configuration  x\n"
                              "2                             yz\n"_s);
+}
+
+void CliFormatTest::escapesControlCharacters_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("plain text stays") << u"Game 2 \\ \"x\" ~"_s << u"Game 2 \\ \"x\" ~"_s;
+    QTest::newRow("text beyond ASCII stays")
+        << u"\u914d\u7f6e \u00e9\u00a0\u2028"_s << u"\u914d\u7f6e \u00e9\u00a0\u2028"_s;
+    QTest::newRow("terminal title and clear screen")
+        << u"\x1b]0;owned\x07\x1b[2J"_s << u"\\x1b]0;owned\\x07\\x1b[2J"_s;
+    QTest::newRow("C0 bounds, DEL") << u"\0\x1f\x20\x7f"_s << u"\\x00\\x1f \\x7f"_s;
+    QTest::newRow("line breaks and tab") << u"a\r\nb\tc"_s << u"a\\x0d\\x0ab\\x09c"_s;
+    QTest::newRow("C1 bounds") << u"\x80\x9b\x9f"_s << u"\\x80\\x9b\\x9f"_s;
+}
+
+void CliFormatTest::escapesControlCharacters() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+
+    QCOMPARE(TerminalText::escaped(text), shown);
+    // Every table cell, so the columns line up on what the terminal shows.
+    TextTable table;
+    table.addRow({text, u"|"_s});
+    table.addRow({QString(), u"|"_s});
+    QCOMPARE(table.render(), shown + u"  |\n"_s + QString(shown.size() + 2, u' ') + u"|\n"_s);
 }
 
 void CliFormatTest::tracesReportsAsHexLines() {

@@ -31,29 +31,35 @@ private slots:
 
 void ConfigEditorTest::readsAssignments_data() {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("field"); // empty: an error is expected
-    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("field");  // empty: an error is expected
+    QTest::addColumn<QVariant>("value"); // invalid when the number is beyond every field
 
-    QTest::newRow("plain") << u"dpi3_value=5000"_s << u"dpi3_value"_s << 5000;
-    QTest::newRow("spaces around") << u" sleep_light = 0 "_s << u"sleep_light"_s << 0;
-    QTest::newRow("negative") << u"scroll_flag=-1"_s << u"scroll_flag"_s << -1;
-    QTest::newRow("no equals") << u"sleep_light"_s << QString() << 0;
-    QTest::newRow("no field") << u"=4"_s << QString() << 0;
-    QTest::newRow("not a number") << u"sleep_light=ten"_s << QString() << 0;
-    QTest::newRow("fraction") << u"dpi1_value=800.5"_s << QString() << 0;
+    QTest::newRow("plain") << u"dpi3_value=5000"_s << u"dpi3_value"_s << QVariant(5000);
+    QTest::newRow("spaces around") << u" sleep_light = 0 "_s << u"sleep_light"_s << QVariant(0);
+    QTest::newRow("negative") << u"scroll_flag=-1"_s << u"scroll_flag"_s << QVariant(-1);
+    QTest::newRow("no equals") << u"sleep_light"_s << QString() << QVariant(0);
+    QTest::newRow("no field") << u"=4"_s << QString() << QVariant(0);
+    QTest::newRow("not a number") << u"sleep_light=ten"_s << QString() << QVariant(0);
+    QTest::newRow("fraction") << u"dpi1_value=800.5"_s << QString() << QVariant(0);
+    QTest::newRow("plus sign") << u"sleep_light=+5"_s << u"sleep_light"_s << QVariant(5);
+    QTest::newRow("beyond any field") << u"dpi1_value=99999999999"_s << u"dpi1_value"_s << QVariant();
 }
 
 void ConfigEditorTest::readsAssignments() {
     QFETCH(QString, text);
     QFETCH(QString, field);
-    QFETCH(int, value);
+    QFETCH(QVariant, value);
 
     const auto parsed = FieldAssignment::parse(text);
     if (field.isEmpty()) {
         QVERIFY(std::holds_alternative<QString>(parsed));
         return;
     }
-    QCOMPARE(std::get<FieldAssignment>(parsed), (FieldAssignment{field, value}));
+    const auto* assignment = std::get_if<FieldAssignment>(&parsed);
+    QVERIFY(assignment);
+    QCOMPARE(assignment->field, field);
+    QCOMPARE(assignment->value.has_value(), value.isValid());
+    QCOMPARE(assignment->value.value_or(0), value.toInt());
 }
 
 void ConfigEditorTest::editsThroughTheTabsRules_data() {
@@ -103,6 +109,19 @@ void ConfigEditorTest::editsThroughTheTabsRules_data() {
                                              << QJsonObject() << u"lod_value cannot be set"_s;
     QTest::newRow("unknown field") << QStringList{u"colour=1"_s} << true << 6 << QJsonObject()
                                    << u"unknown field colour"_s;
+    // Whole numbers too large for any field are refused with the field's range, not clamped.
+    QTest::newRow("a level's value beyond every range")
+        << QStringList{u"dpi1_value=99999999999"_s} << true << 6 << QJsonObject()
+        << u"dpi1_value=99999999999: out of range; the model's DPI range is 200 to 12000"_s;
+    QTest::newRow("a level's value far below every range")
+        << QStringList{u"dpi2_value=-99999999999999999999999"_s} << true << 6 << QJsonObject()
+        << u"dpi2_value=-99999999999999999999999: out of range; the model's DPI range is 200 to 12000"_s;
+    QTest::newRow("sleep beyond every range")
+        << QStringList{u"sleep_light=4294967296"_s} << true << 6 << QJsonObject()
+        << u"sleep_light=4294967296: out of range, allowed: 0 to 100"_s;
+    QTest::newRow("level in use beyond every range")
+        << QStringList{u"dpi_index=99999999999"_s} << true << 6 << QJsonObject()
+        << u"dpi_index=99999999999: the level in use must be 0 to 5"_s;
 }
 
 void ConfigEditorTest::editsThroughTheTabsRules() {

@@ -6,6 +6,7 @@
 #include "session/profilerecord.h"
 #include "session/profilestore.h"
 #include "session/rules/profileexportfile.h"
+#include "session/rules/profileimport.h"
 #include "session/settingsstore.h"
 
 #include <QDir>
@@ -156,6 +157,7 @@ private slots:
     void macroImportWritesTheWholeMemoryThenCommits();
     void profileActivationSendsButtonsThenConfiguration();
     void factoryResetSendsConfigurationThenButtons();
+    void textOutputShowsControlCharactersEscaped();
     void refusalsChangeNothing_data();
     void refusalsChangeNothing();
     void seventhProfileIsRefused();
@@ -321,6 +323,44 @@ void CtlProgramTest::factoryResetSendsConfigurationThenButtons() {
     QCOMPARE(run.changes(), expected);
 }
 
+void CtlProgramTest::textOutputShowsControlCharactersEscaped() {
+    Rig rig;
+    // A rename takes any name, and another program may store any macro name.
+    const QString title = u"\x1b]0;owned\x07\x1b[2J"_s;
+    const QString shownTitle = u"\\x1b]0;owned\\x07\\x1b[2J"_s;
+    QCOMPARE(rig.run({u"profile"_s, u"create"_s, u"Game"_s}).exitCode, 0);
+    QCOMPARE(rig.run({u"profile"_s, u"rename"_s, u"1"_s, title}).exitCode, 0);
+    const MacroRecord macro{u"M\r\n\x7f\x9b\t\u00e9"_s, 0, {}};
+    SettingsStore(rig.settingsFile())
+        .set(MacroStore::storageKey(Product),
+             QString::fromUtf8(QJsonDocument(QJsonArray{macro.toJson()}).toJson(QJsonDocument::Compact)));
+    const QString shownMacro = u"M\\x0d\\x0a\\x7f\\x9b\\x09\u00e9"_s;
+
+    const auto showsEscaped = [](const Run& run, const QString& shown) {
+        QCOMPARE(run.exitCode, 0);
+        const QString text = QString::fromUtf8(run.out);
+        QVERIFY2(text.contains(shown), qPrintable(text));
+        for (const QChar c : text)
+            QVERIFY2(c == u'\n' || (c >= u' ' && c != u'\x7f' && (c < u'\x80' || c > u'\x9f')),
+                     qPrintable(text));
+    };
+    showsEscaped(rig.run({u"profile"_s, u"list"_s}), shownTitle);
+    showsEscaped(rig.run({u"macro"_s, u"list"_s}), shownMacro);
+    showsEscaped(rig.run({u"macro"_s, u"show"_s, u"0"_s}), shownMacro);
+    // The buttons as the mouse now has them, the macro's name among them.
+    showsEscaped(rig.run({u"buttons"_s, u"set"_s, u"4"_s, u"macro:0"_s}), shownMacro);
+
+    // Messages that quote what was typed.
+    const Run refused = rig.run({u"buttons"_s, u"set"_s, u"1"_s, title});
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(refused.errors, QStringList{u"krv512qx-ctl: unknown function '"_s + shownTitle +
+                                         u"'; give a catalogue name, macro:N or TYPE/CODE1/CODE2/CODE3"_s});
+
+    // JSON keeps the names as they are.
+    const Run json = rig.run({u"--json"_s, u"profile"_s, u"list"_s});
+    QCOMPARE(json.json().array().at(1).toObject().value(u"name"_s).toString(), title);
+}
+
 void CtlProgramTest::refusalsChangeNothing_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
@@ -340,8 +380,9 @@ void CtlProgramTest::refusalsChangeNothing_data() {
     QTest::newRow("unknown function") << QStringList{u"buttons"_s, u"set"_s, u"1"_s, u"teleport"_s}
                                       << u"unknown function 'teleport'; give a catalogue name, macro:N or "
                                          "TYPE/CODE1/CODE2/CODE3"_s;
-    QTest::newRow("profile file not JSON") << QStringList{u"profile"_s, u"import"_s, u"@garbage.json"_s}
-                                           << u"@garbage.json: the file is not a JSON text"_s;
+    QTest::newRow("profile file not JSON")
+        << QStringList{u"profile"_s, u"import"_s, u"@garbage.json"_s}
+        << u"@garbage.json: the file is not a JSON text, or holds only null"_s;
     QTest::newRow("profile file of another product")
         << QStringList{u"profile"_s, u"import"_s, u"@dongle.json"_s}
         << u"@dongle.json: the file was exported for another product"_s;
@@ -350,6 +391,9 @@ void CtlProgramTest::refusalsChangeNothing_data() {
     QTest::newRow("macro type the firmware cannot play")
         << QStringList{u"macro"_s, u"import"_s, u"@sametype.json"_s}
         << u"@sametype.json: macro type 4 needs firmware 2.0.0 or later; the mouse has 1.0.1"_s;
+    QTest::newRow("a path that looks like a placeholder")
+        << QStringList{u"macro"_s, u"import"_s, u"@type%2.json"_s}
+        << u"@type%2.json: macro type 4 needs firmware 2.0.0 or later; the mouse has 1.0.1"_s;
     QTest::newRow("missing file") << QStringList{u"macro"_s, u"import"_s, u"@absent.json"_s}
                                   << u"cannot read @absent.json: No such file or directory"_s;
     QTest::newRow("onboard profile") << QStringList{u"profile"_s, u"rename"_s, u"0"_s, u"Mine"_s}
@@ -365,6 +409,45 @@ void CtlProgramTest::refusalsChangeNothing_data() {
                                    << u"there is no macro 0; 'macro list' lists them"_s;
     QTest::newRow("usage") << QStringList{u"profile"_s, u"rename"_s, u"1"_s}
                            << u"usage: krv512qx-ctl [options] profile rename N NAME"_s;
+
+    // Imports that the mouse would play as something else.
+    QTest::newRow("unknown key code")
+        << QStringList{u"macro"_s, u"import"_s, u"@unknownkey.json"_s}
+        << u"@unknownkey.json: macro 1 (\"Keys\") of the file: action 1: \"KeyZZZ\" is not a known key code"_s;
+    QTest::newRow("mouse button 99")
+        << QStringList{u"macro"_s, u"import"_s, u"@button99.json"_s}
+        << u"@button99.json: macro 0 (\"Clicks\") of the file: action 0: mouse button \"99\" is not one of "
+           "0, 1, 2, 3, 4"_s;
+    QTest::newRow("mouse button -5")
+        << QStringList{u"macro"_s, u"import"_s, u"@buttonminus.json"_s}
+        << u"@buttonminus.json: macro 0 (\"Clicks\") of the file: action 2: mouse button \"-5\" is not one "
+           "of 0, 1, 2, 3, 4"_s;
+    QTest::newRow("macro name too long")
+        << QStringList{u"macro"_s, u"import"_s, u"@longname.json"_s}
+        << u"@longname.json: macro 0 (\"ABCDEFGHIJKLMNOPQRSTU\") of the file: the name must be 1 to 20 "
+           "characters long"_s;
+    QTest::newRow("macro name with control characters")
+        << QStringList{u"macro"_s, u"import"_s, u"@controlname.json"_s}
+        << u"@controlname.json: macro 0 (\"Hi\\x1b[2J\\x00\\x0d\\x0a\") of the file: the name cannot hold "
+           "control characters"_s;
+
+    // Messages that say what is wrong.
+    QTest::newRow("value beyond any field's range")
+        << QStringList{u"config"_s, u"set"_s, u"dpi1_value=99999999999"_s}
+        << u"dpi1_value=99999999999: out of range; the model's DPI range is 200 to 12000"_s;
+    QTest::newRow("byte above 255") << QStringList{u"buttons"_s, u"set"_s, u"4"_s, u"256/0/0/0"_s}
+                                    << u"TYPE 256 is out of range: each of TYPE/CODE1/CODE2/CODE3 is a byte, "
+                                       "0 to 255"_s;
+    QTest::newRow("negative byte") << QStringList{u"buttons"_s, u"set"_s, u"4"_s, u"16/0/-16/0"_s}
+                                   << u"CODE2 -16 is out of range: each of TYPE/CODE1/CODE2/CODE3 is a byte, "
+                                      "0 to 255"_s;
+    QTest::newRow("negative first byte") << QStringList{u"buttons"_s, u"set"_s, u"4"_s, u"-16/0/0/0"_s}
+                                         << u"TYPE -16 is out of range: each of TYPE/CODE1/CODE2/CODE3 is a "
+                                            "byte, 0 to 255"_s;
+    QTest::newRow("profile file above 1 MiB") << QStringList{u"profile"_s, u"import"_s, u"@big.json"_s}
+                                              << u"@big.json: the file is larger than 1 MiB"_s;
+    QTest::newRow("macro file above 1 MiB") << QStringList{u"macro"_s, u"import"_s, u"@bigmacros.json"_s}
+                                            << u"@bigmacros.json: the file is larger than 1 MiB"_s;
 }
 
 void CtlProgramTest::refusalsChangeNothing() {
@@ -377,6 +460,21 @@ void CtlProgramTest::refusalsChangeNothing() {
               ProfileExportFile::content(u"USB DONGLE"_s, ProfileStore::defaultProfiles().at(0)));
     rig.write(u"object.json"_s, R"({"name": "Hello", "type": 0, "actions": []})");
     rig.write(u"sametype.json"_s, R"([{"name": "Hello", "type": 4, "actions": []}])");
+    rig.write(u"type%2.json"_s, R"([{"name": "Hello", "type": 4, "actions": []}])");
+    rig.write(u"unknownkey.json"_s, R"([{"name": "Empty", "type": 0, "actions": []},
+        {"name": "Keys", "type": 0, "actions": [{"type": 1, "webCode": "KeyA", "action": "keydown"},
+                                                {"type": 1, "webCode": "KeyZZZ", "action": "keyup"}]}])");
+    rig.write(u"button99.json"_s, R"([{"name": "Clicks", "type": 0, "actions": [
+        {"type": 3, "webCode": "99", "action": "mousedown"}]}])");
+    rig.write(u"buttonminus.json"_s, R"([{"name": "Clicks", "type": 0, "actions": [
+        {"type": 3, "webCode": 4, "action": "mousedown"}, {"type": 2, "delay": 20},
+        {"type": 3, "webCode": -5, "action": "mouseup"}]}])");
+    rig.write(u"longname.json"_s, R"([{"name": "ABCDEFGHIJKLMNOPQRSTU", "type": 0, "actions": []}])");
+    rig.write(u"controlname.json"_s, R"([{"name": "Hi\u001b[2J\u0000\r\n", "type": 0, "actions": []}])");
+    // An exported profile that would read well but for its size.
+    rig.write(u"big.json"_s, ProfileExportFile::content(Product, ProfileStore::defaultProfiles().at(0)) +
+                                 QByteArray(MaxImportFileSize, ' '));
+    rig.write(u"bigmacros.json"_s, macroFile() + QByteArray(MaxImportFileSize, ' '));
     // A second profile in use, so that deleting it is the only refusal.
     QCOMPARE(rig.run({u"profile"_s, u"create"_s, u"Game"_s}).exitCode, 0);
     QCOMPARE(rig.run({u"profile"_s, u"activate"_s, u"1"_s}).exitCode, 0);

@@ -89,9 +89,17 @@ void FunctionParserTest::refusesWhatNamesNoFunction_data() {
     QTest::newRow("unknown name") << u"teleport"_s << u"unknown function 'teleport'"_s;
     QTest::newRow("macro beyond the list") << u"macro:2"_s << u"there is no macro 2"_s;
     QTest::newRow("macro without number") << u"macro:x"_s << u"whole number"_s;
+    QTest::newRow("macro beyond any list") << u"macro:99999999999"_s << u"there is no macro 99999999999"_s;
+    QTest::newRow("macro with a plus sign") << u"macro:+02"_s << u"there is no macro 2;"_s;
     QTest::newRow("raw macro beyond the list") << u"112/5/0/0"_s << u"there is no macro 5"_s;
     QTest::newRow("raw unknown type") << u"7/0/0/0"_s << u"TYPE 7 is not a function type"_s;
-    QTest::newRow("raw byte too large") << u"16/0/300/0"_s << u"unknown function"_s;
+    QTest::newRow("raw byte too large") << u"16/0/300/0"_s << u"CODE2 300 is out of range"_s;
+    QTest::newRow("raw type too large") << u"256/0/0/0"_s << u"TYPE 256 is out of range"_s;
+    QTest::newRow("raw negative byte") << u"16/0/0/-1"_s << u"CODE3 -1 is out of range"_s;
+    QTest::newRow("raw hex byte too large")
+        << u"16/0x100/0/0"_s
+        << u"CODE1 0x100 is out of range: each of TYPE/CODE1/CODE2/CODE3 is a byte, 0 to 255"_s;
+    QTest::newRow("raw byte not a number") << u"16/0/x/0"_s << u"CODE2 x is not a number"_s;
     QTest::newRow("three bytes") << u"16/0/4"_s << u"unknown function"_s;
 }
 

@@ -57,6 +57,9 @@ void InvocationTest::acceptsEveryForm_data() {
                                     << int(Command::ProfileExport) << 0 << u"out.json"_s << QStringList();
     QTest::newRow("a name after --") << QStringList{u"profile"_s, u"create"_s, u"--"_s, u"--odd"_s}
                                      << int(Command::ProfileCreate) << -1 << u"--odd"_s << QStringList();
+    QTest::newRow("a value starting with a minus and a digit")
+        << QStringList{u"buttons"_s, u"set"_s, u"4"_s, u"-16/0/0/0"_s} << int(Command::ButtonsSet) << 4
+        << u"-16/0/0/0"_s << QStringList();
     QTest::newRow("factory reset") << QStringList{u"factory-reset"_s, u"--yes"_s}
                                    << int(Command::FactoryReset) << -1 << QString() << QStringList();
 }
@@ -86,6 +89,8 @@ void InvocationTest::refusesMalformedLines_data() {
     QTest::newRow("unknown command") << QStringList{u"dance"_s} << u"unknown command 'dance'"_s;
     QTest::newRow("unknown subcommand") << QStringList{u"profile"_s, u"dance"_s} << u"profile --help"_s;
     QTest::newRow("unknown option") << QStringList{u"--fast"_s, u"list"_s} << u"unknown option --fast"_s;
+    QTest::newRow("a name that looks like an option")
+        << QStringList{u"profile"_s, u"create"_s, u"-x"_s} << u"a value that starts with '-' goes after --"_s;
     QTest::newRow("settings without file")
         << QStringList{u"list"_s, u"--settings"_s} << u"--settings needs"_s;
     QTest::newRow("operand too many") << QStringList{u"info"_s, u"now"_s} << u"usage: krv512qx-ctl"_s;
@@ -113,6 +118,8 @@ void InvocationTest::refusesMalformedLines_data() {
         << u"--fault unplug-after=-1: the number of exchanges must be a whole number from 0"_s;
     QTest::newRow("flag with a value") << QStringList{u"--simulate"_s, u"--fault"_s, u"silent=1"_s, u"info"_s}
                                        << u"--fault silent=1: silent takes no value"_s;
+    QTest::newRow("position beyond any list") << QStringList{u"macro"_s, u"show"_s, u"99999999999"_s}
+                                              << u"N 99999999999 is larger than any position"_s;
     QTest::newRow("reset unconfirmed") << QStringList{u"factory-reset"_s} << u"--yes"_s;
     QTest::newRow("confirmation elsewhere")
         << QStringList{u"profile"_s, u"delete"_s, u"1"_s, u"--yes"_s} << u"only for factory-reset"_s;

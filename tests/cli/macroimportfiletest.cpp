@@ -19,7 +19,9 @@ void MacroImportFileTest::readsMacroRecords() {
             {"id": "kept", "type": 1, "webCode": "KeyH", "action": "keydown"},
             {"type": 2, "delay": 65535, "action": "time"},
             {"type": 3, "webCode": 2, "action": "mouseup"}]},
-        {"name": "Empty", "type": 0, "actions": []}
+        {"name": "ABCDEFGHIJKLMNOPQRST", "type": 0, "actions": [
+            {"type": 1, "webCode": "ShiftRight", "action": "keyup"},
+            {"type": 3, "webCode": "0", "action": "mousedown"}, {"type": 3, "webCode": 4.0, "action": "mouseup"}]}
     ])";
     const auto parsed = MacroImportFile::parse(file);
     const auto* error = std::get_if<QString>(&parsed);
@@ -36,7 +38,9 @@ void MacroImportFileTest::readsMacroRecords() {
     const QString madeId = macros.at(0).actions.at(1).id;
     QCOMPARE(madeId.size(), 36);
     QVERIFY(madeId != macros.at(0).actions.at(2).id);
-    QVERIFY(macros.at(1).actions.isEmpty());
+    // The editor's longest name, and every key and button the mouse plays.
+    QCOMPARE(macros.at(1).name.size(), 20);
+    QCOMPARE(macros.at(1).actions.at(2).webCode, u"4"_s);
 }
 
 void MacroImportFileTest::refusesFilesThatAreNotMacroLists_data() {
@@ -57,7 +61,7 @@ void MacroImportFileTest::refusesFilesThatAreNotMacroLists_data() {
     QTest::newRow("unknown action type")
         << QByteArray(
                R"([{"name": "x", "type": 0, "actions": []}, {"name": "y", "type": 0, "actions": [{"type": 9}]}])")
-        << u"macro 1 of the file: action 0: type must be"_s;
+        << u"macro 1 (\"y\") of the file: action 0: type must be"_s;
     QTest::newRow("key without code")
         << QByteArray(R"([{"name": "x", "type": 0, "actions": [{"type": 1, "action": "keydown"}]}])")
         << u"needs a webCode"_s;
@@ -71,7 +75,36 @@ void MacroImportFileTest::refusesFilesThatAreNotMacroLists_data() {
     QTest::newRow("delay fraction")
         << QByteArray(R"([{"name": "x", "type": 0, "actions": [{"type": 2, "delay": 1.5}]}])")
         << u"whole number"_s;
-    QTest::newRow("larger than 1 MiB") << QByteArray(1024 * 1024 + 1, ' ') << u"larger than 1 MiB"_s;
+    QTest::newRow("unknown key code")
+        << QByteArray(
+               R"([{"name": "Keys", "type": 0, "actions": [{"type": 1, "webCode": "KeyZZZ", "action": "keydown"}]}])")
+        << u"macro 0 (\"Keys\") of the file: action 0: \"KeyZZZ\" is not a known key code"_s;
+    QTest::newRow("key never captured")
+        << QByteArray(
+               R"([{"name": "Keys", "type": 0, "actions": [{"type": 1, "webCode": "", "action": "keydown"}]}])")
+        << u"action 0: \"\" is not a known key code"_s;
+    QTest::newRow("mouse button 5")
+        << QByteArray(
+               R"([{"name": "M", "type": 0, "actions": [{"type": 3, "webCode": 5, "action": "mouseup"}]}])")
+        << u"action 0: mouse button \"5\" is not one of 0, 1, 2, 3, 4"_s;
+    QTest::newRow("mouse button 1.5")
+        << QByteArray(
+               R"([{"name": "M", "type": 0, "actions": [{"type": 3, "webCode": "1.5", "action": "mouseup"}]}])")
+        << u"mouse button \"1.5\" is not one of"_s;
+    QTest::newRow("mouse button by name")
+        << QByteArray(
+               R"([{"name": "M", "type": 0, "actions": [{"type": 3, "webCode": "left", "action": "mouseup"}]}])")
+        << u"mouse button \"left\" is not one of"_s;
+    QTest::newRow("empty name") << QByteArray(R"([{"name": "", "type": 0, "actions": []}])")
+                                << u"macro 0 (\"\") of the file: the name must be 1 to 20 characters long"_s;
+    QTest::newRow("name of 21 characters")
+        << QByteArray(R"([{"name": "ABCDEFGHIJKLMNOPQRSTU", "type": 0, "actions": []}])")
+        << u"the name must be 1 to 20 characters long"_s;
+    QTest::newRow("escape in the name") << QByteArray(R"([{"name": "a\u001bb", "type": 0, "actions": []}])")
+                                        << u"the name cannot hold control characters"_s;
+    QTest::newRow("C1 control in the name")
+        << QByteArray(R"([{"name": "a\u0085b", "type": 0, "actions": []}])")
+        << u"the name cannot hold control characters"_s;
 }
 
 void MacroImportFileTest::refusesFilesThatAreNotMacroLists() {

@@ -173,6 +173,30 @@ private slots:
         QCOMPARE(image.mid(2, 62), QByteArray(62, '\0'));
     }
 
+    // Steps the encoder sends as usage 0 or the main button are told apart from those it plays as written.
+    void tellsStepsPlayedAsWritten_data() {
+        QTest::addColumn<MacroAction>("action");
+        QTest::addColumn<bool>("asWritten");
+        QTest::newRow("known key") << keyStep("ShiftRight", "keyup") << true;
+        QTest::newRow("key without usage") << keyStep("MediaPlayPause", "keydown") << false;
+        QTest::newRow("unknown key") << keyStep("KeyZZZ", "keydown") << false;
+        QTest::newRow("key never captured") << keyStep("", "keydown") << false;
+        QTest::newRow("main button") << mouseStep("0", "mousedown") << true;
+        QTest::newRow("forward button") << mouseStep("4", "mouseup") << true;
+        QTest::newRow("button 5") << mouseStep("5", "mouseup") << false;
+        QTest::newRow("button -5") << mouseStep("-5", "mouseup") << false;
+        QTest::newRow("button never captured") << mouseStep("", "mousedown") << false;
+        QTest::newRow("delay") << delayStep(0) << true;
+        QTest::newRow("unknown type")
+            << MacroAction{QString(), 9, QStringLiteral("KeyA"), QString(), 0} << false;
+    }
+
+    void tellsStepsPlayedAsWritten() {
+        QFETCH(MacroAction, action);
+        QFETCH(bool, asWritten);
+        QCOMPARE(MacroMemoryImage::playsAsWritten(action), asWritten);
+    }
+
     // A stored mouse action may hold its button number as a number.
     void storedWebCodeNumberEncodesLikeItsText() {
         const QJsonObject stored{
