@@ -1,5 +1,10 @@
 // Starts the program headless and saves its window as a PNG, for the pictures under docs/.
-// Usage: krv512qx-screenshot OUTPUT.png [LANGUAGE] [ROUTE]
+// Usage: krv512qx-screenshot OUTPUT.png [LANGUAGE] [ROUTE] [STEP ...]
+// A step acts on the window as a user would before the picture is taken, one after another:
+//   click:NAME   a click at the centre of the item whose objectName is NAME (a card, a tab, a button
+//                that opens a dialog or a pop-over)
+//   key:KEY      a key press, named as QKeySequence names it (Tab, Shift+Tab, Return, Escape, Down)
+//   wait:MS      a pause, for an animation or a reply of the virtual mouse
 // Runs with an identity and folders of its own, so it never touches a user's settings or instance, on the
 // demo's bus: a cabled mouse and a receiver.
 #include "app/application.h"
@@ -10,11 +15,65 @@
 #include "sim/simulatedhidaccess.h"
 
 #include <QApplication>
+#include <QKeySequence>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
+
+namespace {
+
+// Enough for images to load, a reply of the virtual mouse to arrive and an entrance animation to settle.
+constexpr int SettleMs = 1500;
+constexpr int StepPauseMs = 400;
+
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name && item->isVisible())
+        return item;
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Carries out one step; an error line when it cannot, so a picture of the wrong state is never saved.
+QString perform(QQuickWindow* window, const QString& step) {
+    const QString what = step.section(u':', 0, 0);
+    const QString argument = step.section(u':', 1);
+    if (what == u"click") {
+        QQuickItem* item = findItem(window->contentItem(), argument);
+        if (!item)
+            return QStringLiteral("no visible item named %1").arg(argument);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        return {};
+    }
+    if (what == u"key") {
+        const QKeySequence sequence(argument);
+        if (sequence.isEmpty() || sequence.count() != 1)
+            return QStringLiteral("not a key: %1").arg(argument);
+        const QKeyCombination key = sequence[0];
+        QTest::keyClick(window, key.key(), key.keyboardModifiers());
+        return {};
+    }
+    if (what == u"wait") {
+        bool ok = false;
+        const int ms = argument.toInt(&ok);
+        if (!ok || ms < 0)
+            return QStringLiteral("not a pause in milliseconds: %1").arg(argument);
+        QTest::qWait(ms);
+        return {};
+    }
+    return QStringLiteral("unknown step %1; steps are click:NAME, key:KEY and wait:MS").arg(step);
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QTemporaryDir runtime;
@@ -26,7 +85,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
-        std::fputs("usage: krv512qx-screenshot OUTPUT.png [LANGUAGE] [ROUTE]\n", stderr);
+        std::fputs(
+            "usage: krv512qx-screenshot OUTPUT.png [LANGUAGE] [ROUTE] [click:NAME | key:KEY | wait:MS ...]\n",
+            stderr);
         return 1;
     }
     Application::Options options;
@@ -43,8 +104,17 @@ int main(int argc, char* argv[]) {
         application.router()->navigate(args.at(3));
 
     QQuickWindow* window = application.mainWindow()->window();
-    // A few frames let images load and entrance animations settle before the grab.
-    QTimer::singleShot(1500, window, [window, output = args.at(1)] {
+    const QStringList steps = args.mid(4);
+    QTimer::singleShot(SettleMs, window, [window, steps, output = args.at(1)] {
+        for (const QString& step : steps) {
+            if (const QString error = perform(window, step); !error.isEmpty()) {
+                std::fprintf(stderr, "krv512qx-screenshot: %s\n", qPrintable(error));
+                QCoreApplication::exit(3);
+                return;
+            }
+            QTest::qWait(StepPauseMs);
+        }
+        QTest::qWait(steps.isEmpty() ? 0 : SettleMs);
         const bool saved = window->grabWindow().save(output);
         QCoreApplication::exit(saved ? 0 : 2);
     });

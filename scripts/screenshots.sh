@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Remakes every picture under docs/screenshots/ from the program itself, headless, on the demo's virtual mouse
+# and receiver. Usage: scripts/screenshots.sh [NAME ...]   (names without .png; all when none is given)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh run
+cmake --preset test >/dev/null
+cmake --build --preset test --target krv512qx-screenshot
+
+# name | language | route | steps (see tools/screenshot/main.cpp)
+shots=(
+  "home-en|en_US|/|"
+  "home-zh|zh_CN|/|"
+  "detail-en|en_US|/detail?productName=KRV512QX|"
+  "detail-zh|zh_CN|/detail?productName=USB%20DONGLE|"
+  "language-menu-zh|zh_CN|/|click:languageButton"
+  "grant-chooser-en|en_US|/|click:addDeviceButton"
+)
+
+wanted=("$@")
+for shot in "${shots[@]}"; do
+  IFS='|' read -r name language route steps <<<"$shot"
+  if [[ ${#wanted[@]} -gt 0 && ! " ${wanted[*]} " == *" $name "* ]]; then
+    continue
+  fi
+  read -r -a step_list <<<"$steps"
+  # The test build carries the sanitizers; what Qt keeps until exit is no finding of ours.
+  ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen \
+    build/test/bin/krv512qx-screenshot "docs/screenshots/$name.png" "$language" "$route" "${step_list[@]}" \
+    2>/dev/null
+  echo "docs/screenshots/$name.png"
+done
