@@ -69,7 +69,7 @@ Completion<HidReply> CommandQueue::enqueue(CommandLine::Entry entry) {
     return done;
 }
 
-QCoro::Task<> CommandQueue::flushQueue(std::shared_ptr<CommandLine> line, HidRegistry* registry) {
+QCoro::Task<> CommandQueue::flushQueue(std::shared_ptr<CommandLine> line, QPointer<HidRegistry> registry) {
     if (line->isFlushing)
         co_return;
     line->isFlushing = true;
@@ -83,8 +83,12 @@ QCoro::Task<> CommandQueue::flushQueue(std::shared_ptr<CommandLine> line, HidReg
     line->isFlushing = false;
 }
 
-QCoro::Task<HidReply> CommandQueue::process(QPointer<HidChannel> channel, HidRegistry* registry,
+QCoro::Task<HidReply> CommandQueue::process(QPointer<HidChannel> channel, QPointer<HidRegistry> registry,
                                             CommandLine::Kind kind, QByteArray bytes, int delayMs) {
+    // The registry may go while a queue still flushes (the program ending during an exchange): nothing is
+    // sent any more, and nothing waits for a timer that went with it.
+    if (!registry)
+        co_return HidReply{{}, QStringLiteral("no channel")};
     switch (kind) {
     case CommandLine::Kind::Delay: {
         const Completion<HidReply> waited;
@@ -102,17 +106,17 @@ QCoro::Task<HidReply> CommandQueue::process(QPointer<HidChannel> channel, HidReg
     co_return co_await webhid_write_command(channel, registry, bytes);
 }
 
-QCoro::Task<HidReply> CommandQueue::webhid_write_command(QPointer<HidChannel> channel, HidRegistry* registry,
-                                                         QByteArray frame) {
+QCoro::Task<HidReply> CommandQueue::webhid_write_command(QPointer<HidChannel> channel,
+                                                         QPointer<HidRegistry> registry, QByteArray frame) {
     if (!channel)
         co_return HidReply{{}, QStringLiteral("no channel")};
     const HidWriteResult written = co_await channel->hid_write(padFrame(frame));
     if (!written.ok())
         qCWarning(lcHid) << written.error;
+    if (!channel || !registry)
+        co_return HidReply{{}, QStringLiteral("no channel")};
     // The reply is what arrived since the write began; a write that never began reads from now on.
     const qint64 since = written.ok() ? written.startedMs : registry->clock().nowMs();
-    if (!channel)
-        co_return HidReply{{}, QStringLiteral("no channel")};
     co_return co_await channel->readP(since);
 }
 

@@ -42,11 +42,11 @@ public:
 
 private:
     Completion<HidReply> enqueue(CommandLine::Entry entry);
-    static QCoro::Task<void> flushQueue(std::shared_ptr<CommandLine> line, HidRegistry* registry);
-    static QCoro::Task<HidReply> process(QPointer<HidChannel> channel, HidRegistry* registry,
+    static QCoro::Task<void> flushQueue(std::shared_ptr<CommandLine> line, QPointer<HidRegistry> registry);
+    static QCoro::Task<HidReply> process(QPointer<HidChannel> channel, QPointer<HidRegistry> registry,
                                          CommandLine::Kind kind, QByteArray bytes, int delayMs);
-    static QCoro::Task<HidReply> webhid_write_command(QPointer<HidChannel> channel, HidRegistry* registry,
-                                                      QByteArray frame);
+    static QCoro::Task<HidReply> webhid_write_command(QPointer<HidChannel> channel,
+                                                      QPointer<HidRegistry> registry, QByteArray frame);
     static QCoro::Task<HidReply> webhid_send_report(QPointer<HidChannel> channel, QString address,
                                                     QByteArray bytes);
 

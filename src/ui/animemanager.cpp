@@ -97,8 +97,12 @@ void AnimeManager::animate(Instance* instance, bool forward) {
 }
 
 QList<QQuickItem*> AnimeManager::availableElements() {
-    std::erase_if(m_instances, [](const std::unique_ptr<Instance>& instance) {
-        return !instance->target || !instance->target->isVisible();
+    // A forgotten element's animation may still be running: its end must not reach the freed instance.
+    std::erase_if(m_instances, [this](const std::unique_ptr<Instance>& instance) {
+        const bool gone = !instance->target || !instance->target->isVisible();
+        if (gone)
+            stop(instance.get());
+        return gone;
     });
     QList<QQuickItem*> elements;
     for (const std::unique_ptr<Instance>& instance : m_instances)

@@ -7,6 +7,17 @@ Switch {
 
     spacing: 10
 
+    Accessible.name: control.text
+    // Qt's own toggle action flips the state without telling the handlers that a click would.
+    Accessible.onToggleAction: {
+        control.toggle()
+        control.toggled()
+    }
+    Accessible.onPressAction: {
+        control.toggle()
+        control.toggled()
+    }
+
     indicator: Rectangle {
         x: control.leftPadding
         anchors.verticalCenter: parent.verticalCenter

@@ -17,6 +17,8 @@ Row {
 
     Text {
         objectName: "batteryLevel"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         anchors.verticalCenter: parent.verticalCenter
         text: parent.level + "%"
         color: "white"

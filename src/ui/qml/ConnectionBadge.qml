@@ -16,6 +16,8 @@ Row {
 
     Text {
         objectName: "connectionMode"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         anchors.verticalCenter: parent.verticalCenter
         text: parent.wired ? Tr.t("wiredConnect") : Tr.t("2.4GConnect")
         color: "white"

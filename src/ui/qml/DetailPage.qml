@@ -69,10 +69,26 @@ Rectangle {
             }
 
             Row {
+                id: backLink
+
+                function goBack() {
+                    for (const element of AnimeManager.availableElements())
+                        AnimeManager.leave(element)
+                    root.model.goBack()
+                }
+
                 objectName: "backButton"
                 x: 24
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 12
+                activeFocusOnTab: true
+
+                Accessible.role: Accessible.Link
+                Accessible.name: Tr.t("myEquipment")
+                Accessible.onPressAction: goBack()
+                Keys.onSpacePressed: goBack()
+                Keys.onReturnPressed: goBack()
+                Keys.onEnterPressed: goBack()
 
                 Image {
                     anchors.verticalCenter: parent.verticalCenter
@@ -92,12 +108,12 @@ Rectangle {
 
                 TapHandler {
                     cursorShape: Qt.PointingHandCursor
-                    onTapped: {
-                        for (const element of AnimeManager.availableElements())
-                            AnimeManager.leave(element)
-                        root.model.goBack()
-                    }
+                    onTapped: backLink.goBack()
                 }
+            }
+
+            FocusRing {
+                target: backLink
             }
 
             Image {
@@ -154,6 +170,8 @@ Rectangle {
 
                         Text {
                             objectName: "modelName"
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
                             anchors.verticalCenter: parent.verticalCenter
                             width: 250 - 25 - 25 - 16
                             text: root.model ? root.model.modelName : ""
@@ -201,6 +219,8 @@ Rectangle {
                 Row {
                     objectName: "tabBar"
                     height: parent.height
+                    Accessible.role: Accessible.PageTabList
+                    Accessible.name: root.model ? root.model.modelName : ""
 
                     Repeater {
                         model: root.model ? root.model.tabs : null

@@ -15,6 +15,16 @@ Item {
 
     implicitWidth: row.width + 32
     height: 48
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.PageTab
+    Accessible.name: Tr.t(tab.labelKey)
+    Accessible.selectable: true
+    Accessible.selected: tab.selected
+    Accessible.onPressAction: tab.activated()
+    Keys.onSpacePressed: tab.activated()
+    Keys.onReturnPressed: tab.activated()
+    Keys.onEnterPressed: tab.activated()
 
     Row {
         id: row
@@ -53,6 +63,10 @@ Item {
         width: parent.width
         height: 2
         color: Theme.accent
+    }
+
+    FocusRing {
+        target: tab
     }
 
     MouseArea {

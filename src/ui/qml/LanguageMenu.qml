@@ -16,12 +16,23 @@ Item {
 
         objectName: "languageButton"
         anchors.fill: parent
+        activeFocusOnTab: true
+
+        Accessible.role: Accessible.ButtonMenu
+        Accessible.name: label.text
+        Accessible.onPressAction: list.open()
+        Keys.onSpacePressed: list.open()
+        Keys.onReturnPressed: list.open()
+        Keys.onEnterPressed: list.open()
+        Keys.onDownPressed: list.open()
         radius: 6
         color: area.containsMouse ? Qt.rgba(1, 1, 1, 0.16) : Qt.rgba(1, 1, 1, 0.08)
         border.width: 1
         border.color: Qt.rgba(1, 1, 1, 0.25)
 
         Text {
+            id: label
+
             anchors.left: parent.left
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
@@ -67,6 +78,10 @@ Item {
             cursorShape: Qt.PointingHandCursor
             onClicked: list.open()
         }
+
+        FocusRing {
+            target: button
+        }
     }
 
     Popup {
@@ -75,17 +90,44 @@ Item {
         y: menu.height + 4
         width: 120
         padding: 4
+        // Tab stays inside while it is open, Escape closes it, and the keyboard starts at the language in use.
+        focus: true
+        onOpened: {
+            const chosen = contentItem.item ? contentItem.item.chosen() : null
+            if (chosen)
+                chosen.forceActiveFocus()
+        }
+        onClosed: button.forceActiveFocus()
         // Built when first opened.
         contentItem: Loader {
             active: list.opened || item !== null
             sourceComponent: Column {
+                id: choices
+
+                function chosen() {
+                    for (let i = 0; i < choiceList.count; ++i) {
+                        if (choiceList.itemAt(i).checked)
+                            return choiceList.itemAt(i)
+                    }
+                    return null
+                }
+
+                function focusAt(index) {
+                    const choice = choiceList.itemAt(index)
+                    if (choice)
+                        choice.forceActiveFocus(Qt.TabFocusReason)
+                }
+
                 Repeater {
+                    id: choiceList
+
                     model: menu.choices
 
                     RadioDelegate {
                         id: choice
 
                         required property var modelData
+                        required property int index
                         objectName: "language_" + modelData.value
                         width: 112
                         height: 34
@@ -93,10 +135,20 @@ Item {
                         text: modelData.label
                         checked: I18n.lang === modelData.value
                         font.pixelSize: 14
-                        onClicked: {
+
+                        function choose() {
                             I18n.changeLanguage(modelData.value)
                             list.close()
                         }
+
+                        onClicked: choose()
+                        Accessible.name: text
+                        Accessible.onPressAction: choose()
+                        Accessible.onToggleAction: choose()
+                        Keys.onReturnPressed: choose()
+                        Keys.onEnterPressed: choose()
+                        Keys.onUpPressed: choices.focusAt(index - 1)
+                        Keys.onDownPressed: choices.focusAt(index + 1)
 
                         // The theme's radio: an accent ring, filled with a white dot when chosen.
                         indicator: Rectangle {
@@ -129,7 +181,9 @@ Item {
 
                         background: Rectangle {
                             radius: 4
-                            color: choice.hovered ? "#f1f1f3" : "white"
+                            color: choice.hovered || choice.activeFocus ? "#f1f1f3" : "white"
+                            border.width: choice.visualFocus ? 2 : 0
+                            border.color: Theme.accent
                         }
                     }
                 }

@@ -1,0 +1,240 @@
+#include "app/application.h"
+#include "app/demo/democontrols.h"
+#include "app/mainwindow.h"
+#include "app/router.h"
+#include "i18n/languageselection.h"
+#include "sim/simulatedhidaccess.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+#include <optional>
+
+namespace {
+
+// Every accessible object below the interface, in the order the tree gives them.
+void collect(QAccessibleInterface* parent, QList<QAccessibleInterface*>& into) {
+    for (int i = 0; i < parent->childCount(); ++i) {
+        if (QAccessibleInterface* child = parent->child(i)) {
+            into.append(child);
+            collect(child, into);
+        }
+    }
+}
+
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name && item->isVisible())
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Offscreen there is no accessibility bridge, so controls learn that a screen reader runs only when told;
+// those made since the last telling (delegates, the contents of pop-ups) are told here.
+void tellControlsAScreenReaderRuns() {
+    QAccessible::setActive(true);
+}
+
+} // namespace
+
+// The screens as a screen reader and a keyboard reach them: every control found by its accessible role and
+// name, operated by its accessible actions and by keys alone.
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void detailFrameIsNamed();
+    void tabsAndBackLinkByKeyboard();
+    void tabsAndBackLinkByAccessibleActions();
+    void languageMenuByKeyboard();
+    void demoSwitchesToggleAsAClickDoes();
+
+private:
+    QQuickWindow* window() const { return m_app->mainWindow()->window(); }
+    QQuickItem* item(const QString& name) const { return findItem(window()->contentItem(), name); }
+    // The first visible accessible object with the role and name.
+    QAccessibleInterface* accessible(QAccessible::Role role, const QString& name) const;
+    QString focusedName() const;
+    void openDetail();
+    void key(Qt::Key key) const { QTest::keyClick(window(), key); }
+
+    QTemporaryDir m_runtime;
+    std::unique_ptr<QTemporaryDir> m_data;
+    SimulatedHidAccess* m_bus = nullptr;
+    std::unique_ptr<Application> m_app;
+    std::optional<DemoControls> m_controls;
+};
+
+void AccessibilityTest::initTestCase() {
+    QVERIFY(m_runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
+}
+
+void AccessibilityTest::init() {
+    m_data = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_DATA_HOME", m_data->path().toUtf8());
+    Application::Options options;
+    options.identity = {QStringLiteral("KRV512QX-test"), QStringLiteral("KRV512QX-test"),
+                        QStringLiteral("com.example.krvtest.") +
+                            QUuid::createUuid().toString(QUuid::WithoutBraces)};
+    options.trayAvailable = false;
+    options.hidAccess = [this](SettingsStore&) -> std::unique_ptr<HidAccess> {
+        std::unique_ptr<SimulatedHidAccess> bus = DemoControls::makeBus();
+        m_bus = bus.get();
+        return bus;
+    };
+    m_app = std::make_unique<Application>(options);
+    QVERIFY(!m_app->start());
+    m_app->languageSelection()->changeLanguage(QStringLiteral("en_US"));
+    m_controls.emplace(*m_bus);
+    QCOMPARE(m_controls->showIn(*m_app->engine(), window()), QString());
+    window()->requestActivate();
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
+}
+
+void AccessibilityTest::cleanup() {
+    m_app.reset();
+    m_controls.reset();
+}
+
+QAccessibleInterface* AccessibilityTest::accessible(QAccessible::Role role, const QString& name) const {
+    tellControlsAScreenReaderRuns();
+    QList<QAccessibleInterface*> all;
+    collect(QAccessible::queryAccessibleInterface(window()), all);
+    for (QAccessibleInterface* candidate : all) {
+        if (candidate->role() == role && candidate->text(QAccessible::Name) == name &&
+            !candidate->state().invisible)
+            return candidate;
+    }
+    return nullptr;
+}
+
+QString AccessibilityTest::focusedName() const {
+    tellControlsAScreenReaderRuns();
+    QQuickItem* focused = window()->activeFocusItem();
+    QAccessibleInterface* iface = focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+void AccessibilityTest::openDetail() {
+    m_app->router()->navigate(QStringLiteral("/detail?productName=KRV512QX"));
+    QTRY_VERIFY(item(QStringLiteral("tab_mousekey")));
+}
+
+void AccessibilityTest::detailFrameIsNamed() {
+    openDetail();
+    QTRY_VERIFY(accessible(QAccessible::StaticText, QStringLiteral("80%")));
+    QVERIFY(accessible(QAccessible::Link, QStringLiteral("My device")));
+    QVERIFY(accessible(QAccessible::StaticText, QStringLiteral("KRV512QX")));
+    QVERIFY(accessible(QAccessible::StaticText, QStringLiteral("Wired")));
+
+    QAccessibleInterface* tabs = accessible(QAccessible::PageTabList, QStringLiteral("KRV512QX"));
+    QVERIFY(tabs);
+    QStringList names;
+    for (int i = 0; i < tabs->childCount(); ++i) {
+        QAccessibleInterface* tab = tabs->child(i);
+        QCOMPARE(tab->role(), QAccessible::PageTab);
+        QVERIFY(tab->state().selectable);
+        QCOMPARE(bool(tab->state().selected), i == 0);
+        names << tab->text(QAccessible::Name);
+    }
+    QCOMPARE(names, (QStringList{QStringLiteral("Key remapping"), QStringLiteral("DPI"),
+                                 QStringLiteral("Performance"), QStringLiteral("Others")}));
+}
+
+void AccessibilityTest::tabsAndBackLinkByKeyboard() {
+    openDetail();
+    // Reading order: the way back, then the tabs.
+    QStringList order;
+    for (int i = 0; i < 5; ++i) {
+        key(Qt::Key_Tab);
+        order << focusedName();
+    }
+    QCOMPARE(order,
+             (QStringList{QStringLiteral("My device"), QStringLiteral("Key remapping"), QStringLiteral("DPI"),
+                          QStringLiteral("Performance"), QStringLiteral("Others")}));
+    key(Qt::Key_Backtab);
+    key(Qt::Key_Space);
+    QTRY_COMPARE(
+        item(QStringLiteral("detailPage"))->property("model").value<QObject*>()->property("selectedTab"),
+        QVariant(QStringLiteral("mouseconfig")));
+    QVERIFY(accessible(QAccessible::PageTab, QStringLiteral("Performance"))->state().selected);
+
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Backtab);
+    QCOMPARE(focusedName(), QStringLiteral("My device"));
+    key(Qt::Key_Return);
+    QTRY_COMPARE(m_app->router()->route(), QStringLiteral("/"));
+}
+
+void AccessibilityTest::tabsAndBackLinkByAccessibleActions() {
+    openDetail();
+    QAccessibleInterface* others = accessible(QAccessible::PageTab, QStringLiteral("Others"));
+    QVERIFY(others && others->actionInterface());
+    others->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(
+        item(QStringLiteral("detailPage"))->property("model").value<QObject*>()->property("selectedTab"),
+        QVariant(QStringLiteral("mousesetting")));
+
+    QAccessibleInterface* back = accessible(QAccessible::Link, QStringLiteral("My device"));
+    QVERIFY(back && back->actionInterface());
+    back->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(m_app->router()->route(), QStringLiteral("/"));
+}
+
+void AccessibilityTest::languageMenuByKeyboard() {
+    QQuickItem* button = item(QStringLiteral("languageButton"));
+    QVERIFY(button);
+    QVERIFY(accessible(QAccessible::ButtonMenu, QStringLiteral("English")));
+    button->forceActiveFocus(Qt::TabFocusReason);
+
+    // Escape closes the list and changes nothing.
+    key(Qt::Key_Space);
+    QTRY_COMPARE(focusedName(), QStringLiteral("English"));
+    key(Qt::Key_Escape);
+    QTRY_VERIFY(button->hasActiveFocus());
+    QCOMPARE(m_app->languageSelection()->lang(), QStringLiteral("en_US"));
+
+    // The list starts at the language in use; the other is one step up.
+    key(Qt::Key_Down);
+    QTRY_COMPARE(focusedName(), QStringLiteral("English"));
+    key(Qt::Key_Up);
+    QCOMPARE(focusedName(), QStringLiteral("简体中文"));
+    key(Qt::Key_Return);
+    QTRY_COMPARE(m_app->languageSelection()->lang(), QStringLiteral("zh_CN"));
+    QTRY_VERIFY(button->hasActiveFocus());
+    QVERIFY(accessible(QAccessible::ButtonMenu, QStringLiteral("简体中文")));
+}
+
+void AccessibilityTest::demoSwitchesToggleAsAClickDoes() {
+    QQuickItem* opener = item(QStringLiteral("demoMenuButton"));
+    QVERIFY(opener);
+    QMetaObject::invokeMethod(opener, "clicked");
+    QTRY_VERIFY(accessible(QAccessible::Button, QStringLiteral("Cabled mouse plugged in")) ||
+                accessible(QAccessible::CheckBox, QStringLiteral("Cabled mouse plugged in")));
+    QAccessibleInterface* cable = accessible(QAccessible::Button, QStringLiteral("Cabled mouse plugged in"));
+    if (!cable)
+        cable = accessible(QAccessible::CheckBox, QStringLiteral("Cabled mouse plugged in"));
+    QVERIFY(cable->state().checked);
+    cable->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QTRY_VERIFY(!m_controls->cablePlugged());
+    QTRY_VERIFY(!cable->state().checked);
+    cable->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QTRY_VERIFY(m_controls->cablePlugged());
+    QTRY_VERIFY(cable->state().checked);
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibilitytest.moc"
