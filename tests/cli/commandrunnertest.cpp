@@ -1,6 +1,8 @@
 #include "cli/commandrunner.h"
 
 #include "cli/deviceenvironment.h"
+#include "devicerig.h"
+#include "exchangewatch.h"
 #include "hid/monotonicclock.h"
 #include "sim/simulatedhidaccess.h"
 
@@ -10,7 +12,6 @@
 
 #include <memory>
 
-using namespace std::chrono_literals;
 using Qt::StringLiterals::operator""_s;
 
 namespace {
@@ -27,6 +28,7 @@ struct Rig {
     explicit Rig(Bus bus) {
         auto access =
             std::make_unique<SimulatedHidAccess>(MonotonicClock::system(), SimulatedHidAccess::Grants::All);
+        simulated = access.get();
         if (bus != Bus::Empty) {
             SimulatedHidDevice* mouse = access->plug(VirtualMouse::Connection::Cable);
             mouse->setSilent(bus == Bus::SilentMouse);
@@ -41,23 +43,19 @@ struct Rig {
         DeviceEnvironment::Options options;
         options.access = std::move(access);
         options.settingsFile = dir.filePath(u"settings.json"_s);
-        options.replyBound = 40ms;
+        options.replyBound = DeviceRig::ShortBound;
         environment = std::make_unique<DeviceEnvironment>(std::move(options));
     }
 
-    ~Rig() {
-        environment.reset();
-        QTest::qWait(1);
-    }
+    ~Rig() { QVERIFY(ExchangeWatch(environment->registry(), *simulated).waitUntilSettled()); }
 
     CommandResult run(const QStringList& arguments) {
         CommandRunner runner(*environment, std::get<Invocation>(Invocation::parse(arguments)));
-        CommandResult result = QCoro::waitFor(runner.run());
-        QTest::qWait(1);
-        return result;
+        return QCoro::waitFor(runner.run());
     }
 
     QTemporaryDir dir;
+    const SimulatedHidAccess* simulated = nullptr;
     std::unique_ptr<DeviceEnvironment> environment;
 };
 

@@ -1,4 +1,5 @@
 #include "hid/hiddevicetype.h"
+
 #include "hid/hidregistry.h"
 
 #include <QTest>
@@ -29,8 +30,8 @@ void HidDeviceTypeTest::classifies_data() {
         return HidDeviceInfo{vendorId, 1, QStringLiteral("device"), {}, 1, collections};
     };
 
-    QTest::newRow("no collection list") << HidDeviceInfo{0xA8A4, 1, QStringLiteral("x"), {}, 1, std::nullopt}
-                                        << "unknown";
+    QTest::newRow("no collection list")
+        << HidDeviceInfo{0xA8A4, 1, QStringLiteral("x"), {}, 1, std::nullopt} << "unknown";
     QTest::newRow("empty collection list") << info(0x1234, {}) << "unknown";
     QTest::newRow("desktop mouse") << info(0x1234, {mouse}) << "mouse";
     QTest::newRow("button page") << info(0x1234, {{9, 1}}) << "mouse";
@@ -57,11 +58,16 @@ void HidDeviceTypeTest::classifies() {
 void HidDeviceTypeTest::normalisesTheReceiversName_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("listed");
-    QTest::newRow("receiver with more words") << "2.4G USB DONGLE Receiver" << "USB DONGLE";
-    QTest::newRow("exact") << "USB DONGLE" << "USB DONGLE";
-    QTest::newRow("case differs") << "usb dongle" << "usb dongle";
-    QTest::newRow("cable") << "KRV512QX" << "KRV512QX";
-    QTest::newRow("none") << "" << "";
+    QTest::newRow("receiver with more words") << "2.4G USB DONGLE Receiver"
+                                              << "USB DONGLE";
+    QTest::newRow("exact") << "USB DONGLE"
+                           << "USB DONGLE";
+    QTest::newRow("case differs") << "usb dongle"
+                                  << "usb dongle";
+    QTest::newRow("cable") << "KRV512QX"
+                           << "KRV512QX";
+    QTest::newRow("none") << ""
+                          << "";
 }
 
 void HidDeviceTypeTest::normalisesTheReceiversName() {

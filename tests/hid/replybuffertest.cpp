@@ -1,4 +1,5 @@
 #include "hid/replybuffer.h"
+
 #include "sim/manualclock.h"
 
 #include <QCoro/QCoroTask>
@@ -27,7 +28,8 @@ QByteArray answer(const Completion<QByteArray>& done) {
 
 // Hands the report over as an I/O thread does: as a queued call that a busy GUI thread dispatches late.
 void postReport(ReplyBuffer& buffer, const HidInputReport& r) {
-    QMetaObject::invokeMethod(&buffer, [&buffer, r] { buffer.onInputReport(r); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &buffer, [&buffer, r] { buffer.onInputReport(r); }, Qt::QueuedConnection);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "protocol/mouseprotocol.h"
 
-#include "hid/hidregistry.h"
-#include "sim/simulatedhidaccess.h"
+#include "devicerig.h"
 
 #include <QCoro/QCoroTask>
 #include <QTest>
@@ -11,13 +10,8 @@ using namespace std::chrono_literals;
 namespace {
 
 // The program's transport on the simulated bus, with a short reply bound so silent cases end quickly.
-struct Bus {
-    Bus()
-        : access(MonotonicClock::system(), SimulatedHidAccess::Grants::All),
-          registry(access, MonotonicClock::system(), 60ms) {}
-
-    // Opens still under way finish before the bus goes.
-    ~Bus() { QTest::qWait(1); }
+struct Bus : DeviceRig {
+    Bus() : DeviceRig(60ms) {}
 
     // A protocol object for a freshly plugged device, as the session makes one per connection.
     std::unique_ptr<MouseProtocol>
@@ -27,8 +21,6 @@ struct Bus {
         return std::make_unique<MouseProtocol>(CommandQueue(registry, entries.last().address));
     }
 
-    SimulatedHidAccess access;
-    HidRegistry registry;
     SimulatedHidDevice* device = nullptr;
 };
 

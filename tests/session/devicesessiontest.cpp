@@ -1,7 +1,7 @@
 #include "session/devicesession.h"
 
+#include "devicerig.h"
 #include "hid/hidregistry.h"
-#include "i18n/languageselection.h"
 #include "protocol/buttonblock.h"
 #include "protocol/commandframe.h"
 #include "protocol/modeldescriptionloader.h"
@@ -11,12 +11,9 @@
 #include "session/profileactions.h"
 #include "session/profilestore.h"
 #include "session/rules/profileexportfile.h"
-#include "session/settingsstore.h"
-#include "sim/simulatedhidaccess.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -44,30 +41,16 @@ QList<quint8> commandsOf(const QList<Sent>& sent) {
     return commands;
 }
 
-// Silent cases wait this long for each reply, so that they end quickly; the others keep the program's bound,
-// so that a busy test machine never turns an answer into silence.
-constexpr std::chrono::milliseconds ShortBound = 40ms;
-
-// The program's transport on the simulated bus, a settings file of its own and a session that names buttons
-// in English.
-struct Rig {
+// The program's transport and a session that names buttons in English. Silent cases wait a short bound for
+// each reply, so that they end quickly; the others keep the program's bound, so that a busy test machine
+// never turns an answer into silence.
+struct Rig : DeviceRig {
     explicit Rig(std::chrono::milliseconds replyBound = HidRegistry::DefaultReplyBound)
-        : access(MonotonicClock::system(), SimulatedHidAccess::Grants::All),
-          registry(access, MonotonicClock::system(), replyBound), settings(dir.filePath(u"settings.json"_s)),
-          english(LanguageSelection::Persistence{[] { return std::optional<QString>(u"en_US"_s); },
-                                                 [](const QString&) {}}),
-          session(std::make_unique<DeviceSession>(registry, settings,
-                                                  [this](const QString& key) { return english.t(key); })) {}
-
-    // Exchanges still under way end before the bus goes.
-    ~Rig() {
-        session.reset();
-        QTest::qWait(200);
-    }
+        : DeviceRig(replyBound), session(newSession()) {}
 
     SimulatedHidDevice* plug(Connection connection) {
         SimulatedHidDevice* device = access.plug(connection);
-        QObject::connect(device, &HidDevice::outputReport, device,
+        QObject::connect(device, &HidDevice::outputReport, &recording,
                          [this](quint8 reportId, const QByteArray& data) {
                              sent << Sent{reportId, data};
                          });
@@ -100,13 +83,10 @@ struct Rig {
         return session->profile()->profiles().at(session->profileIndex());
     }
 
-    QTemporaryDir dir;
-    SimulatedHidAccess access;
-    HidRegistry registry;
-    SettingsStore settings;
-    LanguageSelection english;
     std::unique_ptr<DeviceSession> session;
     QList<Sent> sent;
+    // Goes before the list: frames the bus still sends while the rig settles are not recorded.
+    QObject recording;
 };
 
 MouseKey withFunction(MouseKey key, const ButtonFunction& function) {
@@ -231,7 +211,7 @@ void DeviceSessionTest::choosesTheDevice() {
 }
 
 void DeviceSessionTest::aSilentMouseLeavesTheDefaults() {
-    Rig rig(ShortBound);
+    Rig rig(DeviceRig::ShortBound);
     rig.plug(Connection::Cable)->setSilent(true);
 
     QVERIFY(rig.connect());
@@ -251,7 +231,7 @@ void DeviceSessionTest::aSilentMouseLeavesTheDefaults() {
 }
 
 void DeviceSessionTest::aMissingBatteryReportDoesNotStopTheReads() {
-    Rig rig(ShortBound);
+    Rig rig(DeviceRig::ShortBound);
     rig.plug(Connection::Receiver)->setUnanswered(CommandFrame::Battery, true);
 
     QVERIFY(rig.connect());
@@ -303,7 +283,7 @@ void DeviceSessionTest::macroButtonsAreNamedFromTheMacroList() {
     QCOMPARE(named.at(3).keyName, u"Second"_s);
     QCOMPARE(named.at(3).function(), (ButtonFunction{112, 1, 0, 0}));
     // Beyond the list: the macro's number, counted from 1.
-    QCOMPARE(named.at(4).keyName, rig.english.t(u"530"_s) + u"3"_s);
+    QCOMPARE(named.at(4).keyName, rig.language.t(u"530"_s) + u"3"_s);
     QCOMPARE(named.at(4).index, Rig::model().keys.at(4).index);
     QCOMPARE(named.at(4).lang, Rig::model().keys.at(4).lang);
 }
@@ -352,7 +332,9 @@ void DeviceSessionTest::notificationsKeepTheFieldsCurrent() {
     device->reportLinkStatus(2);
     QTRY_COMPARE(rig.session->mouseStatus(), 2);
     device->reportMatch();
-    QTest::qWait(5);
+    // Reports arrive in order: once the next one is in, the match has been handled.
+    device->reportBattery(36, true);
+    QTRY_COMPARE(rig.session->battery(), 36);
     QCOMPARE(rig.session->mouseStatus(), 2);
 }
 
@@ -471,7 +453,7 @@ void DeviceSessionTest::aStoredProfileIsSentButtonsFirst() {
     rig.sent.clear();
     rig.session->loadCustomProfile(ProfileStore::defaultProfiles().first());
     QCOMPARE(rig.session->mouseKeys(), ProfileStore::defaultProfiles().first().mouseKeys);
-    QTest::qWait(5);
+    QVERIFY(rig.settle());
     QVERIFY(rig.sent.isEmpty());
 }
 
@@ -585,7 +567,7 @@ void DeviceSessionTest::aReconnectWhileReadingEndsWithTheLaterConnection() {
 }
 
 void DeviceSessionTest::aSessionDestroyedWhileConnectingTouchesNothing() {
-    Rig rig(ShortBound);
+    Rig rig(DeviceRig::ShortBound);
     rig.plug(Connection::Cable)->setSilent(true);
     QCoro::Task<bool> connecting = rig.connecting();
     QTRY_VERIFY(!rig.sent.isEmpty());

@@ -68,10 +68,10 @@ void AnimeManagerTest::addingAgainReplacesTheInstance() {
     QTRY_COMPARE(element->scale(), 1.0);
     // An element that goes mid-animation takes its animation with it.
     manager.add(element.get(), QStringLiteral("content"));
-    QTest::qWait(20);
+    QCOMPARE(element->scale(), 0.5);
+    QTRY_VERIFY(element->scale() > 0.5);
     element.reset();
-    QTest::qWait(50);
-    QVERIFY(manager.availableElements().isEmpty());
+    QTRY_VERIFY(manager.availableElements().isEmpty());
 }
 
 QTEST_MAIN(AnimeManagerTest)

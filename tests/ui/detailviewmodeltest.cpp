@@ -1,23 +1,26 @@
 #include "ui/detailviewmodel.h"
 
+#include "devicerig.h"
 #include "protocol/deviceinfo.h"
-#include "screenrig.h"
+#include "session/devicesession.h"
 #include "session/profilestore.h"
 #include "ui/batterypicture.h"
 #include "ui/homeviewmodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 
+using namespace std::chrono_literals;
 using Connection = VirtualMouse::Connection;
 
 namespace {
 
 // A detail screen on the rig; going back is counted.
 struct Detail {
-    Detail(ScreenRig& rig, const QString& productName)
+    Detail(DeviceRig& rig, const QString& productName)
         : model(std::make_unique<DetailViewModel>(
               rig.newSession(), rig.monitor, [this] { ++backs; }, productName)) {}
 
@@ -57,7 +60,7 @@ void DetailViewModelTest::connectsOnEntry_data() {
 void DetailViewModelTest::connectsOnEntry() {
     QFETCH(QString, productName);
     QFETCH(QString, connectedName);
-    ScreenRig rig;
+    DeviceRig rig;
     rig.access.plug(Connection::Cable);
     rig.access.plug(Connection::Receiver);
     Detail detail(rig, productName);
@@ -72,7 +75,7 @@ void DetailViewModelTest::connectsOnEntry() {
 }
 
 void DetailViewModelTest::waitsWithoutAMouseAndConnectsOnArrival() {
-    ScreenRig rig;
+    DeviceRig rig;
     Detail detail(rig, QStringLiteral("KRV512QX"));
     QTRY_VERIFY(!detail.model->connecting());
     QVERIFY(!detail.session().deviceStatus());
@@ -83,7 +86,7 @@ void DetailViewModelTest::waitsWithoutAMouseAndConnectsOnArrival() {
 }
 
 void DetailViewModelTest::arrivalWhileConnectedConnectsAgain() {
-    ScreenRig rig;
+    DeviceRig rig;
     rig.access.plug(Connection::Receiver);
     Detail detail(rig, QStringLiteral("USB DONGLE"));
     QTRY_VERIFY(detail.session().deviceStatus());
@@ -98,7 +101,7 @@ void DetailViewModelTest::arrivalWhileConnectedConnectsAgain() {
 }
 
 void DetailViewModelTest::removalForgetsTheMouseAndGoesBack() {
-    ScreenRig rig;
+    DeviceRig rig;
     rig.access.plug(Connection::Cable);
     SimulatedHidDevice* receiver = rig.access.plug(Connection::Receiver);
     Detail detail(rig, QStringLiteral("KRV512QX"));
@@ -116,7 +119,7 @@ void DetailViewModelTest::removalForgetsTheMouseAndGoesBack() {
 }
 
 void DetailViewModelTest::tabChoiceWritesCurrentTab() {
-    ScreenRig rig;
+    DeviceRig rig;
     Detail detail(rig, QString());
     QAbstractItemModelTester tester(detail.model->tabs(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -140,7 +143,7 @@ void DetailViewModelTest::tabChoiceWritesCurrentTab() {
 }
 
 void DetailViewModelTest::modelNameBadgeAndBattery() {
-    ScreenRig rig;
+    DeviceRig rig;
     rig.access.plug(Connection::Cable);
     SimulatedHidDevice* receiver = rig.access.plug(Connection::Receiver);
     Detail detail(rig, QStringLiteral("USB DONGLE"));
@@ -187,18 +190,20 @@ void DetailViewModelTest::batteryPictures() {
 }
 
 void DetailViewModelTest::closedWhileWaitingOnASilentMouse() {
-    ScreenRig rig;
-    rig.access.plug(Connection::Cable)->setSilent(true);
+    DeviceRig rig;
+    SimulatedHidDevice* mouse = rig.access.plug(Connection::Cable);
+    mouse->setSilent(true);
+    QSignalSpy asked(mouse, &HidDevice::outputReport);
     auto detail = std::make_unique<Detail>(rig, QStringLiteral("KRV512QX"));
     QVERIFY(detail->model->connecting());
-    // Well inside the first exchange's reply bound.
-    QTest::qWait(15);
+    // The first request is out and unanswered.
+    QTRY_VERIFY(!asked.isEmpty());
     QVERIFY(detail->model->connecting());
 
     // The screen goes while its session still waits for the first reply.
     detail.reset();
     QVERIFY(!rig.monitor.isMonitoring());
-    QTest::qWait(200);
+    QVERIFY(rig.settle());
 
     const HomeViewModel home(
         rig.registry, rig.monitor, rig.newSession(), [](const QString&) {}, 40ms);

@@ -2,15 +2,17 @@
 
 #include "app/resourcetable.h"
 #include "app/router.h"
-#include "screenrig.h"
+#include "devicerig.h"
 #include "ui/detailroute.h"
 #include "ui/grantchooser.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 
+using namespace std::chrono_literals;
 using Connection = VirtualMouse::Connection;
 
 namespace {
@@ -19,7 +21,7 @@ constexpr auto Debounce = 150ms;
 
 // A home screen on the rig, with the routes it asks for kept.
 struct Home {
-    explicit Home(ScreenRig& rig, std::chrono::milliseconds debounce = Debounce)
+    explicit Home(DeviceRig& rig, std::chrono::milliseconds debounce = Debounce)
         : model(std::make_unique<HomeViewModel>(
               rig.registry, rig.monitor, rig.newSession(),
               [this](const QString& target) { routes << target; }, debounce)),
@@ -57,7 +59,7 @@ private slots:
 };
 
 void HomeViewModelTest::listsAtOnceAndAgainAfterTheDebounce() {
-    ScreenRig rig;
+    DeviceRig rig;
     rig.access.plug(Connection::Cable);
     Home home(rig);
     // The first listing runs at once and shows the card.
@@ -72,7 +74,7 @@ void HomeViewModelTest::listsAtOnceAndAgainAfterTheDebounce() {
 }
 
 void HomeViewModelTest::aBurstOfDeviceEventsGivesOneListing() {
-    ScreenRig rig;
+    DeviceRig rig;
     Home home(rig);
     QTRY_COMPARE(rig.access.listings, 2);
     QCOMPARE(home.model->devices()->count(), 0);
@@ -90,7 +92,7 @@ void HomeViewModelTest::aBurstOfDeviceEventsGivesOneListing() {
 }
 
 void HomeViewModelTest::followsPluggingWhileAnotherScreenStoppedTheMonitor() {
-    ScreenRig rig;
+    DeviceRig rig;
     Home home(rig);
     QTRY_COMPARE(rig.access.listings, 2);
     // The shared flag is off; the platform's own events still reach the screen.
@@ -101,13 +103,13 @@ void HomeViewModelTest::followsPluggingWhileAnotherScreenStoppedTheMonitor() {
 }
 
 void HomeViewModelTest::debounceDefaultsTo300Ms() {
-    ScreenRig rig;
+    DeviceRig rig;
     const HomeViewModel model(rig.registry, rig.monitor, rig.newSession(), [](const QString&) {});
     QCOMPARE(model.debounceMs(), 300);
 }
 
 void HomeViewModelTest::cardsShowTheNameOrUnknownDevice() {
-    ScreenRig rig;
+    DeviceRig rig;
     rig.access.plug(Connection::Cable);
     rig.plugNamed(QString(), QStringLiteral("nameless"));
     Home home(rig);
@@ -134,7 +136,7 @@ void HomeViewModelTest::detailRouteCarriesTheNameEncodedOnce_data() {
 void HomeViewModelTest::detailRouteCarriesTheNameEncodedOnce() {
     QFETCH(QString, productName);
     QFETCH(QString, query);
-    ScreenRig rig;
+    DeviceRig rig;
     rig.plugNamed(productName, QStringLiteral("named"));
     Home home(rig);
     QTRY_COMPARE(home.names(), QStringList{productName});
@@ -150,24 +152,21 @@ void HomeViewModelTest::detailRouteCarriesTheNameEncodedOnce() {
 }
 
 void HomeViewModelTest::deviceWithoutNameOpensNothing() {
-    ScreenRig rig;
+    DeviceRig rig;
     Home home(rig);
     home.model->openDeviceDetail(QString());
     QVERIFY(home.routes.isEmpty());
 }
 
 void HomeViewModelTest::grantThroughTheChooserListsAtOnce() {
-    ScreenRig rig;
     GrantChooser chooser;
     // A bus whose devices still need the user's grant.
-    CountingAccess ungranted(MonotonicClock::system(), SimulatedHidAccess::Grants::ThroughChooser);
-    ungranted.setChooser(&chooser);
-    HidRegistry registry(ungranted, MonotonicClock::system(), 40ms);
-    HidHotplugMonitor monitor(ungranted);
-    ungranted.plug(Connection::Cable);
-    ungranted.plug(Connection::Receiver);
+    DeviceRig rig(DeviceRig::ShortBound, SimulatedHidAccess::Grants::ThroughChooser);
+    rig.access.setChooser(&chooser);
+    rig.access.plug(Connection::Cable);
+    rig.access.plug(Connection::Receiver);
     const auto model = std::make_unique<HomeViewModel>(
-        registry, monitor, rig.newSession(), [](const QString&) {}, 10s);
+        rig.registry, rig.monitor, rig.newSession(), [](const QString&) {}, 10s);
     QTRY_VERIFY(!model->busy());
     QCOMPARE(model->devices()->count(), 0);
     QVERIFY(!chooser.isOpen());
@@ -197,7 +196,7 @@ void HomeViewModelTest::grantThroughTheChooserListsAtOnce() {
 }
 
 void HomeViewModelTest::refusedOrCancelledGrantKeepsTheList() {
-    ScreenRig rig;
+    DeviceRig rig;
     rig.access.plug(Connection::Cable);
     Home home(rig, 10s);
     QTRY_COMPARE(home.model->devices()->count(), 1);
@@ -220,7 +219,7 @@ void HomeViewModelTest::refusedOrCancelledGrantKeepsTheList() {
 }
 
 void HomeViewModelTest::closingEndsTheSubscriptions() {
-    ScreenRig rig;
+    DeviceRig rig;
     Home home(rig);
     QTRY_COMPARE(rig.access.listings, 2);
     QVERIFY(rig.monitor.isMonitoring());

@@ -2,6 +2,7 @@
 #include "app/demo/democontrols.h"
 #include "app/mainwindow.h"
 #include "app/router.h"
+#include "exchangewatch.h"
 #include "hid/hidhotplugmonitor.h"
 #include "i18n/languageselection.h"
 #include "ui/detailviewmodel.h"
@@ -70,7 +71,7 @@ void ScreenFlowTest::init() {
 
 void ScreenFlowTest::cleanup() {
     // Exchanges still under way end before the bus goes.
-    QTest::qWait(200);
+    QVERIFY(ExchangeWatch(*m_app->hidRegistry(), *m_bus).waitUntilSettled());
     m_app.reset();
 }
 
@@ -159,7 +160,8 @@ void ScreenFlowTest::leavingWhileTheMouseIsSilentKeepsTheHomeScreenFollowing() {
     click(page("backButton"));
     QTRY_VERIFY(home());
     QTRY_VERIFY(!page("detailPage"));
-    QTest::qWait(300);
+    // The left session's requests run out on the silent mouse; the home screen keeps following all along.
+    QVERIFY(ExchangeWatch(*m_app->hidRegistry(), *m_bus).waitUntilSettled());
     QTRY_COMPARE(home()->devices()->count(), 2);
     m_bus->unplug(m_bus->pluggedDevices().last());
     QTRY_COMPARE(home()->devices()->count(), 1);
@@ -186,7 +188,8 @@ void ScreenFlowTest::frameEntersWhenTheMouseArrivesLater() {
         m_bus->unplug(device);
     m_app->router()->navigate(QStringLiteral("/detail/?productName=KRV512QX"));
     QTRY_VERIFY(page("detailPage"));
-    QTest::qWait(100);
+    auto* detail = page("detailPage")->property("model").value<DetailViewModel*>();
+    QTRY_VERIFY(!detail->connecting());
     // Nothing but the background while no mouse is connected.
     QVERIFY(!page("detailFrame")->isVisible());
     QSignalSpy headerMoves(page("header"), SIGNAL(shiftYChanged()));
