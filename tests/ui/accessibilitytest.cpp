@@ -2,19 +2,14 @@
 #include "app/demo/democontrols.h"
 #include "app/mainwindow.h"
 #include "app/router.h"
+#include "apprig.h"
 #include "i18n/languageselection.h"
-#include "sim/simulatedhidaccess.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
-#include <QUuid>
 #include <QtTest>
-
-#include <optional>
 
 namespace {
 
@@ -26,16 +21,6 @@ void collect(QAccessibleInterface* parent, QList<QAccessibleInterface*>& into) {
             collect(child, into);
         }
     }
-}
-
-QQuickItem* findItem(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name && item->isVisible())
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 // Offscreen there is no accessibility bridge, so controls learn that a screen reader runs only when told;
@@ -52,7 +37,6 @@ class AccessibilityTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
     void detailFrameIsNamed();
@@ -62,51 +46,27 @@ private slots:
     void demoSwitchesToggleAsAClickDoes();
 
 private:
-    QQuickWindow* window() const { return m_app->mainWindow()->window(); }
-    QQuickItem* item(const QString& name) const { return findItem(window()->contentItem(), name); }
+    QQuickWindow* window() const { return m_rig->window(); }
+    QQuickItem* item(const QString& name) const { return m_rig->item(name); }
     // The first visible accessible object with the role and name.
     QAccessibleInterface* accessible(QAccessible::Role role, const QString& name) const;
     QString focusedName() const;
     void openDetail();
     void key(Qt::Key key) const { QTest::keyClick(window(), key); }
 
-    QTemporaryDir m_runtime;
-    std::unique_ptr<QTemporaryDir> m_data;
-    SimulatedHidAccess* m_bus = nullptr;
-    std::unique_ptr<Application> m_app;
-    std::optional<DemoControls> m_controls;
+    std::unique_ptr<AppRig> m_rig;
 };
 
-void AccessibilityTest::initTestCase() {
-    QVERIFY(m_runtime.isValid());
-    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
-}
-
 void AccessibilityTest::init() {
-    m_data = std::make_unique<QTemporaryDir>();
-    qputenv("XDG_DATA_HOME", m_data->path().toUtf8());
-    Application::Options options;
-    options.identity = {QStringLiteral("KRV512QX-test"), QStringLiteral("KRV512QX-test"),
-                        QStringLiteral("com.example.krvtest.") +
-                            QUuid::createUuid().toString(QUuid::WithoutBraces)};
-    options.trayAvailable = false;
-    options.hidAccess = [this](SettingsStore&) -> std::unique_ptr<HidAccess> {
-        std::unique_ptr<SimulatedHidAccess> bus = DemoControls::makeBus();
-        m_bus = bus.get();
-        return bus;
-    };
-    m_app = std::make_unique<Application>(options);
-    QVERIFY(!m_app->start());
-    m_app->languageSelection()->changeLanguage(QStringLiteral("en_US"));
-    m_controls.emplace(*m_bus);
-    QCOMPARE(m_controls->showIn(*m_app->engine(), window()), QString());
+    m_rig = std::make_unique<AppRig>(AppRig::Menu::Demo);
+    QVERIFY(m_rig->started());
+    m_rig->app().languageSelection()->changeLanguage(QStringLiteral("en_US"));
     window()->requestActivate();
-    QVERIFY(QTest::qWaitForWindowExposed(window()));
 }
 
 void AccessibilityTest::cleanup() {
-    m_app.reset();
-    m_controls.reset();
+    QVERIFY(m_rig->settle());
+    m_rig.reset();
 }
 
 QAccessibleInterface* AccessibilityTest::accessible(QAccessible::Role role, const QString& name) const {
@@ -129,7 +89,7 @@ QString AccessibilityTest::focusedName() const {
 }
 
 void AccessibilityTest::openDetail() {
-    m_app->router()->navigate(QStringLiteral("/detail?productName=KRV512QX"));
+    m_rig->app().router()->navigate(QStringLiteral("/detail?productName=KRV512QX"));
     QTRY_VERIFY(item(QStringLiteral("tab_mousekey")));
 }
 
@@ -176,7 +136,7 @@ void AccessibilityTest::tabsAndBackLinkByKeyboard() {
         key(Qt::Key_Backtab);
     QCOMPARE(focusedName(), QStringLiteral("My device"));
     key(Qt::Key_Return);
-    QTRY_COMPARE(m_app->router()->route(), QStringLiteral("/"));
+    QTRY_COMPARE(m_rig->app().router()->route(), QStringLiteral("/"));
 }
 
 void AccessibilityTest::tabsAndBackLinkByAccessibleActions() {
@@ -191,7 +151,7 @@ void AccessibilityTest::tabsAndBackLinkByAccessibleActions() {
     QAccessibleInterface* back = accessible(QAccessible::Link, QStringLiteral("My device"));
     QVERIFY(back && back->actionInterface());
     back->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_COMPARE(m_app->router()->route(), QStringLiteral("/"));
+    QTRY_COMPARE(m_rig->app().router()->route(), QStringLiteral("/"));
 }
 
 void AccessibilityTest::languageMenuByKeyboard() {
@@ -205,7 +165,7 @@ void AccessibilityTest::languageMenuByKeyboard() {
     QTRY_COMPARE(focusedName(), QStringLiteral("English"));
     key(Qt::Key_Escape);
     QTRY_VERIFY(button->hasActiveFocus());
-    QCOMPARE(m_app->languageSelection()->lang(), QStringLiteral("en_US"));
+    QCOMPARE(m_rig->app().languageSelection()->lang(), QStringLiteral("en_US"));
 
     // The list starts at the language in use; the other is one step up.
     key(Qt::Key_Down);
@@ -213,7 +173,7 @@ void AccessibilityTest::languageMenuByKeyboard() {
     key(Qt::Key_Up);
     QCOMPARE(focusedName(), QStringLiteral("简体中文"));
     key(Qt::Key_Return);
-    QTRY_COMPARE(m_app->languageSelection()->lang(), QStringLiteral("zh_CN"));
+    QTRY_COMPARE(m_rig->app().languageSelection()->lang(), QStringLiteral("zh_CN"));
     QTRY_VERIFY(button->hasActiveFocus());
     QVERIFY(accessible(QAccessible::ButtonMenu, QStringLiteral("简体中文")));
 }
@@ -229,10 +189,10 @@ void AccessibilityTest::demoSwitchesToggleAsAClickDoes() {
         cable = accessible(QAccessible::CheckBox, QStringLiteral("Cabled mouse plugged in"));
     QVERIFY(cable->state().checked);
     cable->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-    QTRY_VERIFY(!m_controls->cablePlugged());
+    QTRY_VERIFY(!m_rig->demo().cablePlugged());
     QTRY_VERIFY(!cable->state().checked);
     cable->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
-    QTRY_VERIFY(m_controls->cablePlugged());
+    QTRY_VERIFY(m_rig->demo().cablePlugged());
     QTRY_VERIFY(cable->state().checked);
 }
 

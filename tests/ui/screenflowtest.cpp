@@ -2,7 +2,7 @@
 #include "app/demo/democontrols.h"
 #include "app/mainwindow.h"
 #include "app/router.h"
-#include "exchangewatch.h"
+#include "apprig.h"
 #include "hid/hidhotplugmonitor.h"
 #include "i18n/languageselection.h"
 #include "ui/detailviewmodel.h"
@@ -11,8 +11,6 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
-#include <QUuid>
 #include <QtTest>
 
 using Connection = VirtualMouse::Connection;
@@ -23,7 +21,6 @@ class ScreenFlowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
     void cardOpensTheDetailFrameAndARemovalComesBack();
@@ -39,60 +36,23 @@ private:
     HomeViewModel* home() const;
     void click(QQuickItem* item) const;
 
-    QTemporaryDir m_runtime;
-    std::unique_ptr<QTemporaryDir> m_data;
-    SimulatedHidAccess* m_bus = nullptr;
-    std::unique_ptr<Application> m_app;
+    std::unique_ptr<AppRig> m_rig;
 };
 
-void ScreenFlowTest::initTestCase() {
-    QVERIFY(m_runtime.isValid());
-    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
-}
-
 void ScreenFlowTest::init() {
-    // Settings of their own for each case: a language chosen in one must not carry over.
-    m_data = std::make_unique<QTemporaryDir>();
-    qputenv("XDG_DATA_HOME", m_data->path().toUtf8());
-    Application::Options options;
-    options.identity = {QStringLiteral("KRV512QX-test"), QStringLiteral("KRV512QX-test"),
-                        QStringLiteral("com.example.krvtest.") +
-                            QUuid::createUuid().toString(QUuid::WithoutBraces)};
-    options.trayAvailable = false;
-    options.hidAccess = [this](SettingsStore&) -> std::unique_ptr<HidAccess> {
-        std::unique_ptr<SimulatedHidAccess> bus = DemoControls::makeBus();
-        m_bus = bus.get();
-        return bus;
-    };
-    m_app = std::make_unique<Application>(options);
-    QVERIFY(!m_app->start());
-    QVERIFY(QTest::qWaitForWindowExposed(m_app->mainWindow()->window()));
+    m_rig = std::make_unique<AppRig>();
+    QVERIFY(m_rig->started());
 }
 
 void ScreenFlowTest::cleanup() {
     // Exchanges still under way end before the bus goes.
-    QVERIFY(ExchangeWatch(*m_app->hidRegistry(), *m_bus).waitUntilSettled());
-    m_app.reset();
+    QVERIFY(m_rig->settle());
+    m_rig.reset();
 }
-
-namespace {
-
-// Through the item tree: delegates of a repeater have no object parent to find them by.
-QQuickItem* findItem(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 QQuickItem* ScreenFlowTest::page(const char* name) const {
     // From the root, which also holds the overlay of pop-ups.
-    return findItem(m_app->mainWindow()->window()->contentItem(), QLatin1String(name));
+    return m_rig->item(QLatin1String(name));
 }
 
 HomeViewModel* ScreenFlowTest::home() const {
@@ -101,8 +61,7 @@ HomeViewModel* ScreenFlowTest::home() const {
 }
 
 void ScreenFlowTest::click(QQuickItem* item) const {
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(m_app->mainWindow()->window(), Qt::LeftButton, {}, centre.toPoint());
+    m_rig->click(item);
 }
 
 void ScreenFlowTest::cardOpensTheDetailFrameAndARemovalComesBack() {
@@ -123,7 +82,7 @@ void ScreenFlowTest::cardOpensTheDetailFrameAndARemovalComesBack() {
     // The header springs in from above once the mouse is connected.
     QSignalSpy headerMoves(page("header"), SIGNAL(shiftYChanged()));
     QTRY_VERIFY(!page("homePage"));
-    QCOMPARE(m_app->router()->query().value(QStringLiteral("productName")).toString(),
+    QCOMPARE(m_rig->app().router()->query().value(QStringLiteral("productName")).toString(),
              QStringLiteral("USB DONGLE"));
     QQuickItem* frame = page("detailFrame");
     QTRY_VERIFY(frame->isVisible());
@@ -140,17 +99,17 @@ void ScreenFlowTest::cardOpensTheDetailFrameAndARemovalComesBack() {
     QVERIFY(!page("panel_mousekey")->isVisible());
 
     // Taking out the cable, not the connected receiver, still leaves the screen.
-    m_bus->unplug(m_bus->pluggedDevices().first());
+    m_rig->bus().unplug(m_rig->bus().pluggedDevices().first());
     QTRY_VERIFY(home());
     QTRY_VERIFY(!page("detailPage"));
     QTRY_COMPARE(home()->devices()->count(), 1);
-    m_bus->plug(Connection::Cable);
+    m_rig->bus().plug(Connection::Cable);
     QTRY_COMPARE(home()->devices()->count(), 2);
 }
 
 void ScreenFlowTest::leavingWhileTheMouseIsSilentKeepsTheHomeScreenFollowing() {
     QTRY_VERIFY(home() && home()->devices()->count() == 2);
-    m_bus->pluggedDevices().first()->setSilent(true);
+    m_rig->bus().pluggedDevices().first()->setSilent(true);
     home()->openDeviceDetail(QStringLiteral("KRV512QX"));
     QTRY_VERIFY(page("detailPage"));
     auto* detail = page("detailPage")->property("model").value<DetailViewModel*>();
@@ -161,11 +120,11 @@ void ScreenFlowTest::leavingWhileTheMouseIsSilentKeepsTheHomeScreenFollowing() {
     QTRY_VERIFY(home());
     QTRY_VERIFY(!page("detailPage"));
     // The left session's requests run out on the silent mouse; the home screen keeps following all along.
-    QVERIFY(ExchangeWatch(*m_app->hidRegistry(), *m_bus).waitUntilSettled());
+    QVERIFY(m_rig->settle());
     QTRY_COMPARE(home()->devices()->count(), 2);
-    m_bus->unplug(m_bus->pluggedDevices().last());
+    m_rig->bus().unplug(m_rig->bus().pluggedDevices().last());
     QTRY_COMPARE(home()->devices()->count(), 1);
-    m_bus->plug(Connection::Receiver);
+    m_rig->bus().plug(Connection::Receiver);
     QTRY_COMPARE(home()->devices()->count(), 2);
 }
 
@@ -174,9 +133,9 @@ void ScreenFlowTest::starfieldPausesWhileTheWindowIsHidden() {
     auto* starfield = qobject_cast<StarfieldItem*>(page("starfield"));
     QVERIFY(starfield);
     QTRY_VERIFY(starfield->running());
-    m_app->mainWindow()->window()->hide();
+    m_rig->window()->hide();
     QVERIFY(!starfield->running());
-    m_app->mainWindow()->window()->show();
+    m_rig->window()->show();
     QVERIFY(starfield->running());
     starfield->setVisible(false);
     QVERIFY(!starfield->running());
@@ -184,9 +143,9 @@ void ScreenFlowTest::starfieldPausesWhileTheWindowIsHidden() {
 
 void ScreenFlowTest::frameEntersWhenTheMouseArrivesLater() {
     QTRY_VERIFY(home() && home()->devices()->count() == 2);
-    for (SimulatedHidDevice* device : m_bus->pluggedDevices())
-        m_bus->unplug(device);
-    m_app->router()->navigate(QStringLiteral("/detail/?productName=KRV512QX"));
+    for (SimulatedHidDevice* device : m_rig->bus().pluggedDevices())
+        m_rig->bus().unplug(device);
+    m_rig->app().router()->navigate(QStringLiteral("/detail/?productName=KRV512QX"));
     QTRY_VERIFY(page("detailPage"));
     auto* detail = page("detailPage")->property("model").value<DetailViewModel*>();
     QTRY_VERIFY(!detail->connecting());
@@ -194,7 +153,7 @@ void ScreenFlowTest::frameEntersWhenTheMouseArrivesLater() {
     QVERIFY(!page("detailFrame")->isVisible());
     QSignalSpy headerMoves(page("header"), SIGNAL(shiftYChanged()));
 
-    m_bus->plug(Connection::Cable);
+    m_rig->bus().plug(Connection::Cable);
     QTRY_VERIFY(page("detailFrame")->isVisible());
     QTRY_VERIFY(headerMoves.count() > 2);
     QTRY_COMPARE(page("header")->property("shiftY").toDouble(), 0.0);
@@ -207,7 +166,7 @@ void ScreenFlowTest::languageMenuSwitchesTheTexts() {
     click(page("language_en_US"));
     QTRY_COMPARE(page("countLine")->property("text").toString(), QStringLiteral("Found 2 devices"));
     QCOMPARE(page("addDeviceButton")->property("text").toString(), QStringLiteral("Add new device"));
-    QCOMPARE(m_app->languageSelection()->lang(), QStringLiteral("en_US"));
+    QCOMPARE(m_rig->app().languageSelection()->lang(), QStringLiteral("en_US"));
 }
 
 void ScreenFlowTest::addDeviceOpensTheChooserDialog() {

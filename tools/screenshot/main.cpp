@@ -5,25 +5,21 @@
 //                that opens a dialog or a pop-over)
 //   key:KEY      a key press, named as QKeySequence names it (Tab, Shift+Tab, Return, Escape, Down)
 //   wait:MS      a pause, for an animation or a reply of the virtual mouse
-// Runs with an identity and folders of its own, so it never touches a user's settings or instance, on the
-// demo's bus: a cabled mouse and a receiver.
+// Runs on the tests' rig: an identity and folders of its own, so it never touches a user's settings or
+// instance, on the demo's bus (a cabled mouse and a receiver).
 #include "app/application.h"
-#include "app/demo/democontrols.h"
-#include "app/mainwindow.h"
 #include "app/router.h"
+#include "apprig.h"
 #include "i18n/languageselection.h"
-#include "sim/simulatedhidaccess.h"
 
 #include <QApplication>
 #include <QKeySequence>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -31,23 +27,12 @@ namespace {
 constexpr int SettleMs = 1500;
 constexpr int StepPauseMs = 400;
 
-QQuickItem* findItem(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name && item->isVisible())
-        return item;
-    const QList<QQuickItem*> children = item->childItems();
-    for (QQuickItem* child : children) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 // Carries out one step; an error line when it cannot, so a picture of the wrong state is never saved.
 QString perform(QQuickWindow* window, const QString& step) {
     const QString what = step.section(u':', 0, 0);
     const QString argument = step.section(u':', 1);
     if (what == u"click") {
-        QQuickItem* item = findItem(window->contentItem(), argument);
+        QQuickItem* item = AppRig::findItem(window->contentItem(), argument);
         if (!item)
             return QStringLiteral("no visible item named %1").arg(argument);
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -76,12 +61,6 @@ QString perform(QQuickWindow* window, const QString& step) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QTemporaryDir runtime;
-    QTemporaryDir data;
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-    qputenv("XDG_DATA_HOME", data.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", data.path().toUtf8());
-
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
@@ -90,20 +69,15 @@ int main(int argc, char* argv[]) {
             stderr);
         return 1;
     }
-    Application::Options options;
-    options.identity = ApplicationIdentity::demo();
-    options.identity.instanceKey += QStringLiteral(".screenshot");
-    options.trayAvailable = false;
-    options.hidAccess = [](SettingsStore&) -> std::unique_ptr<HidAccess> { return DemoControls::makeBus(); };
-    Application application(options);
-    if (const std::optional<int> status = application.start())
-        return *status;
+    const AppRig rig;
+    if (!rig.started())
+        return 1;
     if (args.size() > 2)
-        application.languageSelection()->changeLanguage(args.at(2));
+        rig.app().languageSelection()->changeLanguage(args.at(2));
     if (args.size() > 3)
-        application.router()->navigate(args.at(3));
+        rig.app().router()->navigate(args.at(3));
 
-    QQuickWindow* window = application.mainWindow()->window();
+    QQuickWindow* window = rig.window();
     const QStringList steps = args.mid(4);
     QTimer::singleShot(SettleMs, window, [window, steps, output = args.at(1)] {
         for (const QString& step : steps) {

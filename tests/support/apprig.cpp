@@ -1,0 +1,70 @@
+#include "apprig.h"
+
+#include "app/application.h"
+#include "app/demo/democontrols.h"
+#include "app/mainwindow.h"
+#include "exchangewatch.h"
+#include "sim/simulatedhidaccess.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QUuid>
+
+AppRig::AppRig(Menu menu) {
+    // Settings of their own for each rig: a language chosen in one test must not carry over.
+    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
+    qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
+    Application::Options options;
+    options.identity = {QStringLiteral("KRV512QX-test"), QStringLiteral("KRV512QX-test"),
+                        QStringLiteral("com.example.krvtest.") +
+                            QUuid::createUuid().toString(QUuid::WithoutBraces)};
+    options.trayAvailable = false;
+    options.hidAccess = [this](SettingsStore&) -> std::unique_ptr<HidAccess> {
+        std::unique_ptr<SimulatedHidAccess> bus = DemoControls::makeBus();
+        m_bus = bus.get();
+        return bus;
+    };
+    m_app = std::make_unique<Application>(options);
+    if (m_app->start())
+        return;
+    if (menu == Menu::Demo) {
+        m_demo = std::make_unique<DemoControls>(*m_bus);
+        if (!m_demo->showIn(*m_app->engine(), window()).isEmpty())
+            return;
+    }
+    m_started = QTest::qWaitForWindowExposed(window());
+}
+
+AppRig::~AppRig() {
+    m_app.reset();
+    m_demo.reset();
+}
+
+bool AppRig::settle() const {
+    return !m_app->hidRegistry() || ExchangeWatch(*m_app->hidRegistry(), *m_bus).waitUntilSettled();
+}
+
+QQuickWindow* AppRig::window() const {
+    return m_app->mainWindow()->window();
+}
+
+QQuickItem* AppRig::findItem(QQuickItem* root, const QString& name) {
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem* AppRig::item(const QString& name) const {
+    return findItem(window()->contentItem(), name);
+}
+
+void AppRig::click(QQuickItem* item) const {
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+class Application;
+class DemoControls;
+class QQuickItem;
+class QQuickWindow;
+class QString;
+class SimulatedHidAccess;
+
+// The program's window on the demo's bus (a cabled mouse and a receiver, granted), started as a user starts
+// it but with an instance key, data and runtime folders of its own, and the demo menu when asked for.
+class AppRig {
+public:
+    enum class Menu { Without, Demo };
+
+    explicit AppRig(Menu menu = Menu::Without);
+    ~AppRig();
+
+    AppRig(const AppRig&) = delete;
+    AppRig& operator=(const AppRig&) = delete;
+
+    // Whether the program started and shows its window; a test checks it first.
+    bool started() const { return m_started; }
+    // Waits until no exchange with the bus is under way, so that the program may go; false when they did
+    // not end.
+    bool settle() const;
+
+    Application& app() const { return *m_app; }
+    SimulatedHidAccess& bus() const { return *m_bus; }
+    DemoControls& demo() { return *m_demo; }
+    QQuickWindow* window() const;
+
+    // Through the item tree from the root, which also holds the overlay of pop-ups: delegates of a
+    // repeater have no object parent to find them by.
+    static QQuickItem* findItem(QQuickItem* root, const QString& name);
+    QQuickItem* item(const QString& name) const;
+    void click(QQuickItem* item) const;
+
+private:
+    QTemporaryDir m_runtime;
+    QTemporaryDir m_data;
+    SimulatedHidAccess* m_bus = nullptr;
+    std::unique_ptr<Application> m_app;
+    // The window's menu reads it, so it goes after the program.
+    std::unique_ptr<DemoControls> m_demo;
+    bool m_started = false;
+};
