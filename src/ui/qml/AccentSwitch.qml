@@ -6,6 +6,7 @@ Switch {
     id: control
 
     spacing: 10
+    font.pixelSize: 13
 
     indicator: Rectangle {
         x: control.leftPadding
@@ -37,11 +38,7 @@ Switch {
         }
     }
 
-    contentItem: Text {
-        leftPadding: control.indicator.width + control.spacing
-        verticalAlignment: Text.AlignVCenter
-        text: control.text
-        color: "white"
-        font.pixelSize: 13
+    contentItem: ControlLabel {
+        button: control
     }
 }
