@@ -5,34 +5,44 @@
 
 #include <QPointer>
 
-SettingsAlerts::Alert SettingsAlerts::alertFor(const SettingsNotice& notice, const QString& settingsPath) {
-    const QString error = QStringLiteral("error");
+namespace {
+
+ToastDescription lastingAlert(const QString& title, const QString& description,
+                              ToastDescription::Status status, const QVariantMap& values) {
+    return {.title = title,
+            .description = description,
+            .values = values,
+            .status = status,
+            .duration = ToastDescription::Duration::Long};
+}
+
+} // namespace
+
+ToastDescription SettingsAlerts::alertFor(const SettingsNotice& notice, const QString& settingsPath) {
+    const auto error = ToastDescription::Status::Error;
     const QVariantMap problem{{QStringLiteral("path"), settingsPath},
                               {QStringLiteral("reason"), notice.reason}};
     using Kind = SettingsNotice::Kind;
     switch (notice.kind) {
     case Kind::FileSetAside:
-        return {QStringLiteral("settingsSetAside"),
-                notice.valuesKept ? QStringLiteral("settingsSetAsideKept")
-                                  : QStringLiteral("settingsSetAsideDefaults"),
-                error,
-                {{QStringLiteral("path"), notice.keptAs}}};
+        return lastingAlert(QStringLiteral("settingsSetAside"),
+                            notice.valuesKept ? QStringLiteral("settingsSetAsideKept")
+                                              : QStringLiteral("settingsSetAsideDefaults"),
+                            error, {{QStringLiteral("path"), notice.keptAs}});
     case Kind::FileUnreadable:
-        return {QStringLiteral("settingsUnreadable"), QStringLiteral("settingsProblemDetail"), error,
-                problem};
+        return lastingAlert(QStringLiteral("settingsUnreadable"), QStringLiteral("settingsProblemDetail"),
+                            error, problem);
     case Kind::WriteFailed:
-        return {QStringLiteral("settingsWriteFailed"), QStringLiteral("settingsWriteFailedDetail"), error,
-                problem};
+        return lastingAlert(QStringLiteral("settingsWriteFailed"),
+                            QStringLiteral("settingsWriteFailedDetail"), error, problem);
     case Kind::WriteRecovered:
-        return {QStringLiteral("settingsWriteRecovered"),
-                QStringLiteral("settingsWriteRecoveredDetail"),
-                QStringLiteral("success"),
-                {{QStringLiteral("path"), settingsPath}}};
+        return lastingAlert(QStringLiteral("settingsWriteRecovered"),
+                            QStringLiteral("settingsWriteRecoveredDetail"), ToastDescription::Status::Success,
+                            {{QStringLiteral("path"), settingsPath}});
     case Kind::TextKeptAside:
-        return {QStringLiteral("settingsTextKeptAside"),
-                QStringLiteral("settingsTextKeptAsideDetail"),
-                error,
-                {{QStringLiteral("key"), notice.key}, {QStringLiteral("keptAs"), notice.keptAs}}};
+        return lastingAlert(QStringLiteral("settingsTextKeptAside"),
+                            QStringLiteral("settingsTextKeptAsideDetail"), error,
+                            {{QStringLiteral("key"), notice.key}, {QStringLiteral("keptAs"), notice.keptAs}});
     }
     return {};
 }
@@ -44,7 +54,6 @@ SettingsAlerts::SettingsAlerts(SettingsStore& settings, ToastModel& toasts, QObj
     connect(&settings, &SettingsStore::noticed, this, [shown, path](const SettingsNotice& notice) {
         if (!shown)
             return;
-        const Alert alert = alertFor(notice, path);
-        shown->show(alert.title, alert.description, alert.status, true, QStringLiteral("top"), alert.values);
+        shown->show(alertFor(notice, path));
     });
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "session/settingsnotice.h"
+#include "ui/toastdescription.h"
 
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 
 class SettingsStore;
 class ToastModel;
@@ -16,14 +16,8 @@ class SettingsAlerts : public QObject {
     Q_OBJECT
 
 public:
-    struct Alert {
-        QString title; // text keys
-        QString description;
-        QString status;
-        QVariantMap values; // for the texts' placeholders
-    };
-
-    static Alert alertFor(const SettingsNotice& notice, const QString& settingsPath);
+    // A lasting toast at the top of the window.
+    static ToastDescription alertFor(const SettingsNotice& notice, const QString& settingsPath);
 
     // Everything the store notices from now on; it tells notices from the event loop, so one made before
     // then, while the store was opened, still arrives.

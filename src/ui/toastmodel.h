@@ -1,9 +1,10 @@
 #pragma once
 
+#include "ui/toastdescription.h"
+
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
-#include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -11,10 +12,9 @@
 
 class QTimer;
 
-// The toasts on show, newest last: a title and optional description (text keys, translated by the view
-// with the toast's values filled into their {{placeholders}}),
-// a status, a place (the top of the window, or the bottom right for the mouse's own notices) and a time
-// after which each closes itself. The user may close one earlier.
+// The toasts on show, newest last, each as its description tells: shown after its delay, at the top of the
+// window or at the bottom right (for the mouse's own notices), closing itself after the short or the long
+// time. The user may close a closable one earlier.
 class ToastModel : public QAbstractListModel {
     Q_OBJECT
     QML_NAMED_ELEMENT(Toasts)
@@ -28,7 +28,11 @@ public:
         DescriptionRole,
         StatusRole,
         PlacementRole,
-        ValuesRole
+        ValuesRole,
+        ClosableRole,
+        CheckMarkRole,
+        SchemeRole,
+        TopOffsetRole
     };
 
     static constexpr std::chrono::milliseconds ShortDuration{2000};
@@ -38,14 +42,14 @@ public:
     explicit ToastModel(std::chrono::milliseconds shortDuration = ShortDuration,
                         std::chrono::milliseconds longDuration = LongDuration, QObject* parent = nullptr);
 
-    // status: "success", "error" or "info" (anything else is shown as "info"); lasting: the longer time;
-    // placement: "top" or "bottomRight". Returns the toast's id.
-    Q_INVOKABLE int show(const QString& title, const QString& description = {},
-                         const QString& status = QStringLiteral("info"), bool lasting = false,
-                         const QString& placement = QStringLiteral("top"), const QVariantMap& values = {});
+    // Returns the toast's id, valid from now on, also while the toast waits for its delay.
+    int show(const ToastDescription& description);
+    // The same from QML, with the fields of ToastDescription::fromVariantMap.
+    Q_INVOKABLE int show(const QVariantMap& description);
+    // Closes the toast, or cancels it while it still waits to appear.
     Q_INVOKABLE void close(int id);
 
-    int count() const { return int(m_toasts.size()); }
+    int count() const { return int(m_shown.size()); }
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -56,16 +60,16 @@ signals:
 private:
     struct Toast {
         int id = 0;
-        QString title;
-        QString description;
-        QString status;
-        QString placement;
-        QVariantMap values;
+        ToastDescription description;
+        // Runs out first at the end of the delay, then at the end of the toast's time.
         QTimer* timer = nullptr;
     };
 
+    void appear(int id);
+
     std::chrono::milliseconds m_shortDuration;
     std::chrono::milliseconds m_longDuration;
-    QList<Toast> m_toasts;
+    QList<Toast> m_waiting;
+    QList<Toast> m_shown;
     int m_nextId = 1;
 };

@@ -1,7 +1,6 @@
 #include "ui/toastmodel.h"
 
 #include <QAbstractItemModelTester>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -14,7 +13,10 @@ private slots:
     void durationsDefaultTo2000And3000Ms();
     void toastsCloseThemselvesAfterTheirTime();
     void userClosesAToastEarly();
-    void statusAndPlacementFallBack();
+    void delayedToastAppearsLaterForItsWholeTime();
+    void closingAWaitingToastCancelsIt();
+    void descriptionFromQml_data();
+    void descriptionFromQml();
 };
 
 void ToastModelTest::durationsDefaultTo2000And3000Ms() {
@@ -25,9 +27,12 @@ void ToastModelTest::durationsDefaultTo2000And3000Ms() {
 void ToastModelTest::toastsCloseThemselvesAfterTheirTime() {
     ToastModel toasts(60ms, 240ms);
     QAbstractItemModelTester tester(&toasts, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    const int brief = toasts.show(QStringLiteral("dpi_updated"));
-    const int lasting = toasts.show(QStringLiteral("title"), QStringLiteral("text"), QStringLiteral("error"),
-                                    true, QStringLiteral("bottomRight"));
+    const int brief = toasts.show({.title = QStringLiteral("dpi_updated")});
+    const int lasting = toasts.show({.title = QStringLiteral("title"),
+                                     .description = QStringLiteral("text"),
+                                     .status = ToastDescription::Status::Error,
+                                     .duration = ToastDescription::Duration::Long,
+                                     .placement = ToastDescription::Placement::BottomRight});
     QVERIFY(brief != lasting);
     QCOMPARE(toasts.count(), 2);
     QTRY_COMPARE(toasts.count(), 1);
@@ -40,8 +45,8 @@ void ToastModelTest::toastsCloseThemselvesAfterTheirTime() {
 void ToastModelTest::userClosesAToastEarly() {
     ToastModel toasts(60ms, 60ms);
     QAbstractItemModelTester tester(&toasts, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    const int first = toasts.show(QStringLiteral("a"));
-    toasts.show(QStringLiteral("b"));
+    const int first = toasts.show({.title = QStringLiteral("a")});
+    toasts.show({.title = QStringLiteral("b")});
     toasts.close(first);
     QCOMPARE(toasts.count(), 1);
     QCOMPARE(toasts.index(0).data(ToastModel::TitleRole).toString(), QStringLiteral("b"));
@@ -53,13 +58,83 @@ void ToastModelTest::userClosesAToastEarly() {
     QCOMPARE(removed.count(), 1);
 }
 
-void ToastModelTest::statusAndPlacementFallBack() {
+void ToastModelTest::delayedToastAppearsLaterForItsWholeTime() {
+    // The delay is longer than the toast's time: the time must start when the toast appears.
+    ToastModel toasts(150ms, 150ms);
+    QAbstractItemModelTester tester(&toasts, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy inserted(&toasts, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&toasts, &QAbstractItemModel::rowsRemoved);
+    const int id = toasts.show({.title = QStringLiteral("dpi_updated"), .delay = 300ms});
+    QCOMPARE(toasts.count(), 0);
+    QTest::qWait(200);
+    QCOMPARE(inserted.count(), 0);
+    QTRY_COMPARE(toasts.count(), 1);
+    QCOMPARE(toasts.index(0).data(ToastModel::IdRole).toInt(), id);
+    QCOMPARE(removed.count(), 0);
+    QTRY_COMPARE(toasts.count(), 0);
+}
+
+void ToastModelTest::closingAWaitingToastCancelsIt() {
+    ToastModel toasts(60ms, 60ms);
+    QSignalSpy inserted(&toasts, &QAbstractItemModel::rowsInserted);
+    const int id = toasts.show({.title = QStringLiteral("a"), .delay = 50ms});
+    toasts.close(id);
+    QTest::qWait(150);
+    QCOMPARE(inserted.count(), 0);
+    QCOMPARE(toasts.count(), 0);
+}
+
+void ToastModelTest::descriptionFromQml_data() {
+    QTest::addColumn<QVariantMap>("given");
+    QTest::addColumn<QVariantMap>("shown"); // role name -> value
+
+    const QVariantMap defaults{{QStringLiteral("status"), QStringLiteral("info")},
+                               {QStringLiteral("placement"), QStringLiteral("top")},
+                               {QStringLiteral("closable"), true},
+                               {QStringLiteral("checkMark"), false},
+                               {QStringLiteral("scheme"), QString()},
+                               {QStringLiteral("topOffset"), 0}};
+    const auto with = [&defaults](const QVariantMap& changes) {
+        QVariantMap shown = defaults;
+        shown.insert(changes);
+        return shown;
+    };
+
+    QTest::newRow("defaults") << QVariantMap{} << defaults;
+    const QVariantMap notice{{QStringLiteral("status"), QStringLiteral("success")},
+                             {QStringLiteral("placement"), QStringLiteral("bottomRight")},
+                             {QStringLiteral("scheme"), QStringLiteral("blue")},
+                             {QStringLiteral("closable"), true},
+                             {QStringLiteral("checkMark"), true}};
+    QTest::newRow("every field") << notice << with(notice);
+    QTest::newRow("not closable, kept below the header")
+        << QVariantMap{{QStringLiteral("closable"), false}, {QStringLiteral("topOffset"), 60}}
+        << with({{QStringLiteral("closable"), false}, {QStringLiteral("topOffset"), 60}});
+    QTest::newRow("unknown names and a negative offset fall back")
+        << QVariantMap{{QStringLiteral("status"), QStringLiteral("warning")},
+                       {QStringLiteral("placement"), QStringLiteral("left")},
+                       {QStringLiteral("scheme"), QStringLiteral("purple")},
+                       {QStringLiteral("topOffset"), -5}}
+        << defaults;
+}
+
+void ToastModelTest::descriptionFromQml() {
+    QFETCH(QVariantMap, given);
+    QFETCH(QVariantMap, shown);
     ToastModel toasts;
-    toasts.show(QStringLiteral("a"), {}, QStringLiteral("success"));
-    toasts.show(QStringLiteral("b"), {}, QStringLiteral("warning"), false, QStringLiteral("left"));
-    QCOMPARE(toasts.index(0).data(ToastModel::StatusRole).toString(), QStringLiteral("success"));
-    QCOMPARE(toasts.index(1).data(ToastModel::StatusRole).toString(), QStringLiteral("info"));
-    QCOMPARE(toasts.index(1).data(ToastModel::PlacementRole).toString(), QStringLiteral("top"));
+    given.insert(QStringLiteral("title"), QStringLiteral("dpi_updated"));
+    given.insert(QStringLiteral("values"), QVariantMap{{QStringLiteral("rate"), 1000}});
+    toasts.show(given);
+    QCOMPARE(toasts.count(), 1);
+    const QModelIndex toast = toasts.index(0);
+    const QHash<int, QByteArray> roles = toasts.roleNames();
+    for (auto role = roles.begin(); role != roles.end(); ++role) {
+        const QString name = QString::fromLatin1(role.value());
+        if (shown.contains(name))
+            QCOMPARE(toast.data(role.key()), shown.value(name));
+    }
+    QCOMPARE(toast.data(ToastModel::TitleRole).toString(), QStringLiteral("dpi_updated"));
+    QCOMPARE(toast.data(ToastModel::ValuesRole).toMap().value(QStringLiteral("rate")).toInt(), 1000);
 }
 
 QTEST_GUILESS_MAIN(ToastModelTest)

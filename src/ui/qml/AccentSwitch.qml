@@ -6,6 +6,7 @@ Switch {
     id: control
 
     spacing: 10
+    font.pixelSize: 13
 
     Accessible.name: control.text
     // Qt's own toggle action flips the state without telling the handlers that a click would.
@@ -48,11 +49,7 @@ Switch {
         }
     }
 
-    contentItem: Text {
-        leftPadding: control.indicator.width + control.spacing
-        verticalAlignment: Text.AlignVCenter
-        text: control.text
-        color: "white"
-        font.pixelSize: 13
+    contentItem: ControlLabel {
+        button: control
     }
 }

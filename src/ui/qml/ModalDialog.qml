@@ -2,14 +2,17 @@ import QtQuick
 import QtQuick.Controls
 import Krv512qx
 
-// A modal question over a dimmed window: a title, the content given by its user, and the confirm and
-// cancel buttons. Destructive actions ask through it first.
+// A modal question over a dimmed window: an optional picture, a title, the content given by its user, and
+// the confirm and cancel buttons; a "×" in the corner and Escape close it as cancel does. Destructive
+// actions ask through it first, with a red (danger) confirm button.
 Popup {
     id: dialog
 
     property string title
     property string confirmText: Tr.t("confirm")
     property string cancelText: Tr.t("cancel")
+    property bool danger: false
+    property url picture
     default property alias content: body.data
 
     // Closing without an answer (Escape) counts as cancelling.
@@ -22,6 +25,8 @@ Popup {
     anchors.centerIn: parent
     width: 440
     modal: true
+    // Keeps Tab inside the dialog and lets Escape reach it.
+    focus: true
     dim: true
     padding: 24
     closePolicy: Popup.CloseOnEscape
@@ -64,66 +69,75 @@ Popup {
         }
     }
 
-    contentItem: Column {
-        spacing: 20
+    contentItem: Item {
+        implicitWidth: column.implicitWidth
+        implicitHeight: column.implicitHeight
 
-        Text {
-            width: parent.width
-            text: dialog.title
-            color: "white"
-            font.pixelSize: 18
-            font.bold: true
-            wrapMode: Text.Wrap
-        }
-
-        Item {
-            id: body
+        Column {
+            id: column
 
             width: parent.width
-            implicitHeight: childrenRect.height
-            height: implicitHeight
+            spacing: 20
+
+            Image {
+                objectName: "dialogPicture"
+                visible: dialog.picture.toString().length > 0
+                anchors.horizontalCenter: parent.horizontalCenter
+                source: dialog.picture
+                sourceSize.height: 120
+                height: 120
+                fillMode: Image.PreserveAspectFit
+            }
+
+            Text {
+                width: parent.width
+                text: dialog.title
+                color: "white"
+                font.pixelSize: 18
+                font.bold: true
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+
+            Item {
+                id: body
+
+                width: parent.width
+                implicitHeight: childrenRect.height
+                height: implicitHeight
+            }
+
+            Row {
+                anchors.right: parent.right
+                spacing: 12
+
+                OutlineButton {
+                    objectName: "dialogCancel"
+                    text: dialog.cancelText
+                    onClicked: dialog.close()
+                }
+
+                PrimaryButton {
+                    objectName: "dialogConfirm"
+                    text: dialog.confirmText
+                    danger: dialog.danger
+                    onClicked: {
+                        dialog.answered = true
+                        dialog.close()
+                        dialog.confirmed()
+                    }
+                }
+            }
         }
 
-        Row {
+        // In the dialog's corner, over its padding.
+        CloseButton {
+            objectName: "dialogClose"
             anchors.right: parent.right
-            spacing: 12
-
-            Button {
-                id: cancel
-
-                objectName: "dialogCancel"
-                text: dialog.cancelText
-                hoverEnabled: true
-                leftPadding: 12
-                rightPadding: 12
-                font.pixelSize: 16
-                onClicked: dialog.close()
-
-                contentItem: Text {
-                    text: cancel.text
-                    font: cancel.font
-                    color: "white"
-                    verticalAlignment: Text.AlignVCenter
-                }
-
-                background: Rectangle {
-                    implicitHeight: 40
-                    radius: Theme.radius
-                    color: cancel.hovered ? Qt.rgba(1, 1, 1, 0.1) : "transparent"
-                    border.width: 1
-                    border.color: Qt.rgba(1, 1, 1, 0.35)
-                }
-            }
-
-            PrimaryButton {
-                objectName: "dialogConfirm"
-                text: dialog.confirmText
-                onClicked: {
-                    dialog.answered = true
-                    dialog.close()
-                    dialog.confirmed()
-                }
-            }
+            anchors.top: parent.top
+            anchors.margins: -16
+            onClicked: dialog.close()
         }
     }
 }

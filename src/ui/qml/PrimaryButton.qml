@@ -1,12 +1,14 @@
 import QtQuick
 import QtQuick.Controls
+import Krv512qx
 
-// The theme's primary button: white text on the accent, orange under the pointer. While busy it shows a
-// spinner and takes no clicks.
-Button {
+// The theme's primary button: white text on the accent, orange under the pointer, or red for an action
+// that cannot be undone. While busy it shows a spinner and takes no clicks.
+PressableButton {
     id: control
 
     property bool busy: false
+    property bool danger: false
     // Drawn left of the text.
     property Component iconComponent: null
 
@@ -38,7 +40,10 @@ Button {
     background: Rectangle {
         implicitHeight: 40
         radius: Theme.radius
-        color: control.hovered && !control.busy ? Theme.accentHover : Theme.accent
+        color: control.danger ? (control.hovered && !control.busy ? Theme.dangerHover : Theme.danger)
+                              : (control.hovered && !control.busy ? Theme.accentHover : Theme.accent)
+        border.width: control.visualFocus ? 2 : 0
+        border.color: "white"
 
         Behavior on color {
             ColorAnimation {

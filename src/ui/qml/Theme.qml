@@ -22,11 +22,20 @@ QtObject {
     readonly property color success: "#2f9e63"
     readonly property color error: "#d64545"
     readonly property color info: "#3b7bd6"
+    // Schemes a toast may take apart from its status.
+    readonly property color blue: "#3182ce"
+    // Confirm buttons of actions that cannot be undone.
+    readonly property color danger: "#e53e3e"
+    readonly property color dangerHover: "#c53030"
 
     readonly property int radius: 8
     readonly property int smallText: 14
 
     function statusColor(status) {
         return status === "success" ? success : status === "error" ? error : info
+    }
+
+    function schemeColor(scheme, status) {
+        return scheme === "blue" ? blue : statusColor(status)
     }
 }

@@ -1,13 +1,16 @@
 import QtQuick
 import Krv512qx
 
-// One toast: a status mark, its title and description, and a close button.
+// One toast: a status mark (or a check mark), its title and description, and a close button when the
+// user may close it.
 Rectangle {
     id: toast
 
     property string titleText
     property string descriptionText
-    property color statusColor: Theme.info
+    property color tint: Theme.info
+    property bool closable: true
+    property bool checkMark: false
 
     signal closeRequested
 
@@ -15,9 +18,12 @@ Rectangle {
     implicitHeight: Math.max(52, texts.implicitHeight + 24)
     width: implicitWidth
     radius: Theme.radius
-    color: statusColor
+    color: tint
     opacity: 0
     scale: 0.9
+    Accessible.role: Accessible.AlertMessage
+    Accessible.name: titleText
+    Accessible.description: descriptionText
 
     Component.onCompleted: {
         opacity = 1
@@ -46,7 +52,7 @@ Rectangle {
         offsetY: 3
     }
 
-    // The status mark: a ring with a dot.
+    // The status mark: a ring with a dot, or with a tick.
     Rectangle {
         x: 14
         anchors.verticalCenter: parent.verticalCenter
@@ -58,11 +64,18 @@ Rectangle {
         border.color: "white"
 
         Rectangle {
+            visible: !toast.checkMark
             anchors.centerIn: parent
             width: 8
             height: 8
             radius: 4
             color: "white"
+        }
+
+        CheckMark {
+            objectName: "toastCheckMark"
+            visible: toast.checkMark
+            anchors.fill: parent
         }
     }
 
@@ -71,7 +84,7 @@ Rectangle {
 
         x: 46
         anchors.verticalCenter: parent.verticalCenter
-        width: toast.width - 46 - 38
+        width: toast.width - 46 - (toast.closable ? 38 : 14)
         spacing: 2
 
         Text {
@@ -81,6 +94,8 @@ Rectangle {
             font.pixelSize: 15
             font.bold: true
             wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
 
         Text {
@@ -90,22 +105,18 @@ Rectangle {
             color: "white"
             font.pixelSize: 13
             wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
 
-    Text {
+    CloseButton {
         objectName: "toastClose"
+        visible: toast.closable
         anchors.right: parent.right
-        anchors.rightMargin: 12
+        anchors.rightMargin: 6
         anchors.top: parent.top
-        anchors.topMargin: 8
-        text: "×"
-        color: "white"
-        font.pixelSize: 18
-
-        TapHandler {
-            cursorShape: Qt.PointingHandCursor
-            onTapped: toast.closeRequested()
-        }
+        anchors.topMargin: 6
+        onClicked: toast.closeRequested()
     }
 }

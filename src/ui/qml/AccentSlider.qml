@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls
+import Krv512qx
+
+// The theme's slider. `value` follows the handle while it is dragged or moved with the arrow keys;
+// committed() gives the value the user let go at (mouse or key released), for changes that cost a write.
+// Optional marks label values under the track.
+Slider {
+    id: control
+
+    // The accessible name, as the visible label beside the slider says it.
+    property string label
+    // Values to mark under the track, each {value, text}.
+    property var marks: []
+
+    signal committed(real value)
+
+    live: true
+    Accessible.name: label
+    onPressedChanged: if (!pressed)
+                          committed(value)
+
+    function positionOf(markValue) {
+        return leftPadding + (markValue - from) / (to - from) * availableWidth
+    }
+
+    implicitHeight: 28 + (marks.length > 0 ? 22 : 0)
+
+    background: Item {
+        x: control.leftPadding
+        y: control.topPadding + 14 - 2
+        width: control.availableWidth
+        height: 4
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 2
+            color: Qt.rgba(1, 1, 1, 0.2)
+        }
+
+        Rectangle {
+            width: control.visualPosition * parent.width
+            height: parent.height
+            radius: 2
+            color: Theme.accent
+        }
+
+        Repeater {
+            model: control.marks
+
+            Item {
+                required property var modelData
+
+                x: control.positionOf(modelData.value) - control.leftPadding
+                y: 10
+
+                Rectangle {
+                    x: -1
+                    width: 2
+                    height: 6
+                    color: Qt.rgba(1, 1, 1, 0.5)
+                }
+
+                Text {
+                    x: -width / 2
+                    y: 8
+                    text: modelData.text
+                    color: Theme.mutedText
+                    font.pixelSize: 11
+                }
+            }
+        }
+    }
+
+    handle: Rectangle {
+        x: control.leftPadding + control.visualPosition * (control.availableWidth - width)
+        y: control.topPadding + 14 - height / 2
+        implicitWidth: 18
+        implicitHeight: 18
+        radius: 9
+        color: control.pressed ? Theme.accentHover : "white"
+        border.width: control.visualFocus ? 3 : 2
+        border.color: Theme.accent
+    }
+}

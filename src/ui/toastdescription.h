@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <chrono>
+
+// What a toast says and how it shows: its texts are text keys, translated by the view with `values` filled
+// into their {{placeholders}}. View models fill one in C++; screens pass the same fields as a plain object
+// (see fromVariantMap).
+struct ToastDescription {
+    enum class Status { Success, Error, Info };
+    enum class Duration { Short, Long };
+    enum class Placement { Top, BottomRight };
+    // A colour scheme of its own, whatever the status says; FromStatus takes the status's colour.
+    enum class Scheme { FromStatus, Blue };
+
+    QString title{};
+    QString description{};
+    QVariantMap values{};
+    Status status = Status::Info;
+    Duration duration = Duration::Short;
+    Placement placement = Placement::Top;
+    bool closable = true;
+    bool checkMark = false;
+    Scheme scheme = Scheme::FromStatus;
+    // Room kept clear above the toast, for a screen whose header must stay visible.
+    int topOffset = 0;
+    // The toast appears this long after it was asked for.
+    std::chrono::milliseconds delay{0};
+
+    // The keys are the field names; enumerations are given by name ("success", "long", "bottomRight",
+    // "blue"). A missing or unknown entry keeps the field's default, and negative lengths count as none.
+    static ToastDescription fromVariantMap(const QVariantMap& map);
+
+    static QString statusName(Status status);
+    static QString placementName(Placement placement);
+    static QString schemeName(Scheme scheme);
+};
