@@ -88,6 +88,10 @@ void ApplicationTest::windowOpensAtItsInnerSize() {
     QVERIFY(window);
     QCOMPARE(window->objectName(), QStringLiteral("main"));
     QCOMPARE(window->title(), QStringLiteral("KRV512QX"));
+    // The application icon, in each of its sizes, for the task bar and the window switcher.
+    const QList<QSize> iconSizes = window->icon().availableSizes();
+    for (const int side : {16, 32, 48, 64, 96, 128})
+        QVERIFY2(iconSizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
     QVERIFY(window->isVisible());
     QCOMPARE(window->size(), QSize(1550, 810));
 
@@ -146,8 +150,10 @@ void ApplicationTest::minimisedWindowStaysMinimised() {
 
     clickTray(*app);
     QVERIFY(window->windowStates().testFlag(Qt::WindowMinimized));
+    // The click opened the tray's menu too, which takes the focus; the minimised window never does.
+    QVERIFY(app->trayIcon()->menu()->isVisible());
     QCoreApplication::processEvents();
-    QCOMPARE(QGuiApplication::focusWindow(), &other);
+    QVERIFY(QGuiApplication::focusWindow() != window);
 
     // The offscreen platform focuses every window it shows, so here only the state tells.
     window->hide();

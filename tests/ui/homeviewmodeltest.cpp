@@ -7,6 +7,7 @@
 #include "ui/grantchooser.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoro/QCoroTimer>
 #include <QSignalSpy>
 
 #include <memory>
@@ -16,6 +17,19 @@ using Connection = VirtualMouse::Connection;
 namespace {
 
 constexpr auto Debounce = 150ms;
+
+// A bus whose listings take a while, as a real one's do, so that what the screen shows meanwhile counts.
+class SlowListingAccess : public CountingAccess {
+public:
+    using CountingAccess::CountingAccess;
+
+    QCoro::Task<std::optional<DeviceList>> getDevices() override {
+        const auto pause = 20ms;
+        co_await QCoro::sleepFor(pause);
+        std::optional<DeviceList> devices = co_await CountingAccess::getDevices();
+        co_return devices;
+    }
+};
 
 // A home screen on the rig, with the routes it asks for kept.
 struct Home {
@@ -160,7 +174,7 @@ void HomeViewModelTest::grantThroughTheChooserListsAtOnce() {
     ScreenRig rig;
     GrantChooser chooser;
     // A bus whose devices still need the user's grant.
-    CountingAccess ungranted(MonotonicClock::system(), SimulatedHidAccess::Grants::ThroughChooser);
+    SlowListingAccess ungranted(MonotonicClock::system(), SimulatedHidAccess::Grants::ThroughChooser);
     ungranted.setChooser(&chooser);
     HidRegistry registry(ungranted, MonotonicClock::system(), 40ms);
     HidHotplugMonitor monitor(ungranted);
@@ -188,12 +202,18 @@ void HomeViewModelTest::grantThroughTheChooserListsAtOnce() {
     model->requestDeviceAccess();
     QCOMPARE(opened.count(), 1);
 
+    // The listing that follows the grant keeps the screen busy until the new card is there.
+    QList<int> cardsWhenIdle;
+    connect(model.get(), &HomeViewModel::busyChanged, this, [&] {
+        if (!model->busy())
+            cardsWhenIdle << model->devices()->count();
+    });
     chooser.accept({1});
     QVERIFY(!chooser.isOpen());
     // No debounce: the new device is listed without waiting for the (long) timer.
-    QTRY_COMPARE(model->devices()->count(), 1);
+    QTRY_VERIFY(!model->busy());
+    QCOMPARE(cardsWhenIdle, QList<int>{1});
     QCOMPARE(model->devices()->devices().first().productName, QStringLiteral("USB DONGLE"));
-    QVERIFY(!model->busy());
 }
 
 void HomeViewModelTest::refusedOrCancelledGrantKeepsTheList() {
