@@ -46,7 +46,7 @@ ModalDialog {
                 text: (modelData.name.length > 0 ? modelData.name : "未知设备")
                       + "  (" + ("0000" + modelData.vendorId.toString(16)).slice(-4) + ":"
                       + ("0000" + modelData.productId.toString(16)).slice(-4) + ")"
-                      + (modelData.accessible ? "" : "  无访问权限 / no access")
+                      + (modelData.accessible ? "" : "  " + Tr.t("noAccessHint"))
                 onToggled: {
                     const rest = dialog.ticked.filter(row => row !== index)
                     dialog.ticked = checked ? rest.concat([index]) : rest
