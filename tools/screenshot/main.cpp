@@ -1,5 +1,5 @@
 // Starts the program headless and saves its window as a PNG, for the pictures under docs/.
-// Usage: krv512qx-screenshot OUTPUT.png [LANGUAGE] [ROUTE]
+// Usage: krv512qx-screenshot OUTPUT.png [LANGUAGE] [ROUTE] [WIDTHxHEIGHT]
 // Runs with an identity and folders of its own, so it never touches a user's settings or instance, on the
 // demo's bus: a cabled mouse and a receiver.
 #include "app/application.h"
@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
-        std::fputs("usage: krv512qx-screenshot OUTPUT.png [LANGUAGE] [ROUTE]\n", stderr);
+        std::fputs("usage: krv512qx-screenshot OUTPUT.png [LANGUAGE] [ROUTE] [WIDTHxHEIGHT]\n", stderr);
         return 1;
     }
     Application::Options options;
@@ -43,6 +43,15 @@ int main(int argc, char* argv[]) {
         application.router()->navigate(args.at(3));
 
     QQuickWindow* window = application.mainWindow()->window();
+    if (args.size() > 4) {
+        const QStringList sides = args.at(4).split(u'x');
+        const QSize size = sides.size() == 2 ? QSize(sides.at(0).toInt(), sides.at(1).toInt()) : QSize();
+        if (size.isEmpty()) {
+            std::fputs("the window size is WIDTHxHEIGHT, e.g. 800x500\n", stderr);
+            return 1;
+        }
+        window->resize(size);
+    }
     // A few frames let images load and entrance animations settle before the grab.
     QTimer::singleShot(1500, window, [window, output = args.at(1)] {
         const bool saved = window->grabWindow().save(output);

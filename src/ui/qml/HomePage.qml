@@ -46,7 +46,10 @@ Item {
         contentWidth: width
         contentHeight: header.height + centre.height
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        // Always there while the page is taller than the window, so that the rest below is never a surprise.
+        ScrollBar.vertical: ScrollBar {
+            policy: scroll.contentHeight > scroll.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
 
         // Keeps a control that takes the focus from the keyboard inside the window.
         function reveal(item) {
