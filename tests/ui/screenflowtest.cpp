@@ -36,6 +36,7 @@ private slots:
     void addButtonStandsApartFromTheCountLineWithNothingUnderTheCards();
     void shortWindowScrollsAndTheLastRowIsCentred();
     void chooserTellsInTheScreensLanguageWhatCannotBeOpened();
+    void aCardBelowTheWindowIsReachedAndOpenedFromTheKeyboard();
 
 private:
     // The shown item of that name.
@@ -348,6 +349,26 @@ void ScreenFlowTest::chooserTellsInTheScreensLanguageWhatCannotBeOpened() {
     QTRY_VERIFY(!page("candidate_0") || !page("candidate_0")->isVisible());
     QTRY_VERIFY(answer->has_value());
     QVERIFY((*answer)->isEmpty());
+}
+
+void ScreenFlowTest::aCardBelowTheWindowIsReachedAndOpenedFromTheKeyboard() {
+    QTRY_VERIFY(home() && home()->devices()->count() == 2);
+    QQuickWindow* window = m_app->mainWindow()->window();
+    // One card a row: the second lies below the window.
+    window->resize(400, 600);
+    QTRY_COMPARE(page("homePage")->width(), 400.0);
+    QVERIFY(sceneRect(cards().at(1)).top() > window->height());
+
+    for (int press = 0; press < 10 && window->activeFocusItem() != cards().at(1); ++press)
+        QTest::keyClick(window, Qt::Key_Tab);
+    QCOMPARE(window->activeFocusItem(), cards().at(1));
+    QCOMPARE(cards().at(1)->property("productName").toString(), QStringLiteral("USB DONGLE"));
+    QVERIFY(sceneRect(cards().at(1)).bottom() <= window->height() + 0.5);
+
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY(page("detailPage"));
+    QCOMPARE(m_app->router()->query().value(QStringLiteral("productName")).toString(),
+             QStringLiteral("USB DONGLE"));
 }
 
 QTEST_MAIN(ScreenFlowTest)

@@ -114,6 +114,7 @@ Item {
                             PlusSquareIcon {}
                         }
                         onClicked: if (root.model) root.model.requestDeviceAccess()
+                        Accessible.onPressAction: clicked()
                         onActiveFocusChanged: if (activeFocus) scroll.reveal(this)
                     }
                 }
