@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -93,6 +94,8 @@ bool Application::setUp(QString& error) {
     m_engine->addImageProvider(TintedSvgProvider::Name, new TintedSvgProvider);
     m_router = std::make_unique<Router>(ResourceTable::embedded());
 
+    // Every image of the application icon, so the task bar and the window switcher each take their size.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/favicon.ico")));
     qApp->setQuitOnLastWindowClosed(!m_options.trayAvailable);
     m_window = std::make_unique<MainWindow>(*m_engine, m_options.trayAvailable);
 

@@ -1,6 +1,7 @@
 #include "app/trayicon.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
@@ -33,8 +34,11 @@ TrayIcon::TrayIcon(const QString& imagePath, QObject* parent)
 
     connect(m_icon.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger)
-                    emit activationRequested();
+                if (reason != QSystemTrayIcon::Trigger)
+                    return;
+                emit activationRequested();
+                // The platform opens the menu on a secondary click only; a primary click opens it as well.
+                m_menu->popup(QCursor::pos());
             });
     m_icon->show();
 }

@@ -8,8 +8,8 @@
 class QMenu;
 class QSystemTrayIcon;
 
-// The notification-area icon: tooltip "KRV512QX", a primary click brings the window back, and its menu
-// holds the one item "quit", which ends the program.
+// The notification-area icon: tooltip "KRV512QX", a primary click brings the window back and opens the
+// menu, as a secondary click does; the menu holds the one item "quit", which ends the program.
 class TrayIcon : public QObject {
     Q_OBJECT
 

@@ -37,10 +37,13 @@ QCoro::Task<QList<HidDevice*>> GrantChooser::choose(QList<Candidate> candidates)
     co_return chosen;
 }
 
-void GrantChooser::accept(const QList<int>& rows) {
+void GrantChooser::accept(const QVariantList& rows) {
     QList<HidDevice*> chosen;
-    for (const int row : rows) {
-        if (row >= 0 && row < m_offers.size() && m_offers.at(row).accessible && m_offers.at(row).device)
+    for (const QVariant& entry : rows) {
+        bool isNumber = false;
+        const int row = entry.toInt(&isNumber);
+        if (isNumber && row >= 0 && row < m_offers.size() && m_offers.at(row).accessible &&
+            m_offers.at(row).device)
             chosen << m_offers.at(row).device.data();
     }
     answer(chosen);

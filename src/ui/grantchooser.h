@@ -34,8 +34,9 @@ public:
 
     QCoro::Task<QList<HidDevice*>> choose(QList<Candidate> candidates) override;
 
-    // The chosen rows of candidates; rows the user may not open are left out.
-    Q_INVOKABLE void accept(const QList<int>& rows);
+    // The chosen rows of candidates; rows the user may not open are left out. Variants, because that is
+    // what a script's array of numbers becomes.
+    Q_INVOKABLE void accept(const QVariantList& rows);
     Q_INVOKABLE void cancel();
 
 signals:

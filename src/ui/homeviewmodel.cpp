@@ -83,11 +83,14 @@ QCoro::Task<void> HomeViewModel::requestGrant() {
         co_await m_registry.requestDevice(std::move(filters), userAction);
     if (!self)
         co_return;
-    if (outcome.failed)
+    if (outcome.failed) {
         qCWarning(lcHome) << "设备授权失败:"
                           << "the grant request failed or was refused";
-    else if (outcome.device)
+    } else if (outcome.device) {
+        // The listing takes the busy state over and clears it once the new card is there.
         refreshDeviceList();
+        co_return;
+    }
     setBusy(false);
 }
 

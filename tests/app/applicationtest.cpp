@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QScopeGuard>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -52,7 +53,7 @@ private slots:
     void settingsTroubleIsToldInToasts();
 
 private:
-    std::unique_ptr<Application> start(bool trayAvailable);
+    std::unique_ptr<Application> start(bool trayAvailable, ApplicationIdentity identity = testIdentity());
     static void clickTray(const Application& app);
 
     QTemporaryDir m_runtime;
@@ -65,8 +66,8 @@ void ApplicationTest::initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
 }
 
-std::unique_ptr<Application> ApplicationTest::start(bool trayAvailable) {
-    m_lastIdentity = testIdentity();
+std::unique_ptr<Application> ApplicationTest::start(bool trayAvailable, ApplicationIdentity identity) {
+    m_lastIdentity = std::move(identity);
     auto app = std::make_unique<Application>(Application::Options{m_lastIdentity, trayAvailable, {}});
     const std::optional<int> status = app->start();
     if (status) {
@@ -88,6 +89,10 @@ void ApplicationTest::windowOpensAtItsInnerSize() {
     QVERIFY(window);
     QCOMPARE(window->objectName(), QStringLiteral("main"));
     QCOMPARE(window->title(), QStringLiteral("KRV512QX"));
+    // The application icon, in each of its sizes, for the task bar and the window switcher.
+    const QList<QSize> iconSizes = window->icon().availableSizes();
+    for (const int side : {16, 32, 48, 64, 96, 128})
+        QVERIFY2(iconSizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
     QVERIFY(window->isVisible());
     QCOMPARE(window->size(), QSize(1550, 810));
 
@@ -146,8 +151,10 @@ void ApplicationTest::minimisedWindowStaysMinimised() {
 
     clickTray(*app);
     QVERIFY(window->windowStates().testFlag(Qt::WindowMinimized));
+    // The click opened the tray's menu too, which takes the focus; the minimised window never does.
+    QVERIFY(app->trayIcon()->menu()->isVisible());
     QCoreApplication::processEvents();
-    QCOMPARE(QGuiApplication::focusWindow(), &other);
+    QVERIFY(QGuiApplication::focusWindow() != window);
 
     // The offscreen platform focuses every window it shows, so here only the state tells.
     window->hide();
@@ -192,22 +199,40 @@ void ApplicationTest::withoutATrayClosingEndsTheProgram() {
     QCOMPARE(lastClosed.size(), 1);
 }
 
+namespace {
+
+// The row of the first toast on show with that title; -1 while there is none. Toasts close themselves after
+// a few seconds, so a test looks for the one it waits for rather than counting them.
+int toastTitled(const ToastModel& toasts, const QString& title) {
+    for (int row = 0; row < toasts.rowCount(); ++row) {
+        if (toasts.index(row).data(ToastModel::TitleRole).toString() == title)
+            return row;
+    }
+    return -1;
+}
+
+} // namespace
+
 void ApplicationTest::settingsTroubleIsToldInToasts() {
-    testIdentity().apply();
+    // A data folder of its own, so that no other test or run meets the files this one breaks.
+    ApplicationIdentity identity = testIdentity();
+    identity.applicationName += QStringLiteral("-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    identity.apply();
+    const QString folder = QFileInfo(SettingsStore::defaultFilePath()).absolutePath();
     const QString settingsPath = SettingsStore::defaultFilePath();
-    QVERIFY(QDir().mkpath(QFileInfo(settingsPath).absolutePath()));
+    const auto removeFolder = qScopeGuard([folder] { QDir(folder).removeRecursively(); });
+    QVERIFY(QDir().mkpath(folder));
     {
         QFile garbage(settingsPath);
         QVERIFY(garbage.open(QIODevice::WriteOnly));
         garbage.write(R"({"language": "en_US", "b": 5})");
     }
-    const auto app = start(true);
+    const auto app = start(true, identity);
     QVERIFY(app);
     auto* toasts = app->engine()->singletonInstance<ToastModel*>(qmlTypeId("Krv512qx", 1, 0, "Toasts"));
     QVERIFY(toasts);
-    QTRY_COMPARE(toasts->count(), 1);
-    const QModelIndex shown = toasts->index(0);
-    QCOMPARE(shown.data(ToastModel::TitleRole).toString(), QStringLiteral("settingsSetAside"));
+    QTRY_VERIFY(toastTitled(*toasts, QStringLiteral("settingsSetAside")) >= 0);
+    const QModelIndex shown = toasts->index(toastTitled(*toasts, QStringLiteral("settingsSetAside")));
     QCOMPARE(shown.data(ToastModel::DescriptionRole).toString(), QStringLiteral("settingsSetAsideKept"));
     QCOMPARE(shown.data(ToastModel::StatusRole).toString(), QStringLiteral("error"));
     const QString keptAs =
@@ -219,14 +244,11 @@ void ApplicationTest::settingsTroubleIsToldInToasts() {
     QVERIFY(QDir().mkdir(settingsPath));
     app->languageSelection()->changeLanguage(QStringLiteral("zh_CN"));
     app->languageSelection()->changeLanguage(QStringLiteral("en_US"));
-    QTRY_COMPARE(toasts->count(), 2);
-    QCOMPARE(toasts->index(1).data(ToastModel::TitleRole).toString(), QStringLiteral("settingsWriteFailed"));
+    QTRY_VERIFY(toastTitled(*toasts, QStringLiteral("settingsWriteFailed")) >= 0);
     QVERIFY(QDir().rmdir(settingsPath));
     app->languageSelection()->changeLanguage(QStringLiteral("zh_CN"));
-    QTRY_COMPARE(toasts->index(toasts->count() - 1).data(ToastModel::TitleRole).toString(),
-                 QStringLiteral("settingsWriteRecovered"));
+    QTRY_VERIFY(toastTitled(*toasts, QStringLiteral("settingsWriteRecovered")) >= 0);
     QCOMPARE(SettingsStore(settingsPath).get(QStringLiteral("language")), QStringLiteral("zh_CN"));
-    QVERIFY(QFile::remove(settingsPath));
 }
 
 QTEST_MAIN(ApplicationTest)

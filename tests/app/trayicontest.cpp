@@ -52,8 +52,8 @@ private slots:
     void quitLabel();
     void startsWithOneChineseQuitItem();
     void relabellingReplacesTheMenu();
-    void onlyAPrimaryClickAsksForTheWindow_data();
-    void onlyAPrimaryClickAsksForTheWindow();
+    void primaryClickAsksForTheWindowAndOpensTheMenu_data();
+    void primaryClickAsksForTheWindowAndOpensTheMenu();
     void undecodableImageWarnsAndKeepsTheIcon();
 
 private:
@@ -121,10 +121,11 @@ void TrayIconTest::relabellingReplacesTheMenu() {
     QCOMPARE(quit.size(), 1);
 }
 
-void TrayIconTest::onlyAPrimaryClickAsksForTheWindow_data() {
+void TrayIconTest::primaryClickAsksForTheWindowAndOpensTheMenu_data() {
     QTest::addColumn<QSystemTrayIcon::ActivationReason>("reason");
     QTest::addColumn<bool>("asks");
 
+    // The platform opens the menu on a secondary click by itself; only the primary click is ours to open.
     QTest::newRow("primary click") << QSystemTrayIcon::Trigger << true;
     QTest::newRow("context") << QSystemTrayIcon::Context << false;
     QTest::newRow("double click") << QSystemTrayIcon::DoubleClick << false;
@@ -132,7 +133,7 @@ void TrayIconTest::onlyAPrimaryClickAsksForTheWindow_data() {
     QTest::newRow("unknown") << QSystemTrayIcon::Unknown << false;
 }
 
-void TrayIconTest::onlyAPrimaryClickAsksForTheWindow() {
+void TrayIconTest::primaryClickAsksForTheWindowAndOpensTheMenu() {
     QFETCH(QSystemTrayIcon::ActivationReason, reason);
     QFETCH(bool, asks);
     TrayIcon tray;
@@ -142,7 +143,9 @@ void TrayIconTest::onlyAPrimaryClickAsksForTheWindow() {
     emit tray.icon()->activated(reason);
 
     QCOMPARE(activation.size(), asks ? 1 : 0);
+    QCOMPARE(tray.menu()->isVisible(), asks);
     QCOMPARE(quit.size(), 0);
+    tray.menu()->hide();
 }
 
 void TrayIconTest::undecodableImageWarnsAndKeepsTheIcon() {

@@ -7,6 +7,7 @@
 #include "ui/grantchooser.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoro/QCoroTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -165,6 +166,7 @@ void HomeViewModelTest::grantThroughTheChooserListsAtOnce() {
     rig.access.setChooser(&chooser);
     rig.access.plug(Connection::Cable);
     rig.access.plug(Connection::Receiver);
+    rig.access.listingPause = 20ms;
     const auto model = std::make_unique<HomeViewModel>(
         rig.registry, rig.monitor, rig.newSession(), [](const QString&) {}, 10s);
     QTRY_VERIFY(!model->busy());
@@ -187,12 +189,18 @@ void HomeViewModelTest::grantThroughTheChooserListsAtOnce() {
     model->requestDeviceAccess();
     QCOMPARE(opened.count(), 1);
 
+    // The listing that follows the grant keeps the screen busy until the new card is there.
+    QList<int> cardsWhenIdle;
+    connect(model.get(), &HomeViewModel::busyChanged, this, [&] {
+        if (!model->busy())
+            cardsWhenIdle << model->devices()->count();
+    });
     chooser.accept({1});
     QVERIFY(!chooser.isOpen());
     // No debounce: the new device is listed without waiting for the (long) timer.
-    QTRY_COMPARE(model->devices()->count(), 1);
+    QTRY_VERIFY(!model->busy());
+    QCOMPARE(cardsWhenIdle, QList<int>{1});
     QCOMPARE(model->devices()->devices().first().productName, QStringLiteral("USB DONGLE"));
-    QVERIFY(!model->busy());
 }
 
 void HomeViewModelTest::refusedOrCancelledGrantKeepsTheList() {

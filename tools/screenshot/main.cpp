@@ -5,6 +5,7 @@
 //                that opens a dialog or a pop-over)
 //   key:KEY      a key press, named as QKeySequence names it (Tab, Shift+Tab, Return, Escape, Down)
 //   wait:MS      a pause, for an animation or a reply of the virtual mouse
+//   size:WxH     the window resized, to show how the screens fit a small one
 // Runs on the tests' rig: an identity and folders of its own, so it never touches a user's settings or
 // instance, on the demo's bus (a cabled mouse and a receiver).
 #include "app/application.h"
@@ -55,7 +56,15 @@ QString perform(QQuickWindow* window, const QString& step) {
         QTest::qWait(ms);
         return {};
     }
-    return QStringLiteral("unknown step %1; steps are click:NAME, key:KEY and wait:MS").arg(step);
+    if (what == u"size") {
+        const QStringList sides = argument.split(u'x');
+        const QSize size = sides.size() == 2 ? QSize(sides.at(0).toInt(), sides.at(1).toInt()) : QSize();
+        if (size.isEmpty())
+            return QStringLiteral("the window size is WIDTHxHEIGHT, e.g. size:800x500");
+        window->resize(size);
+        return {};
+    }
+    return QStringLiteral("unknown step %1; steps are click:NAME, key:KEY, wait:MS and size:WxH").arg(step);
 }
 
 } // namespace
@@ -64,9 +73,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
-        std::fputs(
-            "usage: krv512qx-screenshot OUTPUT.png [LANGUAGE] [ROUTE] [click:NAME | key:KEY | wait:MS ...]\n",
-            stderr);
+        std::fputs("usage: krv512qx-screenshot OUTPUT.png [LANGUAGE] [ROUTE] [click:NAME | key:KEY | wait:MS "
+                   "| size:WxH ...]\n",
+                   stderr);
         return 1;
     }
     const AppRig rig;

@@ -1,7 +1,7 @@
 import QtQuick
 
 // One listed device: its name (or "未知设备") over the product picture. It lifts and glows under the
-// pointer; a click opens the device.
+// pointer, lifts with a ring when it has the keyboard's focus; a click, Enter or Space opens the device.
 Item {
     id: card
 
@@ -12,12 +12,19 @@ Item {
 
     width: 240 + 32
     height: content.height + 48 + 32
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.onPressAction: card.activated()
+    Keys.onReturnPressed: card.activated()
+    Keys.onEnterPressed: card.activated()
+    Keys.onSpacePressed: card.activated()
 
     Item {
         id: face
 
         x: 16
-        y: 16 + (area.containsMouse ? -5 : 0)
+        y: 16 + (area.containsMouse || card.activeFocus ? -5 : 0)
         width: 240
         height: content.height + 48
 
@@ -59,6 +66,16 @@ Item {
                     border.color: Qt.rgba(Theme.glow.r, Theme.glow.g, Theme.glow.b, 0.45 * Math.pow(1 - index / 16, 2))
                 }
             }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: Theme.radius + 3
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.glow
+            visible: card.activeFocus
         }
 
         Column {

@@ -46,8 +46,9 @@ ModalDialog {
                 text: (modelData.name.length > 0 ? modelData.name : "未知设备")
                       + "  (" + ("0000" + modelData.vendorId.toString(16)).slice(-4) + ":"
                       + ("0000" + modelData.productId.toString(16)).slice(-4) + ")"
-                      + (modelData.accessible ? "" : "  无访问权限 / no access")
-                onToggled: {
+                      + (modelData.accessible ? "" : "  " + Tr.t("noAccessHint"))
+                // Follows the state, not the click: an assistive technology's toggle flips it without one.
+                onCheckedChanged: {
                     const rest = dialog.ticked.filter(row => row !== index)
                     dialog.ticked = checked ? rest.concat([index]) : rest
                 }

@@ -4,7 +4,7 @@ import Krv512qx
 import Krv512qx.Shell
 
 // The device list over the star field: header with logo and language, the add-device button with the
-// count line, one card per listed device, and the tip.
+// count line, and one card per listed device.
 Item {
     id: root
 
@@ -37,90 +37,129 @@ Item {
         anchors.fill: parent
     }
 
-    Item {
-        id: header
+    // The page scrolls as a whole when the window is shorter than it; the background stays put.
+    Flickable {
+        id: scroll
 
-        width: parent.width
-        height: 80
-
-        Image {
-            x: 32
-            anchors.verticalCenter: parent.verticalCenter
-            height: 40
-            fillMode: Image.PreserveAspectFit
-            source: "qrc:/logo.png"
-            sourceSize.height: 80
-            smooth: true
-            Accessible.name: "logo"
+        objectName: "homeScroll"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: header.height + centre.height
+        boundsBehavior: Flickable.StopAtBounds
+        // Always there while the page is taller than the window, so that the rest below is never a surprise.
+        ScrollBar.vertical: ScrollBar {
+            policy: scroll.contentHeight > scroll.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
 
-        LanguageMenu {
-            anchors.right: parent.right
-            anchors.rightMargin: 32
-            anchors.verticalCenter: parent.verticalCenter
+        // Keeps a control that takes the focus from the keyboard inside the window.
+        function reveal(item) {
+            const top = item.mapToItem(scroll.contentItem, 0, 0).y
+            if (top < contentY)
+                contentY = top
+            else if (top + item.height > contentY + height)
+                contentY = Math.min(contentHeight - height, top + item.height - height)
         }
-    }
 
-    Item {
-        id: centre
+        Item {
+            id: header
 
-        anchors.top: header.bottom
-        anchors.bottom: parent.bottom
-        width: parent.width
-
-        Column {
-            anchors.centerIn: parent
             width: parent.width
-            spacing: 16
+            height: 80
 
-            PrimaryButton {
-                objectName: "addDeviceButton"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: root.model && root.model.busy ? Tr.t("operationing") : Tr.t("addDevice")
-                busy: root.model ? root.model.busy : false
-                iconComponent: Component {
-                    PlusSquareIcon {}
-                }
-                onClicked: if (root.model) root.model.requestDeviceAccess()
+            Image {
+                x: 32
+                anchors.verticalCenter: parent.verticalCenter
+                height: 40
+                fillMode: Image.PreserveAspectFit
+                source: "qrc:/logo.png"
+                sourceSize.height: 80
+                smooth: true
+                Accessible.name: "logo"
             }
 
-            Text {
-                objectName: "countLine"
-                anchors.horizontalCenter: parent.horizontalCenter
-                topPadding: 0
-                text: root.model && root.model.busy ? Tr.t("loading") : Tr.t("findDevice", {count: root.deviceCount})
-                color: "white"
-                font.pixelSize: Theme.smallText
-                horizontalAlignment: Text.AlignHCenter
+            LanguageMenu {
+                anchors.right: parent.right
+                anchors.rightMargin: 32
+                anchors.verticalCenter: parent.verticalCenter
             }
+        }
 
-            Item {
+        Item {
+            id: centre
+
+            y: header.height
+            width: parent.width
+            height: Math.max(scroll.height - header.height, body.height)
+
+            Column {
+                id: body
+
+                anchors.centerIn: parent
                 width: parent.width
-                height: Math.max(500, cards.height)
+                spacing: 16
 
-                Flow {
+                // The button keeps a space of its own below it, on top of the column's spacing.
+                Item {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: addButton.width
+                    height: addButton.height + 16
+
+                    PrimaryButton {
+                        id: addButton
+
+                        objectName: "addDeviceButton"
+                        text: root.model && root.model.busy ? Tr.t("operationing") : Tr.t("addDevice")
+                        busy: root.model ? root.model.busy : false
+                        iconComponent: Component {
+                            PlusSquareIcon {}
+                        }
+                        onClicked: if (root.model) root.model.requestDeviceAccess()
+                        Accessible.onPressAction: clicked()
+                        onActiveFocusChanged: if (activeFocus) scroll.reveal(this)
+                    }
+                }
+
+                Text {
+                    objectName: "countLine"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: root.model && root.model.busy ? Tr.t("loading") : Tr.t("findDevice", {count: root.deviceCount})
+                    color: "white"
+                    font.pixelSize: Theme.smallText
+                    horizontalAlignment: Text.AlignHCenter
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+
+                // Rows of cards, each row centred, the last one too.
+                Item {
                     id: cards
 
+                    readonly property int slot: 240 + 32
+                    readonly property int perRow: Math.max(1, Math.floor(width / slot))
+                    readonly property int rows: Math.ceil(root.deviceCount / perRow)
+                    readonly property real rowHeight: repeater.count > 0 ? repeater.itemAt(0).height : 0
+
                     objectName: "cardArea"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(parent.width, Math.max(1, root.deviceCount) * 272)
+                    width: parent.width
+                    height: Math.max(500, rows * rowHeight)
 
                     Repeater {
+                        id: repeater
+
                         model: root.model ? root.model.devices : null
 
                         DeviceCard {
+                            required property int index
+                            readonly property int row: Math.floor(index / cards.perRow)
+                            readonly property int inRow: Math.min(cards.perRow, root.deviceCount - row * cards.perRow)
+
+                            x: (cards.width - inRow * cards.slot) / 2 + (index % cards.perRow) * cards.slot
+                            y: (cards.height - cards.rows * height) / 2 + row * height
                             onActivated: root.model.openDeviceDetail(productName)
+                            onActiveFocusChanged: if (activeFocus) scroll.reveal(this)
                         }
                     }
                 }
-            }
-
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: Tr.t("13_tip")
-                color: "white"
-                font.pixelSize: 12
             }
         }
     }
