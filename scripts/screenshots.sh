@@ -16,6 +16,7 @@ shots=(
   "detail-zh|zh_CN|/detail?productName=USB%20DONGLE|"
   "language-menu-zh|zh_CN|/|click:languageButton"
   "grant-chooser-en|en_US|/|click:addDeviceButton"
+  "focus-en|en_US|/detail?productName=KRV512QX|key:Tab key:Tab key:Tab"
 )
 
 wanted=("$@")
