@@ -13,7 +13,12 @@
 
 Q_LOGGING_CATEGORY(lcAnime, "krv.ui.anime")
 
-AnimeManager::AnimeManager(QObject* parent) : QObject(parent) {}
+AnimeManager::AnimeManager(QObject* parent) : QObject(parent) {
+    connect(this, &AnimeManager::left, this, [this](QQuickItem* element) {
+        if (m_leaving.remove(element) && m_leaving.isEmpty())
+            emit allLeft();
+    });
+}
 
 AnimeManager::~AnimeManager() = default;
 
@@ -94,6 +99,23 @@ void AnimeManager::animate(Instance* instance, bool forward) {
     // A target that goes mid-way ends its animation with it.
     connect(instance->target, &QObject::destroyed, group, &QObject::deleteLater);
     group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void AnimeManager::leaveAll() {
+    const QList<QQuickItem*> elements = availableElements();
+    m_leaving = QSet<QQuickItem*>(elements.begin(), elements.end());
+    if (m_leaving.isEmpty()) {
+        emit allLeft();
+        return;
+    }
+    QTimer::singleShot(2 * SpringEasing::LeaveDuration, this, [this] {
+        if (m_leaving.isEmpty())
+            return;
+        m_leaving.clear();
+        emit allLeft();
+    });
+    for (QQuickItem* element : elements)
+        leave(element);
 }
 
 QList<QQuickItem*> AnimeManager::availableElements() {

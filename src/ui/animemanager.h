@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QSet>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -39,9 +40,13 @@ public:
     Q_INVOKABLE void leave(QQuickItem* element);
     // Drops the instances whose element is gone or hidden and returns the elements of the others.
     Q_INVOKABLE QList<QQuickItem*> availableElements();
+    // Springs back every element on show; allLeft() tells when the last has finished (at once when none is
+    // shown), and no later than twice a leave's time, so that a leave that never ends never holds a screen.
+    Q_INVOKABLE void leaveAll();
 
 signals:
     void left(QQuickItem* element);
+    void allLeft();
 
 private:
     struct Instance {
@@ -57,4 +62,5 @@ private:
     void remove(Instance* instance);
 
     std::vector<std::unique_ptr<Instance>> m_instances;
+    QSet<QQuickItem*> m_leaving; // the elements leaveAll() waits for
 };

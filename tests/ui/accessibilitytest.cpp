@@ -4,9 +4,11 @@
 #include "app/router.h"
 #include "apprig.h"
 #include "i18n/languageselection.h"
+#include "ui/animemanager.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -90,7 +92,12 @@ QString AccessibilityTest::focusedName() const {
 
 void AccessibilityTest::openDetail() {
     m_rig->app().router()->navigate(QStringLiteral("/detail?productName=KRV512QX"));
-    QTRY_VERIFY(item(QStringLiteral("tab_mousekey")));
+    // The frame is drawn once the mouse is connected, and its parts then spring into place.
+    QTRY_VERIFY(item(QStringLiteral("tab_mousekey")) && item(QStringLiteral("tab_mousekey"))->isVisible());
+    auto* animations =
+        m_rig->app().engine()->singletonInstance<AnimeManager*>(qmlTypeId("Krv512qx", 1, 0, "AnimeManager"));
+    QVERIFY(animations);
+    QTRY_VERIFY(!animations->availableElements().isEmpty());
 }
 
 void AccessibilityTest::detailFrameIsNamed() {
@@ -151,6 +158,8 @@ void AccessibilityTest::tabsAndBackLinkByAccessibleActions() {
     QAccessibleInterface* back = accessible(QAccessible::Link, QStringLiteral("My device"));
     QVERIFY(back && back->actionInterface());
     back->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // The frame springs away first; the home screen replaces it once that is done.
+    QCOMPARE(m_rig->app().router()->route(), QStringLiteral("/detail"));
     QTRY_COMPARE(m_rig->app().router()->route(), QStringLiteral("/"));
 }
 

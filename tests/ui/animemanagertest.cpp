@@ -13,6 +13,7 @@ private slots:
     void leaveSpringsBackThenForgetsTheElement();
     void hiddenElementsAreLeftAlone();
     void addingAgainReplacesTheInstance();
+    void leaveAllTellsWhenTheLastHasLeft();
 };
 
 void AnimeManagerTest::entranceStartsFromItsPoseAndEndsInPlace() {
@@ -72,6 +73,27 @@ void AnimeManagerTest::addingAgainReplacesTheInstance() {
     QTRY_VERIFY(element->scale() > 0.5);
     element.reset();
     QTRY_VERIFY(manager.availableElements().isEmpty());
+}
+
+void AnimeManagerTest::leaveAllTellsWhenTheLastHasLeft() {
+    AnimeManager manager;
+    QSignalSpy allLeft(&manager, &AnimeManager::allLeft);
+    // Nothing on show: nothing to wait for.
+    manager.leaveAll();
+    QCOMPARE(allLeft.count(), 1);
+
+    QQuickItem header;
+    QQuickItem sidebar;
+    manager.add(&header, QStringLiteral("header"));
+    manager.add(&sidebar, QStringLiteral("content"));
+    QTRY_COMPARE(sidebar.scale(), 1.0);
+    QSignalSpy left(&manager, &AnimeManager::left);
+    manager.leaveAll();
+    QCOMPARE(allLeft.count(), 1);
+    QTRY_COMPARE(allLeft.count(), 2);
+    QCOMPARE(left.count(), 2);
+    QCOMPARE(sidebar.scale(), 0.5);
+    QVERIFY(manager.availableElements().isEmpty());
 }
 
 QTEST_MAIN(AnimeManagerTest)

@@ -71,10 +71,23 @@ Rectangle {
             Row {
                 id: backLink
 
+                // The header, the left column and the tab bar spring away before the home screen replaces them.
+                property bool leaving: false
+
                 function goBack() {
-                    for (const element of AnimeManager.availableElements())
-                        AnimeManager.leave(element)
-                    root.model.goBack()
+                    if (leaving)
+                        return
+                    leaving = true
+                    AnimeManager.leaveAll()
+                }
+
+                Connections {
+                    target: AnimeManager
+                    enabled: backLink.leaving
+
+                    function onAllLeft() {
+                        root.model.goBack()
+                    }
                 }
 
                 objectName: "backButton"
