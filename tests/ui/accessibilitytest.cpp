@@ -41,6 +41,7 @@ class AccessibilityTest : public QObject {
 private slots:
     void init();
     void cleanup();
+    void homeScreenAndChooserByKeyboard();
     void detailFrameIsNamed();
     void tabsAndBackLinkByKeyboard();
     void tabsAndBackLinkByAccessibleActions();
@@ -98,6 +99,40 @@ void AccessibilityTest::openDetail() {
         m_rig->app().engine()->singletonInstance<AnimeManager*>(qmlTypeId("Krv512qx", 1, 0, "AnimeManager"));
     QVERIFY(animations);
     QTRY_VERIFY(!animations->availableElements().isEmpty());
+}
+
+void AccessibilityTest::homeScreenAndChooserByKeyboard() {
+    QTRY_VERIFY(accessible(QAccessible::StaticText, QStringLiteral("Found 2 devices")));
+    QVERIFY(accessible(QAccessible::Button, QStringLiteral("Add new device")));
+    QVERIFY(accessible(QAccessible::ButtonMenu, QStringLiteral("English")));
+    QVERIFY(accessible(QAccessible::Button, QStringLiteral("KRV512QX")));
+    QVERIFY(accessible(QAccessible::Button, QStringLiteral("USB DONGLE")));
+
+    // Reading order: the language at the top, the add button, the cards, the demo's menu; then round again.
+    QStringList order;
+    for (int i = 0; i < 6; ++i) {
+        key(Qt::Key_Tab);
+        order << focusedName();
+    }
+    QCOMPARE(order, (QStringList{QStringLiteral("English"), QStringLiteral("Add new device"),
+                                 QStringLiteral("KRV512QX"), QStringLiteral("USB DONGLE"),
+                                 QStringLiteral("Demo"), QStringLiteral("English")}));
+
+    // The add button's press asks for a grant through the chooser, which Escape closes.
+    const QString cableRow = QStringLiteral("KRV512QX  (a8a4:5120)");
+    accessible(QAccessible::Button, QStringLiteral("Add new device"))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_VERIFY(accessible(QAccessible::CheckBox, cableRow));
+    key(Qt::Key_Escape);
+    QTRY_VERIFY(!accessible(QAccessible::CheckBox, cableRow));
+
+    // Enter on a card opens its device.
+    for (int i = 0; i < 8 && focusedName() != u"USB DONGLE"; ++i)
+        key(Qt::Key_Tab);
+    QCOMPARE(focusedName(), QStringLiteral("USB DONGLE"));
+    key(Qt::Key_Return);
+    QTRY_COMPARE(m_rig->app().router()->route(), QStringLiteral("/detail"));
 }
 
 void AccessibilityTest::detailFrameIsNamed() {

@@ -47,6 +47,7 @@ ModalDialog {
                       + "  (" + ("0000" + modelData.vendorId.toString(16)).slice(-4) + ":"
                       + ("0000" + modelData.productId.toString(16)).slice(-4) + ")"
                       + (modelData.accessible ? "" : "  " + Tr.t("noAccessHint"))
+                Accessible.name: text
                 // Follows the state, not the click: an assistive technology's toggle flips it without one.
                 onCheckedChanged: {
                     const rest = dialog.ticked.filter(row => row !== index)

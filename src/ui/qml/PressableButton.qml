@@ -6,6 +6,8 @@ import QtQuick.Controls
 Button {
     id: control
 
+    // Its visible text, set here too: Controls name a button only while an accessibility bridge runs.
+    Accessible.name: control.text
     Accessible.onPressAction: control.clicked()
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
