@@ -6,6 +6,8 @@ import Krv512qx
 Text {
     required property T.AbstractButton button
 
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
     leftPadding: button.indicator.width + button.spacing
     verticalAlignment: Text.AlignVCenter
     text: button.text

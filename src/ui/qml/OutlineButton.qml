@@ -5,6 +5,8 @@ import Krv512qx
 PressableButton {
     id: control
 
+    Accessible.role: Accessible.Button
+    Accessible.name: control.text
     hoverEnabled: true
     leftPadding: 12
     rightPadding: 12

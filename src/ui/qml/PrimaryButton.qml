@@ -12,6 +12,8 @@ PressableButton {
     // Drawn left of the text.
     property Component iconComponent: null
 
+    Accessible.role: Accessible.Button
+    Accessible.name: control.text
     hoverEnabled: true
     leftPadding: 12
     rightPadding: 12
