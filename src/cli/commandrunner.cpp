@@ -35,6 +35,9 @@ namespace {
 using Command = CommandDefinition::Command;
 
 const QString NoneWritten = QStringLiteral(", so none is written");
+// What the user may check when the device went away or the mouse fell silent.
+const QString StillPlugged = QStringLiteral("is it still plugged in?");
+const QString InRange = QStringLiteral("is it switched on and, through the receiver, in range?");
 
 CommandFailure deviceFailed(const QString& message) {
     return {ExitCode::DeviceFailed, message};
@@ -162,11 +165,10 @@ QCoro::Task<std::optional<CommandFailure>> CommandRunner::connectMouse() {
             QStringLiteral("the device could not be opened or is not a model this program knows"));
     m_delivery->follow(session().connectedMouse());
     if (needsAnswers(m_invocation.definition->command) && m_delivery->departed())
-        co_return deviceFailed(
-            QStringLiteral("the device went away while the mouse was being read; is it still plugged in?"));
+        co_return deviceFailed(QStringLiteral("the device went away while the mouse was being read; ") +
+                               StillPlugged);
     if (needsAnswers(m_invocation.definition->command) && !session().initialReads().any())
-        co_return deviceFailed(QStringLiteral(
-            "the mouse did not answer; is it switched on and, through the receiver, in range?"));
+        co_return deviceFailed(QStringLiteral("the mouse did not answer; ") + InRange);
     co_return std::nullopt;
 }
 
@@ -184,13 +186,12 @@ QCoro::Task<std::optional<CommandFailure>> CommandRunner::delivered() {
                              : QString();
     if (m_delivery->departed())
         co_return deviceFailed(QStringLiteral("the device went away before everything reached the mouse; %1")
-                                   .arg(kept.isEmpty() ? QStringLiteral("is it still plugged in?") : kept));
+                                   .arg(kept.isEmpty() ? StillPlugged : kept));
     if (!m_delivery->allAnswered())
         co_return deviceFailed(
             QStringLiteral("the mouse did not confirm everything it was sent, so the change may not have "
                            "reached it; %1")
-                .arg(kept.isEmpty() ? QStringLiteral("is it switched on and, through the receiver, in range?")
-                                    : kept));
+                .arg(kept.isEmpty() ? InRange : kept));
     co_return std::nullopt;
 }
 
