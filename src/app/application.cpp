@@ -1,10 +1,7 @@
 #include "app/application.h"
 
 #include "app/mainwindow.h"
-#include "app/qmlshellobjects.h"
 #include "app/resourcetable.h"
-#include "app/router.h"
-#include "app/shellcommands.h"
 #include "app/singleinstanceguard.h"
 #include "app/trayicon.h"
 #include "hid/hidaccess.h"
@@ -14,8 +11,11 @@
 #include "i18n/languageselection.h"
 #include "session/settingsstore.h"
 #include "ui/grantchooser.h"
+#include "ui/router.h"
 #include "ui/screenfactory.h"
 #include "ui/settingsalerts.h"
+#include "ui/shellcommands.h"
+#include "ui/shellobjects.h"
 #include "ui/tintedsvgprovider.h"
 #include "ui/toastmodel.h"
 
@@ -92,7 +92,7 @@ bool Application::setUp(QString& error) {
     // Qt 6.4 does not yet look for modules under the resource prefix its own build macros use.
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_engine->addImageProvider(TintedSvgProvider::Name, new TintedSvgProvider);
-    m_router = std::make_unique<Router>(ResourceTable::embedded());
+    m_router = std::make_unique<Router>(ResourceTable::embedded().pages());
 
     // Every image of the application icon, so the task bar and the window switcher each take their size.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/favicon.ico")));
@@ -105,15 +105,18 @@ bool Application::setUp(QString& error) {
                 [this] { m_window->bringToFront(); });
         connect(m_tray.get(), &TrayIcon::quitRequested, qApp, [] { QCoreApplication::exit(0); });
     }
-    m_shell = std::make_unique<ShellCommands>(m_tray.get());
+    m_shell = std::make_unique<ShellCommands>(nullptr);
+    if (m_tray)
+        connect(m_shell.get(), &ShellCommands::trayLanguageRequested, m_tray.get(),
+                &TrayIcon::updateLanguage);
     Router* router = m_router.get();
     m_screens = std::make_unique<ScreenFactory>(
         ScreenFactory::Devices{m_registry.get(), m_monitor.get(), m_settings.get()}, *m_language,
         m_chooser.get(), [router](const QString& target) { router->navigate(target); });
-    QmlShellObjects::attach(*m_engine, {.i18n = m_language.get(),
-                                        .router = m_router.get(),
-                                        .shell = m_shell.get(),
-                                        .screens = m_screens.get()});
+    ShellObjects::attach(*m_engine, {.i18n = m_language.get(),
+                                     .router = m_router.get(),
+                                     .shell = m_shell.get(),
+                                     .screens = m_screens.get()});
     // The screens' language, as a page's language attribute would be: fonts and text shaping follow it.
     m_engine->setUiLanguage(m_language->documentLanguage());
     connect(m_language.get(), &LanguageSelection::languageChanged, m_engine.get(),

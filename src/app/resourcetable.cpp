@@ -73,6 +73,13 @@ QString ResourceTable::resourceBase(const QString& pagePath) {
     return detail ? QStringLiteral("..") : QStringLiteral(".");
 }
 
+Router::PageLookup ResourceTable::pages() const {
+    return [this](const QString& path) {
+        const std::optional<ResolvedResource> page = resolve(path);
+        return Router::Page{page ? QUrl(page->location) : QUrl(), resourceBase(path)};
+    };
+}
+
 QString ResourceTable::mediaType(const QString& name, const QByteArray& head) {
     if (head.startsWith("\x89PNG\r\n\x1a\n"))
         return QStringLiteral("image/png");

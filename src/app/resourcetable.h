@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/router.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -32,6 +34,10 @@ public:
 
     // ".." on the detail page, "." elsewhere: the prefix screens put before absolute picture paths.
     static QString resourceBase(const QString& pagePath);
+
+    // What the router shows for a route's path: the screen its page resolves to, nothing when none does.
+    // The table must outlive the router.
+    Router::PageLookup pages() const;
 
     // Media type from the content where it tells (PNG, icon), otherwise from the name's extension.
     static QString mediaType(const QString& name, const QByteArray& head);

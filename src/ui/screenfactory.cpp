@@ -6,6 +6,7 @@
 #include "ui/detailviewmodel.h"
 #include "ui/grantchooser.h"
 #include "ui/homeviewmodel.h"
+#include "ui/shellobjects.h"
 
 #include <QQmlEngine>
 
@@ -13,6 +14,10 @@ ScreenFactory::ScreenFactory(Devices devices, LanguageSelection& language, Grant
                              Navigate navigate, QObject* parent)
     : QObject(parent), m_devices(devices), m_language(language), m_chooser(chooser),
       m_navigate(std::move(navigate)) {}
+
+ScreenFactory* ScreenFactory::create(QQmlEngine* engine, QJSEngine*) {
+    return ShellObjects::lend(ShellObjects::of(engine).screens);
+}
 
 DeviceSession* ScreenFactory::makeSession() const {
     LanguageSelection* language = &m_language;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <functional>
@@ -13,6 +14,8 @@ class HidHotplugMonitor;
 class HidRegistry;
 class HomeViewModel;
 class LanguageSelection;
+class QJSEngine;
+class QQmlEngine;
 class SettingsStore;
 
 // Makes each screen's view model with the page's own session. A view model belongs to the page item
@@ -20,6 +23,8 @@ class SettingsStore;
 // no view models and the screens show their empty state.
 class ScreenFactory : public QObject {
     Q_OBJECT
+    QML_NAMED_ELEMENT(Screens)
+    QML_SINGLETON
     Q_MOC_INCLUDE("ui/detailviewmodel.h")
     Q_MOC_INCLUDE("ui/grantchooser.h")
     Q_MOC_INCLUDE("ui/homeviewmodel.h")
@@ -36,6 +41,7 @@ public:
 
     ScreenFactory(Devices devices, LanguageSelection& language, GrantChooser* chooser, Navigate navigate,
                   QObject* parent = nullptr);
+    static ScreenFactory* create(QQmlEngine* engine, QJSEngine*);
 
     GrantChooser* chooser() const { return m_chooser; }
 

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QSystemTrayIcon>
@@ -51,6 +52,8 @@ private slots:
     void quitFromTheTrayEndsWithStatusZero();
     void withoutATrayClosingEndsTheProgram();
     void settingsTroubleIsToldInToasts();
+    void screensReachTheShellThroughItsSingletons_data();
+    void screensReachTheShellThroughItsSingletons();
 
 private:
     std::unique_ptr<Application> start(bool trayAvailable, ApplicationIdentity identity = testIdentity());
@@ -249,6 +252,34 @@ void ApplicationTest::settingsTroubleIsToldInToasts() {
     app->languageSelection()->changeLanguage(QStringLiteral("zh_CN"));
     QTRY_VERIFY(toastTitled(*toasts, QStringLiteral("settingsWriteRecovered")) >= 0);
     QCOMPARE(SettingsStore(settingsPath).get(QStringLiteral("language")), QStringLiteral("zh_CN"));
+}
+
+void ApplicationTest::screensReachTheShellThroughItsSingletons_data() {
+    QTest::addColumn<bool>("trayAvailable");
+    QTest::newRow("with a tray") << true;
+    QTest::newRow("without a tray") << false;
+}
+
+void ApplicationTest::screensReachTheShellThroughItsSingletons() {
+    QFETCH(bool, trayAvailable);
+    const auto app = start(trayAvailable);
+    QVERIFY(app);
+
+    QQmlComponent component(app->engine());
+    component.setData("import QtQml; import Krv512qx; QtObject { "
+                      "property string lang: I18n.lang; property url page: Router.pageUrl; "
+                      "property bool screens: Screens !== null; "
+                      "Component.onCompleted: Shell.updateTrayLanguage(\"en\") }",
+                      QUrl());
+    const std::unique_ptr<QObject> screen(component.create());
+    QVERIFY2(screen, qPrintable(component.errorString()));
+
+    QCOMPARE(screen->property("lang").toString(), app->languageSelection()->lang());
+    QCOMPARE(screen->property("page").toUrl(), QUrl(QStringLiteral("qrc:/qt/qml/Krv512qx/HomePage.qml")));
+    QVERIFY(screen->property("screens").toBool());
+    // The tray is relabelled where there is one; without one the request is no error.
+    if (trayAvailable)
+        QCOMPARE(app->trayIcon()->menu()->actions().value(0)->text(), QStringLiteral("Quit"));
 }
 
 QTEST_MAIN(ApplicationTest)

@@ -1,4 +1,6 @@
-#include "app/router.h"
+#include "ui/router.h"
+
+#include "app/resourcetable.h"
 
 #include <QtTest>
 
@@ -16,7 +18,7 @@ static const QUrl HomeScreen(QStringLiteral("qrc:/qt/qml/Krv512qx/HomePage.qml")
 static const QUrl DetailScreen(QStringLiteral("qrc:/qt/qml/Krv512qx/DetailPage.qml"));
 
 void RouterTest::startsOnTheHomeScreen() {
-    const Router router(ResourceTable::embedded());
+    const Router router(ResourceTable::embedded().pages());
     QCOMPARE(router.route(), QStringLiteral("/"));
     QCOMPARE(router.pageUrl(), HomeScreen);
     QCOMPARE(router.resourceBase(), QStringLiteral("."));
@@ -42,7 +44,7 @@ void RouterTest::detailRouteCarriesTheDecodedProductName_data() {
 void RouterTest::detailRouteCarriesTheDecodedProductName() {
     QFETCH(QString, target);
     QFETCH(QString, productName);
-    Router router(ResourceTable::embedded());
+    Router router(ResourceTable::embedded().pages());
     QSignalSpy changed(&router, &Router::routeChanged);
 
     router.navigate(target);
@@ -55,7 +57,7 @@ void RouterTest::detailRouteCarriesTheDecodedProductName() {
 }
 
 void RouterTest::goingBackHomeDropsTheQuery() {
-    Router router(ResourceTable::embedded());
+    Router router(ResourceTable::embedded().pages());
     router.navigate(QStringLiteral("/detail/?productName=USB%20DONGLE"));
 
     router.navigate(QStringLiteral("/"));

@@ -1,10 +1,10 @@
 #include "app/application.h"
 #include "app/demo/democontrols.h"
 #include "app/mainwindow.h"
-#include "app/router.h"
 #include "apprig.h"
 #include "i18n/languageselection.h"
 #include "ui/animemanager.h"
+#include "ui/router.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -1,10 +1,9 @@
 #include "ui/homeviewmodel.h"
 
-#include "app/resourcetable.h"
-#include "app/router.h"
 #include "devicerig.h"
 #include "ui/detailroute.h"
 #include "ui/grantchooser.h"
+#include "ui/router.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoro/QCoroTimer>
@@ -146,7 +145,7 @@ void HomeViewModelTest::detailRouteCarriesTheNameEncodedOnce() {
     QCOMPARE(home.routes, QStringList{QStringLiteral("/detail/?") + query});
 
     // The router decodes once; the detail screen reads the name as it was listed.
-    Router router(ResourceTable::embedded());
+    Router router([](const QString&) { return Router::Page{}; });
     router.navigate(home.routes.first());
     QCOMPARE(router.route(), QStringLiteral("/detail"));
     QCOMPARE(DetailRoute::productName(router.query()), productName);

@@ -1,13 +1,13 @@
 #include "app/application.h"
 #include "app/demo/democontrols.h"
 #include "app/mainwindow.h"
-#include "app/router.h"
 #include "apprig.h"
 #include "hid/hiddevicechooser.h"
 #include "hid/hidhotplugmonitor.h"
 #include "i18n/languageselection.h"
 #include "ui/detailviewmodel.h"
 #include "ui/homeviewmodel.h"
+#include "ui/router.h"
 #include "ui/starfielditem.h"
 
 #include <QCoro/QCoroTask>

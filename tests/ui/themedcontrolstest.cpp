@@ -1,5 +1,5 @@
-#include "app/qmlshellobjects.h"
 #include "i18n/languageselection.h"
+#include "ui/shellobjects.h"
 
 #include <QAccessible>
 #include <QQmlEngine>
@@ -40,7 +40,7 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         // Qt 6.4 does not yet search the folder where the module's qmldir is embedded.
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        QmlShellObjects::attach(*engine, {.i18n = &m_language});
+        ShellObjects::attach(*engine, {.i18n = &m_language});
         qmlRegisterSingletonInstance("KrvTest", 1, 0, "Accessibility", &m_probe);
     }
 

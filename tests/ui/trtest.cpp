@@ -1,5 +1,5 @@
-#include "app/qmlshellobjects.h"
 #include "i18n/languageselection.h"
+#include "ui/shellobjects.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -23,7 +23,7 @@ void TrTest::bindingsFollowTheLanguage() {
     QQmlEngine engine;
     // Qt 6.4 does not yet search the folder where the module's qmldir is embedded.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QmlShellObjects::attach(engine, {.i18n = &language});
+    ShellObjects::attach(engine, {.i18n = &language});
 
     QQmlComponent component(&engine);
     component.setData("import QtQuick; import Krv512qx; Item { property string a: Tr.t(\"52\"); "

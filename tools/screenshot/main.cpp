@@ -9,9 +9,9 @@
 // Runs on the tests' rig: an identity and folders of its own, so it never touches a user's settings or
 // instance, on the demo's bus (a cabled mouse and a receiver).
 #include "app/application.h"
-#include "app/router.h"
 #include "apprig.h"
 #include "i18n/languageselection.h"
+#include "ui/router.h"
 
 #include <QApplication>
 #include <QKeySequence>

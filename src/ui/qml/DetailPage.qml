@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Krv512qx
-import Krv512qx.Shell
 
 // The frame of the detail screen: header with the way back, the model's column, the tab bar with the
 // mouse's battery and connection, and one panel per tab. Until a mouse is connected only the background

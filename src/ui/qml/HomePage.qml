@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Krv512qx
-import Krv512qx.Shell
 
 // The device list over the star field: header with logo and language, the add-device button with the
 // count line, and one card per listed device.

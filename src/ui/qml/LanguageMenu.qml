@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Krv512qx.Shell
+import Krv512qx
 
 // The two selectable languages. Their labels are the languages' own names in every language.
 Item {

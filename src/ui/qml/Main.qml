@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Krv512qx.Shell
+import Krv512qx
 
 ApplicationWindow {
     id: window

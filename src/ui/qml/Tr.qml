@@ -1,6 +1,6 @@
 pragma Singleton
 import QtQuick
-import Krv512qx.Shell
+import Krv512qx
 
 // Text lookup for bindings: reading I18n.revision makes every binding that calls t() follow a
 // change of language at once.

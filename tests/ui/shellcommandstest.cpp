@@ -1,9 +1,5 @@
-#include "app/shellcommands.h"
+#include "ui/shellcommands.h"
 
-#include "app/trayicon.h"
-
-#include <QAction>
-#include <QMenu>
 #include <QtTest>
 
 class ShellCommandsTest : public QObject {
@@ -13,8 +9,6 @@ private slots:
     void opensExternally_data();
     void opensExternally();
     void refusedLinkIsNotOpened();
-    void relabelsTheTray();
-    void relabellingWithoutATrayDoesNothing();
 };
 
 void ShellCommandsTest::opensExternally_data() {
@@ -42,23 +36,6 @@ void ShellCommandsTest::opensExternally() {
 void ShellCommandsTest::refusedLinkIsNotOpened() {
     ShellCommands shell(nullptr);
     QVERIFY(!shell.openLink(QUrl(QStringLiteral("file:///etc/passwd"))));
-}
-
-void ShellCommandsTest::relabelsTheTray() {
-    TrayIcon tray;
-    ShellCommands shell(&tray);
-    shell.updateTrayLanguage(QStringLiteral("en"));
-    QCOMPARE(tray.menu()->actions().value(0)->text(), QStringLiteral("Quit"));
-}
-
-void ShellCommandsTest::relabellingWithoutATrayDoesNothing() {
-    ShellCommands withoutTray(nullptr);
-    withoutTray.updateTrayLanguage(QStringLiteral("en"));
-
-    auto* tray = new TrayIcon;
-    ShellCommands afterTheTrayWent(tray);
-    delete tray;
-    afterTheTrayWent.updateTrayLanguage(QStringLiteral("en"));
 }
 
 QTEST_MAIN(ShellCommandsTest)

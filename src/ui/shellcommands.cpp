@@ -1,14 +1,17 @@
-#include "app/shellcommands.h"
+#include "ui/shellcommands.h"
 
-#include "app/trayicon.h"
+#include "ui/shellobjects.h"
 
 #include <QDesktopServices>
 
-ShellCommands::ShellCommands(TrayIcon* tray, QObject* parent) : QObject(parent), m_tray(tray) {}
+ShellCommands::ShellCommands(QObject* parent) : QObject(parent) {}
+
+ShellCommands* ShellCommands::create(QQmlEngine* engine, QJSEngine*) {
+    return ShellObjects::lend(ShellObjects::of(engine).shell);
+}
 
 void ShellCommands::updateTrayLanguage(const QString& lang) {
-    if (m_tray)
-        m_tray->updateLanguage(lang);
+    emit trayLanguageRequested(lang);
 }
 
 bool ShellCommands::opensExternally(const QUrl& url) {

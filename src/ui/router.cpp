@@ -1,8 +1,10 @@
-#include "app/router.h"
+#include "ui/router.h"
+
+#include "ui/shellobjects.h"
 
 #include <QUrlQuery>
 
-Router::Router(const ResourceTable& table, QObject* parent) : QObject(parent), m_table(table) {
+Router::Router(PageLookup lookup, QObject* parent) : QObject(parent), m_lookup(std::move(lookup)) {
     navigate(QStringLiteral("/"));
 }
 
@@ -20,9 +22,12 @@ void Router::navigate(const QString& target) {
             query.insert(key, value);
     }
 
-    const std::optional<ResolvedResource> page = m_table.resolve(path);
     m_route = path;
-    m_pageUrl = page ? QUrl(page->location) : QUrl();
+    m_page = m_lookup(path);
     m_query = query;
     emit routeChanged();
+}
+
+Router* Router::create(QQmlEngine* engine, QJSEngine*) {
+    return ShellObjects::lend(ShellObjects::of(engine).router);
 }
