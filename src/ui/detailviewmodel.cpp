@@ -19,6 +19,7 @@ DetailViewModel::DetailViewModel(DeviceSession* session, HidHotplugMonitor& moni
       m_productName(std::move(productName)), m_hostDeviceName(std::move(hostDeviceName)),
       m_tabs(new DetailTabModel(this)) {
     m_session->setParent(this);
+    connect(m_session, &DeviceSession::deviceStatusChanged, this, &DetailViewModel::mouseConnectedChanged);
     connect(m_session, &DeviceSession::deviceNameChanged, this, &DetailViewModel::updateModelName);
     connect(m_session, &DeviceSession::connectModeChanged, this, &DetailViewModel::wiredChanged);
     connect(m_session, &DeviceSession::batteryChanged, this, &DetailViewModel::batteryPictureChanged);
@@ -54,6 +55,14 @@ void DetailViewModel::close() {
 
 bool DetailViewModel::wired() const {
     return m_session->connectMode() == DeviceInfo::cableMode();
+}
+
+bool DetailViewModel::mouseConnected() const {
+    return m_session->deviceStatus();
+}
+
+int DetailViewModel::battery() const {
+    return m_session->battery();
 }
 
 QString DetailViewModel::batteryPicture() const {

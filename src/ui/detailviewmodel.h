@@ -19,15 +19,16 @@ class DetailViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by Screens.detail()")
-    Q_MOC_INCLUDE("session/devicesession.h")
     Q_PROPERTY(QString productName READ productName CONSTANT)
-    Q_PROPERTY(DeviceSession* session READ session CONSTANT)
+    // Whether the session has a mouse; until it has, the screen shows nothing but its background.
+    Q_PROPERTY(bool mouseConnected READ mouseConnected NOTIFY mouseConnectedChanged)
     Q_PROPERTY(bool connecting READ connecting NOTIFY connectingChanged)
     Q_PROPERTY(QString selectedTab READ selectedTab NOTIFY selectedTabChanged)
     Q_PROPERTY(DetailTabModel* tabs READ tabs CONSTANT)
     Q_PROPERTY(QString modelName READ modelName NOTIFY modelNameChanged)
     Q_PROPERTY(bool wired READ wired NOTIFY wiredChanged)
     Q_PROPERTY(QString batteryPicture READ batteryPicture NOTIFY batteryPictureChanged)
+    Q_PROPERTY(int battery READ battery NOTIFY batteryPictureChanged)
 
 public:
     using Back = std::function<void()>;
@@ -41,13 +42,16 @@ public:
     ~DetailViewModel() override;
 
     QString productName() const { return m_productName; }
+    // The screen's own session; its panels bind to typed objects made from it, never to it directly.
     DeviceSession* session() const { return m_session; }
+    bool mouseConnected() const;
     bool connecting() const { return m_connecting; }
     QString selectedTab() const { return m_selectedTab; }
     DetailTabModel* tabs() const { return m_tabs; }
     QString modelName() const { return m_modelName; }
     bool wired() const;
     QString batteryPicture() const;
+    int battery() const;
 
     // Selects the tab and writes it to the session's currentTab; unknown keys are ignored.
     Q_INVOKABLE void selectTab(const QString& key);
@@ -57,6 +61,7 @@ public:
     Q_INVOKABLE void close();
 
 signals:
+    void mouseConnectedChanged();
     void connectingChanged();
     void selectedTabChanged();
     void modelNameChanged();

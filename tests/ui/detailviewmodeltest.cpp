@@ -78,10 +78,12 @@ void DetailViewModelTest::waitsWithoutAMouseAndConnectsOnArrival() {
     DeviceRig rig;
     Detail detail(rig, QStringLiteral("KRV512QX"));
     QTRY_VERIFY(!detail.model->connecting());
-    QVERIFY(!detail.session().deviceStatus());
+    QVERIFY(!detail.model->mouseConnected());
+    QSignalSpy shown(detail.model.get(), &DetailViewModel::mouseConnectedChanged);
 
     rig.access.plug(Connection::Cable);
-    QTRY_VERIFY(detail.session().deviceStatus());
+    QTRY_VERIFY(detail.model->mouseConnected());
+    QVERIFY(!shown.isEmpty());
     QCOMPARE(detail.session().deviceName(), QStringLiteral("KRV512QX"));
 }
 
@@ -158,6 +160,7 @@ void DetailViewModelTest::modelNameBadgeAndBattery() {
     receiver->reportBattery(60, true);
     QTRY_VERIFY(battery.count() > 0);
     QCOMPARE(detail.model->batteryPicture(), QStringLiteral(":/svgs/battery_charge.svg"));
+    QCOMPARE(detail.model->battery(), 60);
 }
 
 void DetailViewModelTest::batteryPictures_data() {

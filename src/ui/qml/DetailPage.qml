@@ -14,8 +14,7 @@ Rectangle {
     clip: true
 
     readonly property DetailViewModel model: Screens.detail(root, Router.query)
-    readonly property var session: model ? model.session : null
-    readonly property bool shown: session !== null && session.deviceStatus
+    readonly property bool shown: model !== null && model.mouseConnected
 
     function close() {
         if (model)
@@ -255,7 +254,7 @@ Rectangle {
                     BatteryIndicator {
                         anchors.verticalCenter: parent.verticalCenter
                         picture: root.model ? root.model.batteryPicture : ""
-                        level: root.session ? root.session.battery : 0
+                        level: root.model ? root.model.battery : 0
                     }
 
                     ConnectionBadge {
