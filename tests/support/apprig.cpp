@@ -4,6 +4,7 @@
 #include "app/demo/democontrols.h"
 #include "app/mainwindow.h"
 #include "exchangewatch.h"
+#include "hid/monotonicclock.h"
 #include "sim/simulatedhidaccess.h"
 
 #include <QQmlApplicationEngine>
@@ -12,7 +13,7 @@
 #include <QTest>
 #include <QUuid>
 
-AppRig::AppRig(Menu menu) {
+AppRig::AppRig(Menu menu, Bus bus) {
     // Settings of their own for each rig: a language chosen in one test must not carry over.
     qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
     qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
@@ -21,10 +22,13 @@ AppRig::AppRig(Menu menu) {
                         QStringLiteral("com.example.krvtest.") +
                             QUuid::createUuid().toString(QUuid::WithoutBraces)};
     options.trayAvailable = false;
-    options.hidAccess = [this](SettingsStore&) -> std::unique_ptr<HidAccess> {
-        std::unique_ptr<SimulatedHidAccess> bus = DemoControls::makeBus();
-        m_bus = bus.get();
-        return bus;
+    options.hidAccess = [this, bus](SettingsStore&) -> std::unique_ptr<HidAccess> {
+        std::unique_ptr<SimulatedHidAccess> access =
+            bus == Bus::Demo ? DemoControls::makeBus()
+                             : std::make_unique<SimulatedHidAccess>(
+                                   MonotonicClock::system(), SimulatedHidAccess::Grants::ThroughChooser);
+        m_bus = access.get();
+        return access;
     };
     m_app = std::make_unique<Application>(options);
     if (m_app->start())

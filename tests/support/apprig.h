@@ -16,8 +16,10 @@ class SimulatedHidAccess;
 class AppRig {
 public:
     enum class Menu { Without, Demo };
+    // The demo's bus, or an empty one whose devices a test plugs and only the grant chooser grants.
+    enum class Bus { Demo, Empty };
 
-    explicit AppRig(Menu menu = Menu::Without);
+    explicit AppRig(Menu menu = Menu::Without, Bus bus = Bus::Demo);
     ~AppRig();
 
     AppRig(const AppRig&) = delete;

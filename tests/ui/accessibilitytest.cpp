@@ -2,12 +2,16 @@
 #include "app/demo/democontrols.h"
 #include "app/mainwindow.h"
 #include "apprig.h"
+#include "hid/hiddevicechooser.h"
 #include "i18n/languageselection.h"
+#include "sim/simulatedhidaccess.h"
 #include "ui/animemanager.h"
 #include "ui/router.h"
+#include "ui/toastmodel.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QCoro/QCoroTask>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -46,7 +50,14 @@ private slots:
     void tabsAndBackLinkByKeyboard();
     void tabsAndBackLinkByAccessibleActions();
     void languageMenuByKeyboard();
-    void demoSwitchesToggleAsAClickDoes();
+    void demoMenuByAccessibleActions_data();
+    void demoMenuByAccessibleActions();
+    void chooserRowsByAccessibleActions_data();
+    void chooserRowsByAccessibleActions();
+    void greyedChooserRowTakesNoAction();
+    void dialogLeftByAccessibleActions_data();
+    void dialogLeftByAccessibleActions();
+    void toastClosedByAccessibleAction();
 
 private:
     QQuickWindow* window() const { return m_rig->window(); }
@@ -54,6 +65,9 @@ private:
     // The first visible accessible object with the role and name.
     QAccessibleInterface* accessible(QAccessible::Role role, const QString& name) const;
     QString focusedName() const;
+    // Runs the accessible action on the control; false when the control or the action is not there.
+    static bool act(QAccessibleInterface* control, const QString& action);
+    void openChooser();
     void openDetail();
     void key(Qt::Key key) const { QTest::keyClick(window(), key); }
 
@@ -61,7 +75,9 @@ private:
 };
 
 void AccessibilityTest::init() {
-    m_rig = std::make_unique<AppRig>(AppRig::Menu::Demo);
+    // The chooser's rows grant only what is not granted yet.
+    const bool emptyBus = QTest::currentTestFunction() == QByteArrayView("chooserRowsByAccessibleActions");
+    m_rig = std::make_unique<AppRig>(AppRig::Menu::Demo, emptyBus ? AppRig::Bus::Empty : AppRig::Bus::Demo);
     QVERIFY(m_rig->started());
     m_rig->app().languageSelection()->changeLanguage(QStringLiteral("en_US"));
     window()->requestActivate();
@@ -89,6 +105,20 @@ QString AccessibilityTest::focusedName() const {
     QQuickItem* focused = window()->activeFocusItem();
     QAccessibleInterface* iface = focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
     return iface ? iface->text(QAccessible::Name) : QString();
+}
+
+bool AccessibilityTest::act(QAccessibleInterface* control, const QString& action) {
+    if (!control || !control->actionInterface() ||
+        !control->actionInterface()->actionNames().contains(action))
+        return false;
+    control->actionInterface()->doAction(action);
+    return true;
+}
+
+void AccessibilityTest::openChooser() {
+    QVERIFY(act(accessible(QAccessible::Button, QStringLiteral("Add new device")),
+                QAccessibleActionInterface::pressAction()));
+    QTRY_VERIFY(accessible(QAccessible::Button, QStringLiteral("Confirm")));
 }
 
 void AccessibilityTest::openDetail() {
@@ -222,22 +252,126 @@ void AccessibilityTest::languageMenuByKeyboard() {
     QVERIFY(accessible(QAccessible::ButtonMenu, QStringLiteral("简体中文")));
 }
 
-void AccessibilityTest::demoSwitchesToggleAsAClickDoes() {
-    QQuickItem* opener = item(QStringLiteral("demoMenuButton"));
-    QVERIFY(opener);
-    QMetaObject::invokeMethod(opener, "clicked");
-    QTRY_VERIFY(accessible(QAccessible::Button, QStringLiteral("Cabled mouse plugged in")) ||
-                accessible(QAccessible::CheckBox, QStringLiteral("Cabled mouse plugged in")));
-    QAccessibleInterface* cable = accessible(QAccessible::Button, QStringLiteral("Cabled mouse plugged in"));
-    if (!cable)
-        cable = accessible(QAccessible::CheckBox, QStringLiteral("Cabled mouse plugged in"));
-    QVERIFY(cable->state().checked);
-    cable->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+void AccessibilityTest::demoMenuByAccessibleActions_data() {
+    QTest::addColumn<QString>("language");
+    // The menu's button, its two switches and its last button.
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("en_US") << QStringLiteral("en_US")
+                           << QStringList{QStringLiteral("Demo"), QStringLiteral("Cabled mouse plugged in"),
+                                          QStringLiteral("Receiver plugged in"),
+                                          QStringLiteral("Press the mouse's DPI button")};
+    QTest::newRow("zh_CN") << QStringLiteral("zh_CN")
+                           << QStringList{QStringLiteral("演示"), QStringLiteral("有线鼠标已插入"),
+                                          QStringLiteral("接收器已插入"),
+                                          QStringLiteral("按下鼠标的 DPI 键")};
+}
+
+void AccessibilityTest::demoMenuByAccessibleActions() {
+    QFETCH(QString, language);
+    QFETCH(QStringList, names);
+    m_rig->app().languageSelection()->changeLanguage(language);
+    QVERIFY(act(accessible(QAccessible::Button, names.at(0)), QAccessibleActionInterface::pressAction()));
+    QTRY_VERIFY(accessible(QAccessible::Button, names.at(3)));
+    QVERIFY(accessible(QAccessible::CheckBox, names.at(2)));
+
+    QAccessibleInterface* cable = accessible(QAccessible::CheckBox, names.at(1));
+    QVERIFY(cable && cable->state().checked);
+    QVERIFY(act(cable, QAccessibleActionInterface::toggleAction()));
     QTRY_VERIFY(!m_rig->demo().cablePlugged());
     QTRY_VERIFY(!cable->state().checked);
-    cable->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(act(cable, QAccessibleActionInterface::toggleAction()));
     QTRY_VERIFY(m_rig->demo().cablePlugged());
     QTRY_VERIFY(cable->state().checked);
+}
+
+void AccessibilityTest::chooserRowsByAccessibleActions_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("toggle") << QAccessibleActionInterface::toggleAction();
+    QTest::newRow("press") << QAccessibleActionInterface::pressAction();
+}
+
+// On a bus whose mouse is plugged in but not granted yet.
+void AccessibilityTest::chooserRowsByAccessibleActions() {
+    QFETCH(QString, action);
+    m_rig->bus().plug(VirtualMouse::Connection::Cable);
+    QTRY_VERIFY(accessible(QAccessible::StaticText, QStringLiteral("Found 0 devices")));
+    openChooser();
+
+    // Nothing chosen yet: Confirm takes no press. Qt 6.4 does not tell an assistive tool that a control is
+    // disabled, so the item says it.
+    const QString row = QStringLiteral("KRV512QX  (a8a4:5120)");
+    QAccessibleInterface* confirm = accessible(QAccessible::Button, QStringLiteral("Confirm"));
+    QVERIFY(!item(QStringLiteral("dialogConfirm"))->isEnabled());
+    QVERIFY(act(confirm, QAccessibleActionInterface::pressAction()));
+    QVERIFY(accessible(QAccessible::CheckBox, row));
+
+    // A row flips back and forth as a click flips it, and Confirm follows.
+    QAccessibleInterface* candidate = accessible(QAccessible::CheckBox, row);
+    for (const bool chosen : {true, false, true}) {
+        QVERIFY(act(candidate, action));
+        QTRY_COMPARE(bool(candidate->state().checked), chosen);
+        QCOMPARE(item(QStringLiteral("dialogConfirm"))->isEnabled(), chosen);
+    }
+
+    QVERIFY(act(confirm, QAccessibleActionInterface::pressAction()));
+    QTRY_VERIFY(!accessible(QAccessible::CheckBox, row));
+    QTRY_VERIFY(accessible(QAccessible::Button, QStringLiteral("KRV512QX")));
+    QVERIFY(accessible(QAccessible::StaticText, QStringLiteral("Found 1 devices")));
+}
+
+// A row this user may not open takes no action, as it takes no click.
+void AccessibilityTest::greyedChooserRowTakesNoAction() {
+    const QList<HidDeviceChooser::Candidate> offered{{m_rig->bus().pluggedDevices().at(0), false}};
+    [](HidDeviceChooser* chooser, QList<HidDeviceChooser::Candidate> candidates) -> QCoro::Task<void> {
+        co_await chooser->choose(std::move(candidates));
+    }(m_rig->bus().chooser(), offered);
+    const QString row = QStringLiteral("KRV512QX  (a8a4:5120)  no access");
+    QTRY_VERIFY(accessible(QAccessible::CheckBox, row));
+    QAccessibleInterface* candidate = accessible(QAccessible::CheckBox, row);
+    for (const QString& action :
+         {QAccessibleActionInterface::toggleAction(), QAccessibleActionInterface::pressAction()}) {
+        QVERIFY2(act(candidate, action), qPrintable(action));
+        QVERIFY2(!candidate->state().checked, qPrintable(action));
+        QVERIFY2(!item(QStringLiteral("dialogConfirm"))->isEnabled(), qPrintable(action));
+    }
+    QVERIFY(act(accessible(QAccessible::Button, QStringLiteral("Cancel")),
+                QAccessibleActionInterface::pressAction()));
+    QTRY_VERIFY(!accessible(QAccessible::CheckBox, row));
+}
+
+void AccessibilityTest::dialogLeftByAccessibleActions_data() {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("cancel") << QStringLiteral("Cancel");
+    QTest::newRow("close") << QStringLiteral("Close");
+}
+
+void AccessibilityTest::dialogLeftByAccessibleActions() {
+    QFETCH(QString, control);
+    auto* home = item(QStringLiteral("homePage"))->property("model").value<QObject*>();
+    QVERIFY(home);
+    openChooser();
+    QVERIFY(home->property("busy").toBool());
+    QVERIFY(act(accessible(QAccessible::Button, control), QAccessibleActionInterface::pressAction()));
+    // The request ends unanswered, and the add button asks again.
+    QTRY_VERIFY(!accessible(QAccessible::Button, QStringLiteral("Confirm")));
+    QTRY_VERIFY(!home->property("busy").toBool());
+    QVERIFY(accessible(QAccessible::StaticText, QStringLiteral("Found 2 devices")));
+    openChooser();
+}
+
+void AccessibilityTest::toastClosedByAccessibleAction() {
+    auto* toasts =
+        m_rig->app().engine()->singletonInstance<ToastModel*>(qmlTypeId("Krv512qx", 1, 0, "Toasts"));
+    QVERIFY(toasts);
+    ToastDescription description;
+    description.title = QStringLiteral("saveSuccess");
+    description.duration = ToastDescription::Duration::Long;
+    toasts->show(description);
+    QTRY_VERIFY(accessible(QAccessible::AlertMessage, QStringLiteral("Save successful")));
+    QVERIFY(act(accessible(QAccessible::Button, QStringLiteral("Close")),
+                QAccessibleActionInterface::pressAction()));
+    // At once, not when its time runs out.
+    QCOMPARE(toasts->count(), 0);
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -13,8 +13,10 @@ CheckBox {
     Accessible.onToggleAction: activate()
     Accessible.onPressAction: activate()
 
-    // What a click does.
+    // What a click does; a disabled one takes none.
     function activate() {
+        if (!enabled)
+            return
         toggle()
         toggled()
     }

@@ -13,9 +13,9 @@ RadioButton {
     Accessible.onToggleAction: activate()
     Accessible.onPressAction: activate()
 
-    // What a click does: choosing it again changes nothing.
+    // What a click does: choosing it again, or a disabled one, changes nothing.
     function activate() {
-        if (checked)
+        if (checked || !enabled)
             return
         checked = true
         toggled()

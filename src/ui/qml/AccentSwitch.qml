@@ -10,13 +10,15 @@ Switch {
 
     Accessible.name: control.text
     // Qt's own toggle action flips the state without telling the handlers that a click would.
-    Accessible.onToggleAction: {
-        control.toggle()
-        control.toggled()
-    }
-    Accessible.onPressAction: {
-        control.toggle()
-        control.toggled()
+    Accessible.onToggleAction: activate()
+    Accessible.onPressAction: activate()
+
+    // What a click does; a disabled one takes none.
+    function activate() {
+        if (!enabled)
+            return
+        toggle()
+        toggled()
     }
 
     indicator: Rectangle {

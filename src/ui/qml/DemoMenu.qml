@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Krv512qx
 
 // The demo program's menu in the window's bottom-left corner: plug and unplug the virtual devices and press
 // the mouse's DPI button.
@@ -19,7 +20,7 @@ Item {
         id: opener
 
         objectName: "demoMenuButton"
-        text: "Demo"
+        text: Tr.t("demoMenu")
         onClicked: panel.opened ? panel.close() : panel.open()
     }
 
@@ -34,7 +35,7 @@ Item {
             spacing: 4
 
             Text {
-                text: "Virtual devices"
+                text: Tr.t("demoVirtualDevices")
                 color: Theme.mutedText
                 font.pixelSize: 12
             }
@@ -42,7 +43,7 @@ Item {
             AccentSwitch {
                 objectName: "demoCable"
                 width: parent.width
-                text: "Cabled mouse plugged in"
+                text: Tr.t("demoCablePlugged")
                 checked: menu.controls.cablePlugged
                 onToggled: menu.controls.toggleCable()
             }
@@ -50,7 +51,7 @@ Item {
             AccentSwitch {
                 objectName: "demoReceiver"
                 width: parent.width
-                text: "Receiver plugged in"
+                text: Tr.t("demoReceiverPlugged")
                 checked: menu.controls.receiverPlugged
                 onToggled: menu.controls.toggleReceiver()
             }
@@ -58,7 +59,7 @@ Item {
             PrimaryButton {
                 objectName: "demoDpi"
                 width: parent.width
-                text: "Press the mouse's DPI button"
+                text: Tr.t("demoPressDpiButton")
                 font.pixelSize: 13
                 enabled: menu.controls.cablePlugged || menu.controls.receiverPlugged
                 opacity: enabled ? 1 : 0.5

@@ -12,6 +12,7 @@ ModalDialog {
 
     objectName: "grantChooser"
     title: Tr.t("addDevice")
+    confirmEnabled: ticked.length > 0
     onConfirmed: chooser.accept(ticked)
     onCancelled: chooser.cancel()
 
@@ -48,7 +49,10 @@ ModalDialog {
                       + ("0000" + modelData.productId.toString(16)).slice(-4) + ")"
                       + (modelData.accessible ? "" : "  " + Tr.t("noAccessHint"))
                 Accessible.name: text
-                // Follows the state, not the click: an assistive technology's toggle flips it without one.
+                // Qt's own actions would tick a greyed row too.
+                Accessible.onToggleAction: if (enabled) toggle()
+                Accessible.onPressAction: if (enabled) toggle()
+                // Follows the state, which the actions change without a click.
                 onCheckedChanged: {
                     const rest = dialog.ticked.filter(row => row !== index)
                     dialog.ticked = checked ? rest.concat([index]) : rest

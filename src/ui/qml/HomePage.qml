@@ -113,7 +113,6 @@ Item {
                             PlusSquareIcon {}
                         }
                         onClicked: if (root.model) root.model.requestDeviceAccess()
-                        Accessible.onPressAction: clicked()
                         onActiveFocusChanged: if (activeFocus) scroll.reveal(this)
                     }
                 }

@@ -10,6 +10,8 @@ Popup {
 
     property string title
     property string confirmText: Tr.t("confirm")
+    // False while the dialog's content has nothing to confirm yet.
+    property bool confirmEnabled: true
     property string cancelText: Tr.t("cancel")
     property bool danger: false
     property url picture
@@ -122,6 +124,7 @@ Popup {
                     objectName: "dialogConfirm"
                     text: dialog.confirmText
                     danger: dialog.danger
+                    enabled: dialog.confirmEnabled
                     onClicked: {
                         dialog.answered = true
                         dialog.close()

@@ -36,6 +36,12 @@ Rectangle {
             text: "Remember"
         }
 
+        AccentSwitch {
+            id: plugged
+
+            text: "Plugged in"
+        }
+
         AccentSlider {
             id: slider
 
@@ -103,6 +109,13 @@ Rectangle {
     }
 
     SignalSpy {
+        id: switchToggled
+
+        target: plugged
+        signalName: "toggled"
+    }
+
+    SignalSpy {
         id: sliderCommitted
 
         target: slider
@@ -139,7 +152,7 @@ Rectangle {
         }
 
         function init() {
-            for (const spy of [radioToggled, checkToggled, sliderCommitted, dpiCommitted, confirmed, cancelled])
+            for (const spy of [radioToggled, checkToggled, switchToggled, sliderCommitted, dpiCommitted, confirmed, cancelled])
                 spy.clear()
         }
 
@@ -245,6 +258,24 @@ Rectangle {
             verify(Accessibility.act(remember, "toggle"))
             verify(remember.checked)
             compare(checkToggled.count, 3)
+        }
+
+        // A disabled control takes an assistive tool's action as it takes a click: not at all.
+        function test_disabledControlsTakeNoAction_data() {
+            return [{"tag": "check box", "control": remember, "action": "toggle"},
+                    {"tag": "radio button", "control": receiver, "action": "press"},
+                    {"tag": "switch", "control": plugged, "action": "toggle"},
+                    {"tag": "button", "control": opener, "action": "press"}]
+        }
+
+        function test_disabledControlsTakeNoAction(data) {
+            const checked = data.control.checked
+            data.control.enabled = false
+            verify(Accessibility.act(data.control, data.action))
+            data.control.enabled = true
+            compare(data.control.checked, checked)
+            compare(radioToggled.count + checkToggled.count + switchToggled.count, 0)
+            compare(dialog.visible, false)
         }
 
         function test_slider() {
