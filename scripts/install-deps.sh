@@ -19,6 +19,10 @@ if [[ "$purpose" == run ]]; then
   # Chinese is the default interface language: without a CJK font its texts show as boxes.
   packages+=(fonts-noto-cjk)
 fi
+if [[ "$purpose" == test ]]; then
+  # The accessibility check walks the demo program through the desktop's accessibility bus on a virtual screen.
+  packages+=(python3-pyatspi at-spi2-core dbus-x11 xvfb)
+fi
 if [[ "$purpose" == fuzz ]]; then
   # libFuzzer's runtime ships apart from the compiler.
   packages+=(clang-14 libclang-rt-14-dev)
