@@ -50,8 +50,8 @@ ModalDialog {
                       + (modelData.accessible ? "" : "  " + Tr.t("noAccessHint"))
                 Accessible.name: text
                 // Qt's own actions would tick a greyed row too.
-                Accessible.onToggleAction: if (enabled) toggle()
-                Accessible.onPressAction: if (enabled) toggle()
+                Accessible.onToggleAction: if (candidate.enabled) candidate.toggle()
+                Accessible.onPressAction: if (candidate.enabled) candidate.toggle()
                 // Follows the state, which the actions change without a click.
                 onCheckedChanged: {
                     const rest = dialog.ticked.filter(row => row !== index)
