@@ -28,13 +28,8 @@ execute_process(
 string(REGEX MATCHALL "[^\n:]+:[0-9]+:[0-9]+: error" unformatted "${findings}")
 list(TRANSFORM unformatted REPLACE ":[0-9]+:[0-9]+: error$" "")
 list(REMOVE_DUPLICATES unformatted)
-if(NOT result EQUAL 0 AND NOT unformatted)
-  message(FATAL_ERROR "clang-format failed:\n${findings}")
-endif()
-
-if(unformatted)
-  list(JOIN unformatted "\n  " lines)
-  message(FATAL_ERROR "not formatted (run clang-format -i on them):\n  ${lines}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/KrvCheckFindings.cmake)
+krv_fail_on_findings(clang-format "${result}" "${findings}" "not formatted (run clang-format -i on them)"
+  ${unformatted})
 list(LENGTH tracked checked)
 message(STATUS "${checked} files formatted")

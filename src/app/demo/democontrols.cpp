@@ -51,13 +51,21 @@ void DemoControls::pressDpiButton() {
 
 QString DemoControls::showIn(QQmlEngine& engine, QQuickWindow* window) {
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/qt/qml/Krv512qx/DemoMenu.qml")));
-    QObject* menu =
-        component.createWithInitialProperties({{QStringLiteral("controls"), QVariant::fromValue(this)}});
+    QObject* menu = component.create();
     auto* item = qobject_cast<QQuickItem*>(menu);
     if (!item) {
         delete menu;
         return component.errorString();
     }
+    const auto showPlugged = [this, item] {
+        item->setProperty("cablePlugged", cablePlugged());
+        item->setProperty("receiverPlugged", receiverPlugged());
+    };
+    showPlugged();
+    connect(this, &DemoControls::pluggedChanged, item, showPlugged);
+    connect(item, SIGNAL(cableToggled()), this, SLOT(toggleCable()));
+    connect(item, SIGNAL(receiverToggled()), this, SLOT(toggleReceiver()));
+    connect(item, SIGNAL(dpiButtonPressed()), this, SLOT(pressDpiButton()));
     item->setParent(window->contentItem());
     item->setParentItem(window->contentItem());
     return {};

@@ -26,13 +26,14 @@ public:
     bool cablePlugged() const { return m_cable != nullptr; }
     bool receiverPlugged() const { return m_receiver != nullptr; }
 
-    Q_INVOKABLE void toggleCable();
-    Q_INVOKABLE void toggleReceiver();
-    // On the cabled mouse, or on the receiver's mouse when the cable is out.
-    Q_INVOKABLE void pressDpiButton();
-
     // Puts the demo menu into the window's corner; an error text when it could not be made.
     QString showIn(QQmlEngine& engine, QQuickWindow* window);
+
+public slots:
+    void toggleCable();
+    void toggleReceiver();
+    // On the cabled mouse, or on the receiver's mouse when the cable is out.
+    void pressDpiButton();
 
 signals:
     void pluggedChanged();

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Krv512qx
@@ -45,28 +47,25 @@ Slider {
             color: Theme.accent
         }
 
+        // Each mark's label, centred under its tick on the track.
         Repeater {
             model: control.marks
 
-            Item {
+            Text {
                 required property var modelData
 
-                x: control.positionOf(modelData.value) - control.leftPadding
-                y: 10
+                x: control.positionOf(modelData.value) - control.leftPadding - width / 2
+                y: 18
+                text: modelData.text
+                color: Theme.mutedText
+                font.pixelSize: 11
 
                 Rectangle {
-                    x: -1
+                    x: parent.width / 2 - 1
+                    y: -8
                     width: 2
                     height: 6
                     color: Qt.rgba(1, 1, 1, 0.5)
-                }
-
-                Text {
-                    x: -width / 2
-                    y: 8
-                    text: modelData.text
-                    color: Theme.mutedText
-                    font.pixelSize: 11
                 }
             }
         }

@@ -11,7 +11,8 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         width: 28
         height: 14
-        sourceSize: Qt.size(56, 28)
+        sourceSize.width: 56
+        sourceSize.height: 28
         source: parent.picture.length > 0 ? "qrc" + parent.picture : ""
     }
 

@@ -10,7 +10,8 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         width: 24
         height: 24
-        sourceSize: Qt.size(48, 48)
+        sourceSize.width: 48
+        sourceSize.height: 48
         source: parent.wired ? "qrc:/svgs/mode_usb.svg" : "qrc:/svgs/mode_dongle.svg"
     }
 

@@ -1,13 +1,17 @@
 import QtQuick
-import QtQuick.Controls
 import Krv512qx
 
 // The demo program's menu in the window's bottom-left corner: plug and unplug the virtual devices and press
-// the mouse's DPI button.
+// the mouse's DPI button. The demo's bus sets the states and answers the requests.
 Item {
     id: menu
 
-    required property QtObject controls
+    property bool cablePlugged
+    property bool receiverPlugged
+
+    signal cableToggled()
+    signal receiverToggled()
+    signal dpiButtonPressed()
 
     anchors.left: parent ? parent.left : undefined
     anchors.bottom: parent ? parent.bottom : undefined
@@ -44,16 +48,16 @@ Item {
                 objectName: "demoCable"
                 width: parent.width
                 text: Tr.t("demoCablePlugged")
-                checked: menu.controls.cablePlugged
-                onToggled: menu.controls.toggleCable()
+                checked: menu.cablePlugged
+                onToggled: menu.cableToggled()
             }
 
             AccentSwitch {
                 objectName: "demoReceiver"
                 width: parent.width
                 text: Tr.t("demoReceiverPlugged")
-                checked: menu.controls.receiverPlugged
-                onToggled: menu.controls.toggleReceiver()
+                checked: menu.receiverPlugged
+                onToggled: menu.receiverToggled()
             }
 
             PrimaryButton {
@@ -61,9 +65,9 @@ Item {
                 width: parent.width
                 text: Tr.t("demoPressDpiButton")
                 font.pixelSize: 13
-                enabled: menu.controls.cablePlugged || menu.controls.receiverPlugged
+                enabled: menu.cablePlugged || menu.receiverPlugged
                 opacity: enabled ? 1 : 0.5
-                onClicked: menu.controls.pressDpiButton()
+                onClicked: menu.dpiButtonPressed()
             }
         }
     }

@@ -1,16 +1,15 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import Krv512qx
 
 // The frame of the detail screen: header with the way back, the model's column, the tab bar with the
 // mouse's battery and connection, and one panel per tab. Until a mouse is connected only the background
 // shows.
-Rectangle {
+RoutePage {
     id: root
 
     objectName: "detailPage"
-    color: Theme.background
     clip: true
 
     readonly property DetailViewModel model: Screens.detail(root, Router.query)
@@ -105,7 +104,8 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 20
                     height: 20
-                    sourceSize: Qt.size(40, 40)
+                    sourceSize.width: 40
+                    sourceSize.height: 40
                     source: "qrc:/svgs/arrow-left.svg"
                 }
 

@@ -37,7 +37,8 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             width: 20
             height: 20
-            sourceSize: Qt.size(40, 40)
+            sourceSize.width: 40
+            sourceSize.height: 40
             // "qrc:/svgs/x.svg" drawn in the tab's colour.
             source: tab.icon.length > 0 ? "image://tinted/" + tab.tint.toString().substring(1) + tab.icon.substring(4) : ""
         }

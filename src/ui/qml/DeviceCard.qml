@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // One listed device: its name (or "未知设备") over the product picture. It lifts and glows under the

@@ -15,7 +15,12 @@ Item {
     // Also the binding's replay for its owner (the key tab's entrance).
     function start() {
         visible = true
-        Qt.callLater(enter)
+        enterLater()
+    }
+
+    function enterLater() {
+        // Qt's type information declares callLater a property, so qmllint cannot tell that it is a method.
+        Qt.callLater(enter) // qmllint disable type
     }
 
     function enter() {
@@ -33,6 +38,6 @@ Item {
 
     onTriggerChanged: trigger ? start() : (visible = false)
     // Shown with its screen, as the detail frame is once a mouse is connected.
-    onVisibleChanged: if (visible && trigger) Qt.callLater(enter)
+    onVisibleChanged: if (visible && trigger) enterLater()
     Component.onCompleted: if (trigger) start()
 }

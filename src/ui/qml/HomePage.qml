@@ -4,10 +4,20 @@ import Krv512qx
 
 // The device list over the star field: header with logo and language, the add-device button with the
 // count line, and one card per listed device.
-Item {
+RoutePage {
     id: root
 
     objectName: "homePage"
+    gradient: Gradient {
+        GradientStop {
+            position: 0
+            color: Theme.nightTop
+        }
+        GradientStop {
+            position: 1
+            color: Theme.nightBottom
+        }
+    }
 
     readonly property HomeViewModel model: Screens.home(root)
     readonly property int deviceCount: model ? model.devices.count : 0
@@ -15,20 +25,6 @@ Item {
     function close() {
         if (model)
             model.close()
-    }
-
-    Rectangle {
-        anchors.fill: parent
-        gradient: Gradient {
-            GradientStop {
-                position: 0
-                color: Theme.nightTop
-            }
-            GradientStop {
-                position: 1
-                color: Theme.nightBottom
-            }
-        }
     }
 
     StarfieldBackground {
@@ -128,35 +124,12 @@ Item {
                     Accessible.name: text
                 }
 
-                // Rows of cards, each row centred, the last one too.
-                Item {
-                    id: cards
-
-                    readonly property int slot: 240 + 32
-                    readonly property int perRow: Math.max(1, Math.floor(width / slot))
-                    readonly property int rows: Math.ceil(root.deviceCount / perRow)
-                    readonly property real rowHeight: repeater.count > 0 ? repeater.itemAt(0).height : 0
-
+                DeviceCardGrid {
                     objectName: "cardArea"
                     width: parent.width
-                    height: Math.max(500, rows * rowHeight)
-
-                    Repeater {
-                        id: repeater
-
-                        model: root.model ? root.model.devices : null
-
-                        DeviceCard {
-                            required property int index
-                            readonly property int row: Math.floor(index / cards.perRow)
-                            readonly property int inRow: Math.min(cards.perRow, root.deviceCount - row * cards.perRow)
-
-                            x: (cards.width - inRow * cards.slot) / 2 + (index % cards.perRow) * cards.slot
-                            y: (cards.height - cards.rows * height) / 2 + row * height
-                            onActivated: root.model.openDeviceDetail(productName)
-                            onActiveFocusChanged: if (activeFocus) scroll.reveal(this)
-                        }
-                    }
+                    devices: root.model ? root.model.devices : null
+                    onCardActivated: productName => root.model.openDeviceDetail(productName)
+                    onCardFocused: card => scroll.reveal(card)
                 }
             }
         }

@@ -15,8 +15,9 @@ ApplicationWindow {
     // One screen at a time: the old screen's view model lets go of the monitor before the new one starts
     // it, then the old screen goes.
     function showRoute() {
-        if (page.item && page.item.close)
-            page.item.close()
+        const screen = page.item as RoutePage
+        if (screen)
+            screen.close()
         page.source = ""
         page.source = Router.pageUrl
     }

@@ -71,7 +71,8 @@ Popup {
         }
     }
 
-    contentItem: Item {
+    // The content alias needs the body's id, and deferring would spare nothing: the style has no content item.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitWidth: column.implicitWidth
         implicitHeight: column.implicitHeight
 
@@ -83,7 +84,7 @@ Popup {
 
             Image {
                 objectName: "dialogPicture"
-                visible: dialog.picture.toString().length > 0
+                visible: status !== Image.Null
                 anchors.horizontalCenter: parent.horizontalCenter
                 source: dialog.picture
                 sourceSize.height: 120

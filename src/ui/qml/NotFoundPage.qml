@@ -1,8 +1,7 @@
 import QtQuick
 
-Rectangle {
+RoutePage {
     objectName: "notFoundPage"
-    color: Theme.background
 
     Text {
         anchors.centerIn: parent

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // Three vertical slider bars, each with a round knob at its own height.
@@ -13,6 +15,8 @@ Item {
         model: [0.3, 0.7, 0.45]
 
         Item {
+            id: bar
+
             required property int index
             required property real modelData
             x: 3 + index * 6
@@ -30,7 +34,7 @@ Item {
 
             Rectangle {
                 x: -2.5
-                y: 2 + modelData * (icon.height - 4) - 3.5
+                y: 2 + bar.modelData * (icon.height - 4) - 3.5
                 width: 7
                 height: 7
                 radius: 3.5

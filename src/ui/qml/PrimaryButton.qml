@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Krv512qx
 
 // The theme's primary button: white text on the accent, orange under the pointer, or red for an action

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // A soft shadow behind a rounded rectangle, drawn as stacked translucent outlines (shader effects do not
