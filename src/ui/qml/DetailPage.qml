@@ -14,6 +14,12 @@ RoutePage {
 
     readonly property DetailViewModel model: Screens.detail(root, Router.query)
     readonly property bool shown: model !== null && model.mouseConnected
+    // Each tab's content, by the tab's key; a tab without one shows its empty card.
+    readonly property var panels: ({
+        "mousedpi": "DpiTab.qml",
+        "mouseconfig": "PerformanceTab.qml",
+        "mousesetting": "OthersTab.qml"
+    })
 
     function close() {
         if (model)
@@ -289,6 +295,13 @@ RoutePage {
                             radius: Theme.radius
                             color: Theme.card
                             opacity: 0.55
+                        }
+
+                        Loader {
+                            objectName: "content_" + parent.key
+                            anchors.fill: parent
+                            source: root.panels[parent.key] ?? ""
+                            onLoaded: (item as TabPanel).frame = root.model
                         }
                     }
                 }
