@@ -13,9 +13,9 @@
 
 Q_LOGGING_CATEGORY(lcDetail, "krv.ui.detail")
 
-DetailViewModel::DetailViewModel(DeviceSession* session, HidHotplugMonitor& monitor, Back back,
-                                 QString productName, QString hostDeviceName, QObject* parent)
-    : QObject(parent), m_session(session), m_monitor(monitor), m_back(std::move(back)),
+DetailViewModel::DetailViewModel(DeviceSession* session, HidHotplugMonitor& monitor, ToastModel* toasts,
+                                 Back back, QString productName, QString hostDeviceName, QObject* parent)
+    : QObject(parent), m_session(session), m_toasts(toasts), m_monitor(monitor), m_back(std::move(back)),
       m_productName(std::move(productName)), m_hostDeviceName(std::move(hostDeviceName)),
       m_tabs(new DetailTabModel(this)) {
     m_session->setParent(this);

@@ -11,6 +11,7 @@
 #include <functional>
 
 class DeviceSession;
+class ToastModel;
 
 // The detail screen's frame: connects its own session to the mouse named by the route, follows device
 // arrivals (connect again) and removals (forget the mouse and go back), and keeps the chosen tab. While
@@ -35,15 +36,17 @@ public:
 
     static inline const QString FirstTab = QStringLiteral("mousekey");
 
-    // The session is the page's own and becomes this object's child. hostDeviceName: the name a host that
-    // embeds the screen supplies, used wherever the screen connects without a product name.
-    DetailViewModel(DeviceSession* session, HidHotplugMonitor& monitor, Back back, QString productName,
-                    QString hostDeviceName = {}, QObject* parent = nullptr);
+    // The session is the page's own and becomes this object's child. toasts: where the tabs' toasts show
+    // (none without). hostDeviceName: the name a host that embeds the screen supplies, used wherever the
+    // screen connects without a product name.
+    DetailViewModel(DeviceSession* session, HidHotplugMonitor& monitor, ToastModel* toasts, Back back,
+                    QString productName, QString hostDeviceName = {}, QObject* parent = nullptr);
     ~DetailViewModel() override;
 
     QString productName() const { return m_productName; }
     // The screen's own session; its panels bind to typed objects made from it, never to it directly.
     DeviceSession* session() const { return m_session; }
+    ToastModel* toasts() const { return m_toasts; }
     bool mouseConnected() const;
     bool connecting() const { return m_connecting; }
     QString selectedTab() const { return m_selectedTab; }
@@ -78,6 +81,7 @@ private:
     void setConnecting(bool connecting);
 
     DeviceSession* m_session;
+    ToastModel* m_toasts;
     HidHotplugMonitor& m_monitor;
     Back m_back;
     QString m_productName;

@@ -7,6 +7,7 @@
 #include "ui/grantchooser.h"
 #include "ui/homeviewmodel.h"
 #include "ui/shellobjects.h"
+#include "ui/toastmodel.h"
 
 #include <QQmlEngine>
 
@@ -17,6 +18,11 @@ ScreenFactory::ScreenFactory(Devices devices, LanguageSelection& language, Grant
 
 ScreenFactory* ScreenFactory::create(QQmlEngine* engine, QJSEngine*) {
     return ShellObjects::lend(ShellObjects::of(engine).screens);
+}
+
+ToastModel* ScreenFactory::toastsOf(QObject* owner) {
+    QQmlEngine* engine = qmlEngine(owner);
+    return engine ? engine->singletonInstance<ToastModel*>(qmlTypeId("Krv512qx", 1, 0, "Toasts")) : nullptr;
 }
 
 DeviceSession* ScreenFactory::makeSession() const {
@@ -39,7 +45,7 @@ DetailViewModel* ScreenFactory::detail(QObject* owner, const QVariantMap& query)
         return nullptr;
     const Navigate navigate = m_navigate;
     auto* model = new DetailViewModel(
-        makeSession(), *m_devices.monitor, [navigate] { navigate(QStringLiteral("/")); },
+        makeSession(), *m_devices.monitor, toastsOf(owner), [navigate] { navigate(QStringLiteral("/")); },
         DetailRoute::productName(query), {}, owner);
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     return model;

@@ -22,7 +22,7 @@ namespace {
 struct Detail {
     Detail(DeviceRig& rig, const QString& productName)
         : model(std::make_unique<DetailViewModel>(
-              rig.newSession(), rig.monitor, [this] { ++backs; }, productName)) {}
+              rig.newSession(), rig.monitor, nullptr, [this] { ++backs; }, productName)) {}
 
     DeviceSession& session() const { return *model->session(); }
 
