@@ -523,6 +523,7 @@ QCoro::Task<CommandResult> CommandRunner::factoryReset() {
     if (!self)
         co_return deviceFailed(QStringLiteral("stopped"));
     if (!restored)
-        co_return deviceFailed(QStringLiteral("the model's factory settings cannot be read"));
+        co_return deviceFailed(
+            QStringLiteral("the factory settings did not reach the mouse, or the model's cannot be read"));
     co_return RecordViews::config(*session().mouseConfigInfo());
 }

@@ -140,9 +140,10 @@ QCoro::Task<std::optional<MouseConfig>> MouseProtocol::getMouseConfigInfo() {
     co_return ConfigurationBlock::decode(reply.data);
 }
 
-QCoro::Task<void> MouseProtocol::setMouseConfigData(MouseConfig config) {
+QCoro::Task<bool> MouseProtocol::setMouseConfigData(MouseConfig config) {
     qCDebug(lcProtocol).noquote() << "setMouseConfigData" << json(config.toJson());
-    co_await exchange(ConfigurationBlock::encode(config));
+    const HidReply reply = co_await exchange(ConfigurationBlock::encode(config));
+    co_return !reply.data.isEmpty();
 }
 
 int MouseProtocol::validateDpiValue(double value) {
@@ -164,8 +165,9 @@ QCoro::Task<void> MouseProtocol::setMouseKeys(QList<MouseKey> keys) {
     co_await exchange(frame);
 }
 
-QCoro::Task<void> MouseProtocol::resetAllMouseKeys() {
-    co_await exchange(ButtonBlock::resetFrame());
+QCoro::Task<bool> MouseProtocol::resetAllMouseKeys() {
+    const HidReply reply = co_await exchange(ButtonBlock::resetFrame());
+    co_return !reply.data.isEmpty();
 }
 
 QCoro::Task<MacroUploadResult> MouseProtocol::setMacro(QList<MacroRecord> macros, int slot) {

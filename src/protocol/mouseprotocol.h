@@ -58,12 +58,14 @@ public:
     QCoro::Task<void> setLightMode(int mode);
 
     QCoro::Task<std::optional<MouseConfig>> getMouseConfigInfo();
-    QCoro::Task<void> setMouseConfigData(MouseConfig config);
+    // Whether the mouse answered the write.
+    QCoro::Task<bool> setMouseConfigData(MouseConfig config);
     static int validateDpiValue(double value);
 
     QCoro::Task<std::optional<QList<MouseKey>>> getMouseKeys();
     QCoro::Task<void> setMouseKeys(QList<MouseKey> keys);
-    QCoro::Task<void> resetAllMouseKeys();
+    // Whether the mouse answered the reset.
+    QCoro::Task<bool> resetAllMouseKeys();
 
     // The whole macro list as one image at the start of the slot, then the commit.
     QCoro::Task<MacroUploadResult> setMacro(QList<MacroRecord> macros, int slot = 0);

@@ -208,8 +208,12 @@ void DeviceSession::disconnectMouse() {
 }
 
 void DeviceSession::applyModelDescription(const DefaultConfig& description) {
-    assign(m_mouseLayout, description.keysLayout, &DeviceSession::mouseLayoutChanged);
+    applyModelLayout(description);
     setMouseKeys(description.keys);
+}
+
+void DeviceSession::applyModelLayout(const DefaultConfig& description) {
+    assign(m_mouseLayout, description.keysLayout, &DeviceSession::mouseLayoutChanged);
     assign(m_mouseDPIInfo, description.dpiConfig, &DeviceSession::mouseDPIInfoChanged);
     assign(m_mouseDPIGroups, description.dpi, &DeviceSession::mouseDPIGroupsChanged);
 }
@@ -343,17 +347,21 @@ QCoro::Task<bool> DeviceSession::restoreFactorySettings() {
     const std::optional<DefaultConfig> description = mouse ? mouse->loadDefaultConfig() : std::nullopt;
     if (!description)
         co_return false;
-    applyModelDescription(*description);
+    // Each part is taken over only once the mouse has confirmed it, so that the session and the profile
+    // never hold factory settings the mouse did not get.
     const MouseConfig config = factoryConfig(description->config);
+    const bool configTaken = co_await mouse->setMouseConfigData(config);
+    if (!self || !mouse || !configTaken)
+        co_return false;
+    applyModelLayout(*description);
     setDpiSyncData(true);
     setMouseConfigInfo(config);
     storeConfig(config);
-    co_await mouse->setMouseConfigData(config);
-    if (!self || !mouse)
+    const bool keysTaken = co_await mouse->resetAllMouseKeys();
+    if (!self || !mouse || !keysTaken)
         co_return false;
     setMouseKeys(description->keys);
     storeKeys(description->keys);
-    co_await mouse->resetAllMouseKeys();
     co_return true;
 }
 

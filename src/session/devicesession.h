@@ -142,8 +142,9 @@ public:
     bool resetSingleKey(int index);
     // The model's factory buttons, then the factory button frame, awaited.
     QCoro::Task<bool> resetAllMouseKeys();
-    // The model's factory configuration, then its buttons, each stored and sent in turn; the other
-    // profiles and the macros stay.
+    // The model's factory configuration, then its buttons, each sent in turn and stored once the mouse has
+    // answered; the other profiles and the macros stay. False when a part did not reach the mouse: what
+    // did not is neither shown nor stored.
     QCoro::Task<bool> restoreFactorySettings();
     // Makes the profile's buttons and configuration the session's own and queues them for the mouse,
     // buttons first.
@@ -181,6 +182,8 @@ private:
     QCoro::Task<MouseProtocol*> connectHidMouse(QList<HidFilter> filters, QString productName);
     QCoro::Task<void> initAllMouseData(QPointer<MouseProtocol> mouse);
     void applyModelDescription(const DefaultConfig& description);
+    // The model's buttons' places and DPI levels, without its factory buttons.
+    void applyModelLayout(const DefaultConfig& description);
     // The factory buttons of the connected product's model; none when its description cannot be read.
     QList<MouseKey> factoryKeys() const;
     void takeOverButtons(const DefaultConfig& description, const QList<MouseKey>& deviceKeys,

@@ -2,6 +2,8 @@
 
 #include "hid/hidhotplugmonitor.h"
 #include "ui/detailtabmodel.h"
+#include "ui/otherstabviewmodel.h"
+#include "ui/performancetabviewmodel.h"
 
 #include <QCoro/QCoroFwd>
 #include <QObject>
@@ -30,6 +32,8 @@ class DetailViewModel : public QObject {
     Q_PROPERTY(bool wired READ wired NOTIFY wiredChanged)
     Q_PROPERTY(QString batteryPicture READ batteryPicture NOTIFY batteryPictureChanged)
     Q_PROPERTY(int battery READ battery NOTIFY batteryPictureChanged)
+    Q_PROPERTY(PerformanceTabViewModel* performance READ performance CONSTANT)
+    Q_PROPERTY(OthersTabViewModel* others READ others CONSTANT)
 
 public:
     using Back = std::function<void()>;
@@ -55,6 +59,8 @@ public:
     bool wired() const;
     QString batteryPicture() const;
     int battery() const;
+    PerformanceTabViewModel* performance() const { return m_performance; }
+    OthersTabViewModel* others() const { return m_others; }
 
     // Selects the tab and writes it to the session's currentTab; unknown keys are ignored.
     Q_INVOKABLE void selectTab(const QString& key);
@@ -87,6 +93,8 @@ private:
     QString m_productName;
     QString m_hostDeviceName;
     DetailTabModel* m_tabs;
+    PerformanceTabViewModel* m_performance;
+    OthersTabViewModel* m_others;
     HidHotplugMonitor::Listener m_connectEvent;
     HidHotplugMonitor::Listener m_removeEvent;
     QString m_selectedTab = FirstTab;

@@ -1,0 +1,83 @@
+#include "ui/otherstabviewmodel.h"
+
+#include "protocol/deviceinfo.h"
+#include "session/devicesession.h"
+#include "ui/toastmodel.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+OthersTabViewModel::OthersTabViewModel(DeviceSession& session, ToastModel* toasts, QObject* parent)
+    : QObject(parent), m_session(session), m_toasts(toasts) {
+    connect(&m_session, &DeviceSession::deviceVersionChanged, this, &OthersTabViewModel::versionsChanged);
+    connect(&m_session, &DeviceSession::dongleVersionChanged, this, &OthersTabViewModel::versionsChanged);
+    connect(&m_session, &DeviceSession::connectModeChanged, this, &OthersTabViewModel::versionsChanged);
+}
+
+QString OthersTabViewModel::mouseVersion() const {
+    return m_session.deviceVersion();
+}
+
+QString OthersTabViewModel::receiverVersion() const {
+    return m_session.connectMode() == DeviceInfo::receiverMode() ? m_session.dongleVersion() : QString();
+}
+
+void OthersTabViewModel::askToRestore() {
+    setResetFailed(false);
+    setConfirmOpen(true);
+}
+
+void OthersTabViewModel::cancel() {
+    if (m_resetting)
+        return;
+    setConfirmOpen(false);
+}
+
+void OthersTabViewModel::restore() {
+    if (m_resetting)
+        return;
+    runRestore();
+}
+
+QCoro::Task<void> OthersTabViewModel::runRestore() {
+    const QPointer<OthersTabViewModel> self(this);
+    setResetFailed(false);
+    setResetting(true);
+    const bool done = co_await m_session.restoreFactorySettings();
+    if (!self)
+        co_return;
+    setResetting(false);
+    setResetFailed(!done);
+    if (done) {
+        if (m_toasts)
+            m_toasts->show(ToastDescription{.title = QStringLiteral("restoreFactorySetting"),
+                                            .description = QStringLiteral("mouseReset"),
+                                            .status = ToastDescription::Status::Success,
+                                            .duration = ToastDescription::Duration::Long,
+                                            .placement = ToastDescription::Placement::Top,
+                                            .closable = true});
+        setConfirmOpen(false);
+    }
+    emit restoreFinished(done);
+}
+
+void OthersTabViewModel::setConfirmOpen(bool open) {
+    if (m_confirmOpen == open)
+        return;
+    m_confirmOpen = open;
+    emit confirmOpenChanged();
+}
+
+void OthersTabViewModel::setResetting(bool resetting) {
+    if (m_resetting == resetting)
+        return;
+    m_resetting = resetting;
+    emit resettingChanged();
+}
+
+void OthersTabViewModel::setResetFailed(bool failed) {
+    if (m_resetFailed == failed)
+        return;
+    m_resetFailed = failed;
+    emit resetFailedChanged();
+}

@@ -1,0 +1,108 @@
+#include "ui/performancetabviewmodel.h"
+
+#include "session/devicesession.h"
+
+PerformanceTabViewModel::PerformanceTabViewModel(DeviceSession& session, QObject* parent)
+    : QObject(parent), m_session(session) {
+    connect(&m_session, &DeviceSession::mouseConfigInfoChanged, this, &PerformanceTabViewModel::adoptConfig);
+    connect(&m_session, &DeviceSession::mouseReportRateChanged, this,
+            &PerformanceTabViewModel::adoptReportedRate);
+    connect(&m_session, &DeviceSession::connectModeChanged, this,
+            &PerformanceTabViewModel::reportRateChanged);
+    adoptConfig();
+    adoptReportedRate();
+}
+
+QList<int> PerformanceTabViewModel::offeredRates() const {
+    return PerformanceSettings::offeredReportRates(m_session.connectMode());
+}
+
+int PerformanceTabViewModel::reportRate() const {
+    return PerformanceSettings::shownReportRate(m_rate, m_session.connectMode());
+}
+
+int PerformanceTabViewModel::hertz(int code) {
+    return 125 << code;
+}
+
+void PerformanceTabViewModel::adoptConfig() {
+    const std::optional<MouseConfig>& config = m_session.mouseConfigInfo();
+    if (!config)
+        return;
+    m_sleep.adopt(config->sleep_light);
+    emit sleepChanged();
+    setRate(config->report_rate);
+    setScrollDirection(config->scroll_flag);
+    setWakeUp(config->wakeup_flag);
+}
+
+void PerformanceTabViewModel::adoptReportedRate() {
+    setRate(m_session.mouseReportRate());
+}
+
+void PerformanceTabViewModel::dragSleep(int minutes) {
+    m_sleep.drag(minutes);
+    emit sleepChanged();
+}
+
+void PerformanceTabViewModel::releaseSleep(int minutes) {
+    const int written = m_sleep.release(minutes);
+    emit sleepChanged();
+    write([written](MouseConfig config) { return PerformanceSettings::withSleepTime(config, written); });
+}
+
+void PerformanceTabViewModel::toggleNeverSleep() {
+    const int written = m_sleep.toggleNeverSleep();
+    emit sleepChanged();
+    write([written](MouseConfig config) { return PerformanceSettings::withSleepTime(config, written); });
+}
+
+void PerformanceTabViewModel::chooseScrollDirection(int direction) {
+    setScrollDirection(direction);
+    write([direction](MouseConfig config) {
+        return PerformanceSettings::withScrollDirection(config, direction);
+    });
+}
+
+void PerformanceTabViewModel::chooseWakeUp(int method) {
+    setWakeUp(method);
+    write([method](MouseConfig config) { return PerformanceSettings::withWakeUp(config, method); });
+}
+
+void PerformanceTabViewModel::chooseReportRate(int code) {
+    const QString mode = m_session.connectMode();
+    if (!offeredRates().contains(code))
+        return;
+    setRate(code);
+    write(
+        [code, mode](MouseConfig config) { return PerformanceSettings::withReportRate(config, code, mode); });
+}
+
+void PerformanceTabViewModel::write(const std::function<ConfigEdit(MouseConfig)>& edit) {
+    if (!m_session.connectedMouse() || !m_session.mouseConfigInfo())
+        return;
+    const ConfigEdit edited = edit(*m_session.mouseConfigInfo());
+    if (const auto* config = std::get_if<MouseConfig>(&edited))
+        m_session.commitConfig(*config);
+}
+
+void PerformanceTabViewModel::setScrollDirection(int direction) {
+    if (m_scrollDirection == direction)
+        return;
+    m_scrollDirection = direction;
+    emit scrollDirectionChanged();
+}
+
+void PerformanceTabViewModel::setWakeUp(int method) {
+    if (m_wakeUp == method)
+        return;
+    m_wakeUp = method;
+    emit wakeUpChanged();
+}
+
+void PerformanceTabViewModel::setRate(int code) {
+    if (m_rate == code)
+        return;
+    m_rate = code;
+    emit reportRateChanged();
+}

@@ -1,0 +1,46 @@
+#include "connecteddetail.h"
+
+#include "session/devicesession.h"
+#include "session/profilestore.h"
+
+#include <QCoro/QCoroTask>
+#include <QTest>
+
+ConnectedDetail::ConnectedDetail(DeviceRig& rig, VirtualMouse::Connection connection, ToastModel* toasts)
+    : device(rig.access.plug(connection)),
+      detail(std::make_unique<DetailViewModel>(
+          rig.newSession(), rig.monitor, toasts, [] {}, device->mouse().productName())) {
+    QObject::connect(&session(), &DeviceSession::mouseConfigInfoChanged, &session(), [this] {
+        if (session().mouseConfigInfo())
+            records.append(*session().mouseConfigInfo());
+    });
+}
+
+bool ConnectedDetail::connect() {
+    return QTest::qWaitFor([this] {
+        return session().mouseConfigInfo().has_value() && !session().profile()->profiles().isEmpty();
+    });
+}
+
+void ConnectedDetail::receive(const std::function<void(MouseConfig&)>& change) {
+    MouseConfig config = *session().mouseConfigInfo();
+    change(config);
+    session().commitConfig(config);
+    records.clear();
+}
+
+QList<int> ConnectedDetail::written(int MouseConfig::*field) const {
+    QList<int> values;
+    for (const MouseConfig& record : records)
+        values.append(record.*field);
+    return values;
+}
+
+MouseConfig ConnectedDetail::onMouse() const {
+    const std::optional<MouseConfig> read = QCoro::waitFor(session().connectedMouse()->getMouseConfigInfo());
+    return read.value_or(MouseConfig{});
+}
+
+const ProfileRecord& ConnectedDetail::currentProfile() const {
+    return session().profile()->profiles().at(session().profileIndex());
+}
