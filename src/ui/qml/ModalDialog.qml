@@ -14,6 +14,10 @@ Popup {
     property bool confirmEnabled: true
     property string cancelText: Tr.t("cancel")
     property bool danger: false
+    // For a confirmation that runs a while and may fail: confirming leaves the dialog open (its user closes
+    // it once done), and while busy it neither closes nor takes a second confirmation.
+    property bool closesOnConfirm: true
+    property bool busy: false
     property url picture
     default property alias content: body.data
 
@@ -31,7 +35,7 @@ Popup {
     focus: true
     dim: true
     padding: 24
-    closePolicy: Popup.CloseOnEscape
+    closePolicy: busy ? Popup.NoAutoClose : Popup.CloseOnEscape
     onOpened: answered = false
     onClosed: if (!answered) cancelled()
 
@@ -118,6 +122,7 @@ Popup {
                 OutlineButton {
                     objectName: "dialogCancel"
                     text: dialog.cancelText
+                    enabled: !dialog.busy
                     onClicked: dialog.close()
                 }
 
@@ -125,10 +130,13 @@ Popup {
                     objectName: "dialogConfirm"
                     text: dialog.confirmText
                     danger: dialog.danger
-                    enabled: dialog.confirmEnabled
+                    busy: dialog.busy
+                    enabled: dialog.confirmEnabled && !dialog.busy
                     onClicked: {
-                        dialog.answered = true
-                        dialog.close()
+                        if (dialog.closesOnConfirm) {
+                            dialog.answered = true
+                            dialog.close()
+                        }
                         dialog.confirmed()
                     }
                 }
@@ -141,6 +149,7 @@ Popup {
             anchors.right: parent.right
             anchors.top: parent.top
             anchors.margins: -16
+            enabled: !dialog.busy
             onClicked: dialog.close()
         }
     }
