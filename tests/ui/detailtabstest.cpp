@@ -1,0 +1,182 @@
+#include "app/application.h"
+#include "apprig.h"
+#include "session/devicesession.h"
+#include "session/profilestore.h"
+#include "sim/simulatedhidaccess.h"
+#include "ui/detailviewmodel.h"
+#include "ui/router.h"
+#include "ui/toastmodel.h"
+
+#include <QCoro/QCoroTask>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using Connection = VirtualMouse::Connection;
+
+// The performance and others tabs of the receiver's screen in the program's window, driven as a user drives
+// them; what counts is what the virtual mouse and the profile store then hold.
+class DetailTabsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void performanceTabWritesEachChoice();
+    void factoryResetRefreshesTheTabs();
+    void resetThatDoesNotReachTheMouseKeepsTheDialogOpen();
+
+private:
+    QQuickItem* item(const QString& name) const { return m_rig->item(name); }
+    bool shown(const QString& name) const { return item(name) && item(name)->isVisible(); }
+    // Once the item has come to rest inside the window: the tab bar and the cards spring into place.
+    bool clickAtRest(const QString& name) const;
+    DetailViewModel* detail() const;
+    DeviceSession& session() const { return *detail()->session(); }
+    SimulatedHidDevice* receiver() const;
+    // Read back from the mouse through the screen's own connection.
+    MouseConfig onMouse() const;
+    const ProfileRecord& currentProfile() const;
+    void openTab(const QString& key);
+
+    std::unique_ptr<AppRig> m_rig;
+};
+
+void DetailTabsTest::init() {
+    m_rig = std::make_unique<AppRig>();
+    QVERIFY(m_rig->started());
+    m_rig->app().router()->navigate(u"/detail?productName=USB DONGLE"_s);
+    QTRY_VERIFY(shown(u"tab_mousekey"_s));
+    QTRY_VERIFY(detail() && session().mouseConfigInfo() && !session().profile()->profiles().isEmpty());
+}
+
+void DetailTabsTest::cleanup() {
+    QVERIFY(m_rig->settle());
+    m_rig.reset();
+}
+
+bool DetailTabsTest::clickAtRest(const QString& name) const {
+    QQuickItem* target = item(name);
+    const bool resting = target && QTest::qWaitFor([&] {
+                             const QPointF before = target->mapToScene({});
+                             QTest::qWait(50);
+                             return target->mapToScene({}) == before &&
+                                    before.x() + target->width() < m_rig->window()->width();
+                         });
+    if (resting)
+        m_rig->click(target);
+    return resting;
+}
+
+DetailViewModel* DetailTabsTest::detail() const {
+    QQuickItem* page = item(u"detailPage"_s);
+    return page ? page->property("model").value<DetailViewModel*>() : nullptr;
+}
+
+SimulatedHidDevice* DetailTabsTest::receiver() const {
+    for (SimulatedHidDevice* device : m_rig->bus().pluggedDevices()) {
+        if (device->mouse().connection() == Connection::Receiver)
+            return device;
+    }
+    return nullptr;
+}
+
+MouseConfig DetailTabsTest::onMouse() const {
+    return QCoro::waitFor(session().connectedMouse()->getMouseConfigInfo()).value_or(MouseConfig{});
+}
+
+const ProfileRecord& DetailTabsTest::currentProfile() const {
+    return session().profile()->profiles().at(session().profileIndex());
+}
+
+void DetailTabsTest::openTab(const QString& key) {
+    QVERIFY(clickAtRest(u"tab_"_s + key));
+    QTRY_VERIFY(shown(u"panel_"_s + key));
+}
+
+void DetailTabsTest::performanceTabWritesEachChoice() {
+    openTab(u"mouseconfig"_s);
+    QTRY_VERIFY(shown(u"scroll_1"_s));
+    QCOMPARE(item(u"rate_3"_s)->property("checked").toBool(), session().mouseConfigInfo()->report_rate == 3);
+
+    QVERIFY(clickAtRest(u"scroll_1"_s));
+    QVERIFY(clickAtRest(u"wake_0"_s));
+    QVERIFY(clickAtRest(u"rate_1"_s));
+    QVERIFY(clickAtRest(u"neverSleep"_s));
+    QCOMPARE(session().mouseConfigInfo()->sleep_light, 0);
+    // The slider by keyboard: one step up from never-sleep, written when the key is let go.
+    QQuickItem* slider = item(u"sleepSlider"_s);
+    slider->forceActiveFocus();
+    QTest::keyClick(m_rig->window(), Qt::Key_Right);
+
+    QTRY_COMPARE(session().mouseConfigInfo()->sleep_light, 1);
+    QVERIFY(!item(u"neverSleep"_s)->property("checked").toBool());
+    QCOMPARE(item(u"sleepValue"_s)->property("text").toString(), u"1 分钟"_s);
+    const MouseConfig written = *session().mouseConfigInfo();
+    QCOMPARE(written.scroll_flag, 1);
+    QCOMPARE(written.wakeup_flag, 0);
+    QCOMPARE(written.report_rate, 1);
+    QVERIFY(m_rig->settle());
+    QCOMPARE(onMouse(), written);
+    QCOMPARE(currentProfile().defaultConfig, written);
+    QVERIFY(item(u"rate_1"_s)->property("checked").toBool());
+    QVERIFY(!item(u"rate_3"_s)->property("checked").toBool());
+}
+
+void DetailTabsTest::factoryResetRefreshesTheTabs() {
+    openTab(u"mouseconfig"_s);
+    QTRY_VERIFY(shown(u"scroll_1"_s));
+    QVERIFY(clickAtRest(u"scroll_1"_s));
+    QVERIFY(clickAtRest(u"neverSleep"_s));
+    QCOMPARE(session().mouseConfigInfo()->scroll_flag, 1);
+
+    openTab(u"mousesetting"_s);
+    QTRY_VERIFY(shown(u"factoryRecovery"_s));
+    QVERIFY(clickAtRest(u"factoryRecovery"_s));
+    QTRY_VERIFY(shown(u"dialogConfirm"_s));
+    QVERIFY(clickAtRest(u"dialogConfirm"_s));
+
+    QTRY_VERIFY(!shown(u"dialogConfirm"_s));
+    ToastModel& toasts = *detail()->toasts();
+    QCOMPARE(toasts.count(), 1);
+    QCOMPARE(toasts.index(0).data(ToastModel::DescriptionRole).toString(), u"mouseReset"_s);
+    const DefaultConfig factory = *session().connectedMouse()->loadDefaultConfig();
+    const MouseConfig restored = *session().mouseConfigInfo();
+    QCOMPARE(restored.scroll_flag, factory.config.scroll_flag);
+    QCOMPARE(restored.sleep_light, factory.config.sleep_light);
+    QVERIFY(m_rig->settle());
+    QCOMPARE(onMouse(), restored);
+    QCOMPARE(currentProfile().defaultConfig, restored);
+    QCOMPARE(currentProfile().mouseKeys, factory.keys);
+
+    openTab(u"mouseconfig"_s);
+    QTRY_VERIFY(item(u"scroll_0"_s)->property("checked").toBool());
+    QVERIFY(!item(u"neverSleep"_s)->property("checked").toBool());
+    QCOMPARE(item(u"sleepValue"_s)->property("text").toString(), u"%1 分钟"_s.arg(restored.sleep_light));
+}
+
+void DetailTabsTest::resetThatDoesNotReachTheMouseKeepsTheDialogOpen() {
+    openTab(u"mousesetting"_s);
+    QTRY_VERIFY(shown(u"factoryRecovery"_s));
+    const ProfileRecord before = currentProfile();
+    receiver()->setSilent(true);
+    QVERIFY(clickAtRest(u"factoryRecovery"_s));
+    QTRY_VERIFY(shown(u"dialogConfirm"_s));
+    QVERIFY(!shown(u"resetFailure"_s));
+    QVERIFY(clickAtRest(u"dialogConfirm"_s));
+
+    QTRY_VERIFY(shown(u"resetFailure"_s));
+    QVERIFY(shown(u"dialogConfirm"_s));
+    QVERIFY(item(u"dialogConfirm"_s)->isEnabled());
+    QCOMPARE(detail()->toasts()->count(), 0);
+    QCOMPARE(currentProfile(), before);
+
+    QTest::keyClick(m_rig->window(), Qt::Key_Escape);
+    QTRY_VERIFY(!shown(u"dialogConfirm"_s));
+    QVERIFY(!detail()->others()->confirmOpen());
+    receiver()->setSilent(false);
+}
+
+QTEST_MAIN(DetailTabsTest)
+#include "detailtabstest.moc"
