@@ -17,6 +17,11 @@ shots=(
   "language-menu-zh|zh_CN|/|click:languageButton"
   "grant-chooser-en|en_US|/|click:addDeviceButton"
   "focus-en|en_US|/detail?productName=KRV512QX|key:Tab key:Tab key:Tab"
+  "performance-en|en_US|/detail?productName=USB%20DONGLE|click:tab_mouseconfig wait:800"
+  "performance-zh|zh_CN|/detail?productName=KRV512QX|click:tab_mouseconfig wait:800"
+  "others-en|en_US|/detail?productName=USB%20DONGLE|click:tab_mousesetting wait:800"
+  "others-zh|zh_CN|/detail?productName=KRV512QX|click:tab_mousesetting wait:800"
+  "reset-dialog-en|en_US|/detail?productName=USB%20DONGLE|click:tab_mousesetting wait:800 click:factoryRecovery wait:600"
 )
 
 wanted=("$@")

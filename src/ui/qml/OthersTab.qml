@@ -168,6 +168,7 @@ TabPanel {
                 width: parent.width
                 text: Tr.t("resetConfirm")
                 color: "white"
+                font.pixelSize: 14
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 Accessible.role: Accessible.StaticText
@@ -179,6 +180,7 @@ TabPanel {
                 visible: panel.tab?.resetFailed ?? false
                 text: Tr.t("resetNotReached")
                 color: Theme.error
+                font.pixelSize: 14
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 Accessible.role: Accessible.StaticText
