@@ -1,17 +1,22 @@
-// What the home screen's star field costs per frame at the window's size in the software renderer, and how
-// long the program takes from main() (and from the process's start) to its first drawn frame on the demo bus.
+// What the home screen's star field costs per frame at the window's size in the software renderer, how long
+// the program takes from main() (and from the process's start) to its first drawn frame on the demo bus, and
+// how long the detail screen takes from a click on a tab to the first frame that shows it.
 #include "app/application.h"
 #include "app/demo/democontrols.h"
 #include "app/mainwindow.h"
+#include "ui/router.h"
 #include "ui/starfieldpainter.h"
 #include "ui/starfieldsimulation.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QLoggingCategory>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -89,6 +94,70 @@ void frameCost() {
     std::printf("starfield frame (draw + texture), 95th percentile: %.2f ms\n", percentile95(whole));
 }
 
+void runFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems()) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+void click(QQuickWindow* window, QQuickItem* item) {
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    const QPointF global = window->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, centre, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, centre, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+}
+
+// From the click on the tab to the first frame drawn after it, the key tab shown in between.
+double clickToFirstFrame(QQuickWindow* window, const QString& tab) {
+    constexpr int Rounds = 15;
+    std::vector<double> samples;
+    for (int round = 0; round < Rounds; ++round) {
+        click(window, findItem(window->contentItem(), QStringLiteral("tab_mousekey")));
+        runFor(400);
+        QEventLoop loop;
+        QElapsedTimer timer;
+        const QMetaObject::Connection drawn =
+            QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
+        timer.start();
+        click(window, findItem(window->contentItem(), QStringLiteral("tab_") + tab));
+        loop.exec();
+        samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+        QObject::disconnect(drawn);
+        runFor(400);
+    }
+    return median(samples);
+}
+
+// The receiver's detail screen, once its frame has sprung into place.
+bool tabSwitches(Application& application, QQuickWindow* window) {
+    application.router()->navigate(QStringLiteral("/detail?productName=USB DONGLE"));
+    for (int waited = 0; waited < 5000 && !findItem(window->contentItem(), QStringLiteral("tab_mouseconfig"));
+         waited += 50)
+        runFor(50);
+    if (!findItem(window->contentItem(), QStringLiteral("tab_mouseconfig")))
+        return false;
+    runFor(2000);
+    std::printf("performance tab: click to first frame (goal < 30 ms): %.1f ms\n",
+                clickToFirstFrame(window, QStringLiteral("mouseconfig")));
+    std::printf("others tab: click to first frame (goal < 30 ms): %.1f ms\n",
+                clickToFirstFrame(window, QStringLiteral("mousesetting")));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -123,5 +192,9 @@ int main(int argc, char* argv[]) {
         return 1;
 
     frameCost();
+    if (!tabSwitches(application, window)) {
+        std::fputs("the detail screen did not open\n", stderr);
+        return 1;
+    }
     return 0;
 }
