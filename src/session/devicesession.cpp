@@ -379,6 +379,27 @@ bool DeviceSession::commitConfig(const MouseConfig& config) {
     return plan.toMouse;
 }
 
+QCoro::Task<bool> DeviceSession::writeConfig(MouseConfig config) {
+    const QPointer<DeviceSession> self(this);
+    const QPointer<MouseProtocol> mouse = m_connectedMouse;
+    if (!mouse)
+        co_return false;
+    const std::optional<MouseConfig> before = m_mouseConfigInfo;
+    setMouseConfigInfo(config);
+    const bool taken = co_await mouse->setMouseConfigData(config);
+    if (!self)
+        co_return false;
+    if (taken) {
+        if (!m_profile->profiles().isEmpty())
+            storeConfig(config);
+        co_return true;
+    }
+    qCWarning(lcSession) << "the mouse did not take the configuration; the session keeps its last record";
+    if (before && m_mouseConfigInfo == config)
+        setMouseConfigInfo(*before);
+    co_return false;
+}
+
 bool DeviceSession::commitKeys(const QList<MouseKey>& keys) {
     if (!m_connectedMouse)
         return false;

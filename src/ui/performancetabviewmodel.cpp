@@ -1,9 +1,13 @@
 #include "ui/performancetabviewmodel.h"
 
 #include "session/devicesession.h"
+#include "ui/toastmodel.h"
 
-PerformanceTabViewModel::PerformanceTabViewModel(DeviceSession& session, QObject* parent)
-    : QObject(parent), m_session(session) {
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+PerformanceTabViewModel::PerformanceTabViewModel(DeviceSession& session, ToastModel* toasts, QObject* parent)
+    : QObject(parent), m_session(session), m_toasts(toasts) {
     connect(&m_session, &DeviceSession::mouseConfigInfoChanged, this, &PerformanceTabViewModel::adoptConfig);
     connect(&m_session, &DeviceSession::mouseReportRateChanged, this,
             &PerformanceTabViewModel::adoptReportedRate);
@@ -83,7 +87,19 @@ void PerformanceTabViewModel::write(const std::function<ConfigEdit(MouseConfig)>
         return;
     const ConfigEdit edited = edit(*m_session.mouseConfigInfo());
     if (const auto* config = std::get_if<MouseConfig>(&edited))
-        m_session.commitConfig(*config);
+        send(*config);
+}
+
+QCoro::Task<void> PerformanceTabViewModel::send(MouseConfig config) {
+    const QPointer<PerformanceTabViewModel> self(this);
+    const bool taken = co_await m_session.writeConfig(std::move(config));
+    if (!self || taken || !m_toasts)
+        co_return;
+    m_toasts->show(ToastDescription{.title = QStringLiteral("performanceSetting"),
+                                    .description = QStringLiteral("writeNotReached"),
+                                    .status = ToastDescription::Status::Error,
+                                    .placement = ToastDescription::Placement::Top,
+                                    .closable = true});
 }
 
 void PerformanceTabViewModel::setScrollDirection(int direction) {

@@ -4,6 +4,7 @@
 #include "session/rules/performancesettings.h"
 #include "session/rules/sleepsetting.h"
 
+#include <QCoro/QCoroFwd>
 #include <QList>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -11,11 +12,13 @@
 #include <functional>
 
 class DeviceSession;
+class ToastModel;
 
 // The performance tab: sleep time, scroll direction, wake-up method and polling rate of the session's
 // configuration record. It follows the record and the rate the mouse reports, also while hidden, and writes
 // each change through the session as a copy of the record with that one field changed. Without a mouse or
-// before the record is known the controls still move, and nothing is written.
+// before the record is known the controls still move, and nothing is written. A write the mouse does not
+// answer is undone on the screen and told in a toast.
 class PerformanceTabViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -34,7 +37,8 @@ public:
     static constexpr int InitialWakeUp = 1;
     static constexpr int InitialRate = 3;
 
-    explicit PerformanceTabViewModel(DeviceSession& session, QObject* parent = nullptr);
+    // toasts: where a write that did not reach the mouse is told (none without).
+    PerformanceTabViewModel(DeviceSession& session, ToastModel* toasts, QObject* parent = nullptr);
 
     int sleepMinutes() const { return m_sleep.value(); }
     bool neverSleep() const { return m_sleep.neverSleep(); }
@@ -70,8 +74,10 @@ private:
     void setRate(int code);
     // Writes the edit when a mouse and a record are there; a refused edit writes nothing.
     void write(const std::function<ConfigEdit(MouseConfig)>& edit);
+    QCoro::Task<void> send(MouseConfig config);
 
     DeviceSession& m_session;
+    ToastModel* m_toasts;
     SleepSetting m_sleep;
     int m_scrollDirection = InitialScrollDirection;
     int m_wakeUp = InitialWakeUp;

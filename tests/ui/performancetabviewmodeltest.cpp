@@ -3,6 +3,7 @@
 #include "connecteddetail.h"
 #include "session/devicesession.h"
 #include "session/profilestore.h"
+#include "ui/toastmodel.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -22,6 +23,8 @@ private slots:
     void pollingRateOnCableAndReceiver();
     void rateReportedByTheMouseMovesTheChoiceWithoutAWrite();
     void withoutAMouseOnlyTheTabChanges();
+    void aWriteTheMouseDoesNotAnswerIsUndone_data();
+    void aWriteTheMouseDoesNotAnswerIsUndone();
 };
 
 void PerformanceTabViewModelTest::sleepCard_data() {
@@ -71,6 +74,8 @@ void PerformanceTabViewModelTest::sleepCard() {
     QCOMPARE(screen.written(&MouseConfig::sleep_light), written);
     QCOMPARE(tab.sleepMinutes(), shown);
     QCOMPARE(tab.neverSleep(), neverSleep);
+    // The profile takes the record once the mouse has answered.
+    QVERIFY(rig.settle());
     const MouseConfig expected = *screen.session().mouseConfigInfo();
     QCOMPARE(screen.currentProfile().defaultConfig, expected);
     QCOMPARE(screen.onMouse(), expected);
@@ -124,6 +129,7 @@ void PerformanceTabViewModelTest::choicesWriteOneField() {
     }
 
     QCOMPARE(screen.records.size(), writes ? 1 : 0);
+    QVERIFY(rig.settle());
     QCOMPARE(*screen.session().mouseConfigInfo(), expected);
     QCOMPARE(screen.currentProfile().defaultConfig, expected);
     QCOMPARE(screen.onMouse(), expected);
@@ -197,6 +203,38 @@ void PerformanceTabViewModelTest::withoutAMouseOnlyTheTabChanges() {
     QVERIFY(!detail.session()->mouseConfigInfo());
     QVERIFY(detail.session()->profile()->profiles().isEmpty());
     QVERIFY(rig.settle());
+}
+
+void PerformanceTabViewModelTest::aWriteTheMouseDoesNotAnswerIsUndone_data() {
+    QTest::addColumn<bool>("unplugged");
+    QTest::newRow("silent mouse") << false;
+    QTest::newRow("unplugged mouse") << true;
+}
+
+void PerformanceTabViewModelTest::aWriteTheMouseDoesNotAnswerIsUndone() {
+    QFETCH(bool, unplugged);
+    DeviceRig rig;
+    ToastModel toasts;
+    ConnectedDetail screen(rig, Connection::Receiver, &toasts);
+    QVERIFY(screen.connect());
+    screen.receive([](MouseConfig& config) { config.scroll_flag = 0; });
+    QVERIFY(rig.settle());
+    const MouseConfig good = *screen.session().mouseConfigInfo();
+    PerformanceTabViewModel& tab = *screen.detail->performance();
+    if (unplugged)
+        rig.access.unplugAfterWrites(screen.device, 0);
+    else
+        screen.device->setSilent(true);
+
+    tab.chooseScrollDirection(1);
+    QCOMPARE(tab.scrollDirection(), 1);
+
+    QTRY_COMPARE(tab.scrollDirection(), 0);
+    QCOMPARE(*screen.session().mouseConfigInfo(), good);
+    QCOMPARE(screen.currentProfile().defaultConfig, good);
+    QCOMPARE(toasts.count(), 1);
+    QCOMPARE(toasts.index(0).data(ToastModel::DescriptionRole).toString(), u"writeNotReached"_s);
+    QCOMPARE(toasts.index(0).data(ToastModel::StatusRole).toString(), u"error"_s);
 }
 
 QTEST_MAIN(PerformanceTabViewModelTest)
