@@ -7,6 +7,7 @@
 #include "ui/router.h"
 #include "ui/toastmodel.h"
 
+#include <QAccessible>
 #include <QCoro/QCoroTask>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -26,6 +27,8 @@ private slots:
     void performanceTabWritesEachChoice();
     void factoryResetRefreshesTheTabs();
     void resetThatDoesNotReachTheMouseKeepsTheDialogOpen();
+    void controlsAreNamedForScreenReaders_data();
+    void controlsAreNamedForScreenReaders();
 
 private:
     QQuickItem* item(const QString& name) const { return m_rig->item(name); }
@@ -176,6 +179,38 @@ void DetailTabsTest::resetThatDoesNotReachTheMouseKeepsTheDialogOpen() {
     QTRY_VERIFY(!shown(u"dialogConfirm"_s));
     QVERIFY(!detail()->others()->confirmOpen());
     receiver()->setSilent(false);
+}
+
+void DetailTabsTest::controlsAreNamedForScreenReaders_data() {
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("sleep slider") << u"mouseconfig"_s << u"sleepSlider"_s << QAccessible::Slider
+                                  << u"休眠设置"_s;
+    QTest::newRow("never sleep") << u"mouseconfig"_s << u"neverSleep"_s << QAccessible::CheckBox
+                                 << u"永不休眠"_s;
+    QTest::newRow("scroll direction")
+        << u"mouseconfig"_s << u"scroll_1"_s << QAccessible::RadioButton << u"反向"_s;
+    QTest::newRow("wake-up") << u"mouseconfig"_s << u"wake_0"_s << QAccessible::RadioButton << u"按键唤醒"_s;
+    QTest::newRow("polling rate") << u"mouseconfig"_s << u"rate_2"_s << QAccessible::RadioButton << u"500"_s;
+    QTest::newRow("factory reset") << u"mousesetting"_s << u"factoryRecovery"_s << QAccessible::Button
+                                   << u"恢复出厂"_s;
+}
+
+void DetailTabsTest::controlsAreNamedForScreenReaders() {
+    QFETCH(QString, tab);
+    QFETCH(QString, control);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+    QAccessible::setActive(true);
+    openTab(tab);
+    QTRY_VERIFY(shown(control));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item(control));
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), role);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QVERIFY(item(control)->activeFocusOnTab());
 }
 
 QTEST_MAIN(DetailTabsTest)
