@@ -269,10 +269,11 @@ void DeviceSession::takeOverButtons(const DefaultConfig& description, const QLis
 }
 
 void DeviceSession::takeOverConfig(const MouseConfig& config) {
-    setDpiSyncData(true);
     assign(m_mouseDpi, config.dpi_index, &DeviceSession::mouseDpiChanged);
     assign(m_mouseReportRate, config.report_rate, &DeviceSession::mouseReportRateChanged);
     setMouseConfigInfo(config);
+    // Raised once the record is in place, so that a tab answering the flag at once reads the new record.
+    setDpiSyncData(true);
     storeConfig(config);
 }
 
@@ -345,8 +346,8 @@ QCoro::Task<bool> DeviceSession::restoreFactorySettings() {
         co_return false;
     applyModelDescription(*description);
     const MouseConfig config = factoryConfig(description->config);
-    setDpiSyncData(true);
     setMouseConfigInfo(config);
+    setDpiSyncData(true);
     storeConfig(config);
     co_await mouse->setMouseConfigData(config);
     if (!self || !mouse)

@@ -2,6 +2,7 @@
 
 #include "hid/hidhotplugmonitor.h"
 #include "ui/detailtabmodel.h"
+#include "ui/dpitabviewmodel.h"
 
 #include <QCoro/QCoroFwd>
 #include <QObject>
@@ -30,6 +31,7 @@ class DetailViewModel : public QObject {
     Q_PROPERTY(bool wired READ wired NOTIFY wiredChanged)
     Q_PROPERTY(QString batteryPicture READ batteryPicture NOTIFY batteryPictureChanged)
     Q_PROPERTY(int battery READ battery NOTIFY batteryPictureChanged)
+    Q_PROPERTY(DpiTabViewModel* dpi READ dpi CONSTANT)
 
 public:
     using Back = std::function<void()>;
@@ -55,6 +57,7 @@ public:
     bool wired() const;
     QString batteryPicture() const;
     int battery() const;
+    DpiTabViewModel* dpi() const { return m_dpi; }
 
     // Selects the tab and writes it to the session's currentTab; unknown keys are ignored.
     Q_INVOKABLE void selectTab(const QString& key);
@@ -87,6 +90,7 @@ private:
     QString m_productName;
     QString m_hostDeviceName;
     DetailTabModel* m_tabs;
+    DpiTabViewModel* m_dpi;
     HidHotplugMonitor::Listener m_connectEvent;
     HidHotplugMonitor::Listener m_removeEvent;
     QString m_selectedTab = FirstTab;

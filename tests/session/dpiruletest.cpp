@@ -69,6 +69,8 @@ private slots:
     void commitValue_data();
     void commitValue();
     void commitWithoutLevelsOrRecord();
+    void valueFromText_data();
+    void valueFromText();
     void restoreDefaults_data();
     void restoreDefaults();
     void restoreRefusals();
@@ -256,6 +258,33 @@ void DpiRuleTest::commitWithoutLevelsOrRecord() {
     QCOMPARE(empty.state.editValue, 3000);
     QVERIFY(empty.state.levels.isEmpty());
     QVERIFY(!empty.commit);
+}
+
+void DpiRuleTest::valueFromText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value"); // NaN: not a number
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("digits") << u"3200"_s << 3200.0;
+    QTest::newRow("pasted with blanks") << u" 3 200\t\n"_s << 3200.0;
+    QTest::newRow("beyond the range, kept for the clamp") << u"99999"_s << 99999.0;
+    QTest::newRow("negative") << u"-5"_s << -5.0;
+    QTest::newRow("fraction") << u"1600.6"_s << 1600.6;
+    QTest::newRow("empty") << QString() << nan;
+    QTest::newRow("blanks only") << u"   "_s << nan;
+    QTest::newRow("letters") << u"12k"_s << nan;
+    QTest::newRow("infinite") << u"inf"_s << nan;
+    QTest::newRow("not a number spelled") << u"nan"_s << nan;
+}
+
+void DpiRuleTest::valueFromText() {
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    const double parsed = dpiFromText(text);
+    if (std::isnan(value))
+        QVERIFY2(std::isnan(parsed), qPrintable(QString::number(parsed)));
+    else
+        QCOMPARE(parsed, value);
 }
 
 void DpiRuleTest::restoreDefaults_data() {
