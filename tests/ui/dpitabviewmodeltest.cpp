@@ -1,6 +1,7 @@
 #include "ui/dpitabviewmodel.h"
 
 #include "devicerig.h"
+#include "heldconfiguration.h"
 #include "protocol/configurationblock.h"
 #include "session/devicesession.h"
 #include "session/profilestore.h"
@@ -57,12 +58,7 @@ struct TabRig {
         rig.settle();
     }
 
-    // What the mouse holds on board, read as the program reads it.
-    MouseConfig held() const {
-        QByteArray reply = QByteArray::fromHex("0ea50b2e01010100") + cable->mouse().configurationBlock();
-        reply.resize(VirtualMouse::FrameDataLength, '\0');
-        return ConfigurationBlock::decode(reply).value();
-    }
+    MouseConfig held() const { return heldConfiguration(cable->mouse()); }
     MouseConfig stored() const { return session->profile()->currentProfile().value().defaultConfig; }
 
     QList<int> shownValues() const {
