@@ -1,8 +1,12 @@
 // What the home screen's star field costs per frame at the window's size in the software renderer, and how
-// long the program takes from main() (and from the process's start) to its first drawn frame on the demo bus.
+// long the program takes from main() (and from the process's start) to its first drawn frame on the demo bus;
+// then, on the detail screen, how soon the DPI tab shows after its click and what a frame of a slider drag
+// costs.
 #include "app/application.h"
 #include "app/demo/democontrols.h"
 #include "app/mainwindow.h"
+#include "apprig.h"
+#include "ui/router.h"
 #include "ui/starfieldpainter.h"
 #include "ui/starfieldsimulation.h"
 
@@ -12,9 +16,11 @@
 #include <QImage>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -89,6 +95,78 @@ void frameCost() {
     std::printf("starfield frame (draw + texture), 95th percentile: %.2f ms\n", percentile95(whole));
 }
 
+// Waits for the window's next frame; its time from the frame's start to its swap, or -1 when none came.
+double nextFrame(QQuickWindow* window) {
+    QElapsedTimer frame;
+    double ms = -1;
+    const QMetaObject::Connection begin =
+        QObject::connect(window, &QQuickWindow::beforeFrameBegin, window, [&frame] { frame.start(); });
+    const QMetaObject::Connection swap = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        if (frame.isValid())
+            ms = double(frame.nsecsElapsed()) / 1e6;
+    });
+    if (!QTest::qWaitFor([&ms] { return ms >= 0; }, 1000))
+        ms = -1;
+    QObject::disconnect(begin);
+    QObject::disconnect(swap);
+    return ms;
+}
+
+QPoint centreOf(QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// The detail screen of the cabled mouse: the time from a click on the DPI tab to the first frame after it
+// (from the first tab each time), and the frame of every step of a drag along the DPI slider.
+bool dpiTabCosts(Application& application, QQuickWindow* window) {
+    application.router()->navigate(QStringLiteral("/detail?productName=KRV512QX"));
+    const auto item = [window](const char* name) {
+        return AppRig::findItem(window->contentItem(), QString::fromLatin1(name));
+    };
+    if (!QTest::qWaitFor([&item] { return item("tab_mousedpi") && item("tab_mousedpi")->isVisible(); }, 5000))
+        return false;
+    QTest::qWait(1000); // the frame's entrance
+
+    std::vector<double> shown;
+    for (int i = 0; i < 20; ++i) {
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item("tab_mousekey")));
+        QTest::qWait(50);
+        QElapsedTimer sinceClick;
+        sinceClick.start();
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item("tab_mousedpi")));
+        if (nextFrame(window) < 0)
+            return false;
+        shown.push_back(double(sinceClick.nsecsElapsed()) / 1e6);
+        QTest::qWait(50);
+    }
+    QTest::qWait(600); // the tab's entrance
+    std::printf("dpi tab: click to first frame (goal < 30 ms): %.1f ms\n", median(shown));
+
+    QQuickItem* slider = item("dpiSlider");
+    const auto at = [slider](double part) {
+        return slider->mapToScene(QPointF(slider->width() * part, slider->height() / 2)).toPoint();
+    };
+    std::vector<double> drag;
+    QTest::mousePress(window, Qt::LeftButton, {}, at(0.1));
+    nextFrame(window);
+    for (int step = 0; step < 200; ++step) {
+        QElapsedTimer sinceMove;
+        sinceMove.start();
+        QTest::mouseMove(window, at(0.1 + 0.8 * (step % 100) / 100.0));
+        const double eventMs = double(sinceMove.nsecsElapsed()) / 1e6;
+        const double frameMs = nextFrame(window);
+        if (frameMs >= 0)
+            drag.push_back(eventMs + frameMs);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(0.5));
+    if (drag.empty())
+        return false;
+    std::printf("dpi slider drag frame (goal < 4 ms, software renderer): %.2f ms\n", median(drag));
+    std::printf("dpi slider drag frame (goal < 4 ms, software renderer), 95th percentile: %.2f ms\n",
+                percentile95(drag));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -123,5 +201,9 @@ int main(int argc, char* argv[]) {
         return 1;
 
     frameCost();
+    if (!dpiTabCosts(application, window)) {
+        std::fputs("the DPI tab did not show\n", stderr);
+        return 1;
+    }
     return 0;
 }
