@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/demo/democontrols.h"
 #include "apprig.h"
+#include "dpirecord.h"
 #include "heldconfiguration.h"
 #include "i18n/languageselection.h"
 #include "session/devicesession.h"
@@ -17,13 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QList<int> dpiValues(const MouseConfig& config) {
-    QList<int> values;
-    for (int level = 0; level < ModelDescription::DpiLevels; ++level)
-        values.append(config.dpiValue(level));
-    return values;
-}
 
 const QList<int> FactoryValues{800, 1200, 1600, 3200, 6400, 12000};
 
@@ -51,7 +45,7 @@ private:
     bool written() const {
         const MouseConfig& session = *detail()->session()->mouseConfigInfo();
         return m_rig->settle() && held().dpi_index == session.dpi_index &&
-               dpiValues(held()) == dpiValues(session) && stored() == session;
+               dpiValuesOf(held()) == dpiValuesOf(session) && stored() == session;
     }
 
     std::unique_ptr<AppRig> m_rig;
@@ -71,7 +65,7 @@ void DpiTabTest::editsReachTheMouseAndTheProfile() {
     QTRY_COMPARE(item(u"panel_mousedpi"_s)->scale(), 1.0);
     QTRY_COMPARE(item(u"panel_mousedpi"_s)->opacity(), 1.0);
     QVERIFY(m_rig->settle());
-    QCOMPARE(dpiValues(held()), FactoryValues);
+    QCOMPARE(dpiValuesOf(held()), FactoryValues);
 
     // A level by click.
     m_rig->click(item(u"dpiLevel_3"_s));
@@ -93,10 +87,17 @@ void DpiTabTest::editsReachTheMouseAndTheProfile() {
     QVERIFY(m_rig->settle());
     QCOMPARE(cable().configurationBlock(), before);
     QTest::mouseRelease(window, Qt::LeftButton, {}, end);
-    QTRY_VERIFY(dpiValues(held()).contains(detail()->dpi()->editValue()));
+    QTRY_VERIFY(dpiValuesOf(held()).contains(detail()->dpi()->editValue()));
     const int released = detail()->dpi()->editValue();
-    QCOMPARE(dpiValues(held()), (QList<int>{800, 1200, 1600, 6400, released, 12000}));
+    QCOMPARE(dpiValuesOf(held()), (QList<int>{800, 1200, 1600, 6400, released, 12000}));
     QCOMPARE(held().dpi_index, 4);
+    QVERIFY(written());
+
+    // The arrow keys move the slider one step and write when let go.
+    slider->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Right);
+    QTRY_COMPARE(held().dpiValue(4), released + 1);
+    QCOMPARE(item(u"dpiValue_4"_s)->property("text").toString(), QString::number(released + 1));
     QVERIFY(written());
 
     // Typing past the range into the selected box: the box shows what the mouse was given.
@@ -107,14 +108,14 @@ void DpiTabTest::editsReachTheMouseAndTheProfile() {
     for (const char typed : "99 999"_ba)
         QTest::keyClick(window, typed);
     QTest::keyClick(window, Qt::Key_Return);
-    QTRY_COMPARE(dpiValues(held()), (QList<int>{800, 1200, 1600, 6400, 12000, 12000}));
+    QTRY_COMPARE(dpiValuesOf(held()), (QList<int>{800, 1200, 1600, 6400, 12000, 12000}));
     QCOMPARE(held().dpi_index, 4);
     QCOMPARE(box->property("text").toString(), u"12000"_s);
     QVERIFY(written());
 
     // Back to the model's levels.
     m_rig->click(item(u"dpiRestoreDefaults"_s));
-    QTRY_COMPARE(dpiValues(held()), FactoryValues);
+    QTRY_COMPARE(dpiValuesOf(held()), FactoryValues);
     QCOMPARE(held().dpi_index, 1);
     QVERIFY(written());
     QCOMPARE(item(u"dpiValue_1"_s)->property("text").toString(), u"1200"_s);

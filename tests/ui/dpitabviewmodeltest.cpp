@@ -1,6 +1,7 @@
 #include "ui/dpitabviewmodel.h"
 
 #include "devicerig.h"
+#include "dpirecord.h"
 #include "heldconfiguration.h"
 #include "protocol/configurationblock.h"
 #include "session/devicesession.h"
@@ -23,24 +24,6 @@ namespace {
 
 // The virtual mouse's factory levels: 800, 1200, 1600, 3200, 6400, 12000 with the second in use.
 const QList<int> FactoryValues{800, 1200, 1600, 3200, 6400, 12000};
-
-QList<int> dpiValues(const MouseConfig& config) {
-    QList<int> values;
-    for (int level = 0; level < ModelDescription::DpiLevels; ++level)
-        values.append(config.dpiValue(level));
-    return values;
-}
-
-MouseConfig recordOf(const QList<int>& values, int count, int index) {
-    MouseConfig config;
-    config.report_rate = 1;
-    config.sleep_light = 42;
-    config.dpi_count = config.dpi_flag = count;
-    config.dpi_index = index;
-    for (int level = 0; level < values.size(); ++level)
-        config.setDpiValue(level, values.at(level));
-    return config;
-}
 
 // A connected cabled mouse, its session with the device's profiles, and the tab on them; the notice's
 // pacing is short so that tests need not wait for the real one.
@@ -134,16 +117,16 @@ void DpiTabViewModelTest::adoptsRecords_data() {
     QTest::addColumn<QList<int>>("shown");
     QTest::addColumn<int>("selected");
 
-    QTest::newRow("all six") << recordOf({400, 900, 1500, 2000, 4000, 8000}, 6, 3)
+    QTest::newRow("all six") << dpiRecord({400, 900, 1500, 2000, 4000, 8000}, 6, 3)
                              << QList<int>{400, 900, 1500, 2000, 4000, 8000} << 3;
-    QTest::newRow("fewer than six") << recordOf({400, 900, 1500, 2000, 4000, 8000}, 4, 1)
+    QTest::newRow("fewer than six") << dpiRecord({400, 900, 1500, 2000, 4000, 8000}, 4, 1)
                                     << QList<int>{400, 900, 1500, 2000} << 1;
-    QTest::newRow("count 0 shows one level") << recordOf(FactoryValues, 0, 0) << QList<int>{800} << 0;
+    QTest::newRow("count 0 shows one level") << dpiRecord(FactoryValues, 0, 0) << QList<int>{800} << 0;
     QTest::newRow("index beyond the count: the last shown")
-        << recordOf(FactoryValues, 3, 5) << QList<int>{800, 1200, 1600} << 2;
-    QTest::newRow("negative index: the first") << recordOf(FactoryValues, 6, -4) << FactoryValues << 0;
+        << dpiRecord(FactoryValues, 3, 5) << QList<int>{800, 1200, 1600} << 2;
+    QTest::newRow("negative index: the first") << dpiRecord(FactoryValues, 6, -4) << FactoryValues << 0;
     QTest::newRow("zero values keep the level's value")
-        << recordOf({0, 900, 0, 2000, 0, 0}, 6, 1) << QList<int>{800, 900, 1600, 2000, 6400, 12000} << 1;
+        << dpiRecord({0, 900, 0, 2000, 0, 0}, 6, 1) << QList<int>{800, 900, 1600, 2000, 6400, 12000} << 1;
 }
 
 void DpiTabViewModelTest::adoptsRecords() {
@@ -188,7 +171,7 @@ void DpiTabViewModelTest::choosingALevelWritesThrough() {
     QCOMPARE(t.held().dpi_index, 4);
 
     // A level that is not shown cannot be chosen.
-    t.load(recordOf(FactoryValues, 3, 0));
+    t.load(dpiRecord(FactoryValues, 3, 0));
     t.tab->chooseLevel(4);
     QCOMPARE(t.tab->selected(), 0);
     QCOMPARE(t.session->mouseConfigInfo()->dpi_index, 0);
@@ -201,24 +184,24 @@ void DpiTabViewModelTest::commits_data() {
     QTest::addColumn<int>("selected");
 
     QTest::newRow("into the middle: values sorted, selection follows")
-        << recordOf(FactoryValues, 6, 1) << u"5000"_s << QList<int>{800, 1600, 3200, 5000, 6400, 12000} << 3;
+        << dpiRecord(FactoryValues, 6, 1) << u"5000"_s << QList<int>{800, 1600, 3200, 5000, 6400, 12000} << 3;
     QTest::newRow("equal values select the first")
-        << recordOf(FactoryValues, 6, 4) << u"1600"_s << QList<int>{800, 1200, 1600, 1600, 3200, 12000} << 2;
-    QTest::newRow("above the range: clamped to max") << recordOf(FactoryValues, 6, 0) << u"99999"_s
+        << dpiRecord(FactoryValues, 6, 4) << u"1600"_s << QList<int>{800, 1200, 1600, 1600, 3200, 12000} << 2;
+    QTest::newRow("above the range: clamped to max") << dpiRecord(FactoryValues, 6, 0) << u"99999"_s
                                                      << QList<int>{1200, 1600, 3200, 6400, 12000, 12000} << 4;
     QTest::newRow("below the range: clamped to min")
-        << recordOf(FactoryValues, 6, 5) << u"50"_s << QList<int>{200, 800, 1200, 1600, 3200, 6400} << 0;
-    QTest::newRow("negative: min") << recordOf(FactoryValues, 6, 2) << u"-3000"_s
+        << dpiRecord(FactoryValues, 6, 5) << u"50"_s << QList<int>{200, 800, 1200, 1600, 3200, 6400} << 0;
+    QTest::newRow("negative: min") << dpiRecord(FactoryValues, 6, 2) << u"-3000"_s
                                    << QList<int>{200, 800, 1200, 3200, 6400, 12000} << 0;
     QTest::newRow("not a number: min")
-        << recordOf(FactoryValues, 6, 2) << u"fast"_s << QList<int>{200, 800, 1200, 3200, 6400, 12000} << 0;
-    QTest::newRow("empty: min") << recordOf(FactoryValues, 6, 3) << QString()
+        << dpiRecord(FactoryValues, 6, 2) << u"fast"_s << QList<int>{200, 800, 1200, 3200, 6400, 12000} << 0;
+    QTest::newRow("empty: min") << dpiRecord(FactoryValues, 6, 3) << QString()
                                 << QList<int>{200, 800, 1200, 1600, 6400, 12000} << 0;
-    QTest::newRow("pasted with spaces") << recordOf(FactoryValues, 6, 0) << u" 2 400 "_s
+    QTest::newRow("pasted with spaces") << dpiRecord(FactoryValues, 6, 0) << u" 2 400 "_s
                                         << QList<int>{1200, 1600, 2400, 3200, 6400, 12000} << 2;
     // Only the shown levels are sorted, so the value stays among them and dpi_index below dpi_count.
     QTest::newRow("fewer than six: hidden levels stay")
-        << recordOf(FactoryValues, 4, 0) << u"12000"_s << QList<int>{1200, 1600, 3200, 12000, 6400, 12000}
+        << dpiRecord(FactoryValues, 4, 0) << u"12000"_s << QList<int>{1200, 1600, 3200, 12000, 6400, 12000}
         << 3;
 }
 
@@ -246,7 +229,7 @@ void DpiTabViewModelTest::commits() {
     QCOMPARE(t.stored(), expected);
     QVERIFY(t.rig.settle());
     const MouseConfig held = t.held();
-    QCOMPARE(dpiValues(held), values);
+    QCOMPARE(dpiValuesOf(held), values);
     QCOMPARE(held.dpi_index, selected);
     QVERIFY(held.dpi_index < held.dpi_count);
     QCOMPARE(held.sleep_light, 42);
@@ -272,7 +255,7 @@ void DpiTabViewModelTest::dragWritesNothingUntilRelease() {
     QCOMPARE(t.shownValues(), (QList<int>{800, 1600, 3200, 6400, 7000, 12000}));
     QCOMPARE(t.tab->selected(), 4);
     QVERIFY(t.rig.settle());
-    QCOMPARE(dpiValues(t.held()), t.shownValues());
+    QCOMPARE(dpiValuesOf(t.held()), t.shownValues());
 }
 
 void DpiTabViewModelTest::leavingABoxUntypedWritesOnce() {
@@ -292,7 +275,7 @@ void DpiTabViewModelTest::leavingABoxUntypedWritesOnce() {
 
 void DpiTabViewModelTest::restoresTheModelDefaults() {
     TabRig t;
-    MouseConfig edited = recordOf({400, 500, 600, 700, 0, 0}, 4, 3);
+    MouseConfig edited = dpiRecord({400, 500, 600, 700, 0, 0}, 4, 3);
     edited.report_rate = 0;
     t.load(edited);
     QCOMPARE(t.tab->levels()->rowCount(), 4);
@@ -301,13 +284,13 @@ void DpiTabViewModelTest::restoresTheModelDefaults() {
     QCOMPARE(t.shownValues(), FactoryValues);
     QCOMPARE(t.tab->selected(), 1);
     QCOMPARE(t.tab->editValue(), 1200);
-    MouseConfig expected = recordOf(FactoryValues, 6, 1);
+    MouseConfig expected = dpiRecord(FactoryValues, 6, 1);
     expected.report_rate = 0;
     QCOMPARE(*t.session->mouseConfigInfo(), expected);
     QCOMPARE(t.stored(), expected);
     QVERIFY(t.rig.settle());
     QCOMPARE(t.held().report_rate, 0);
-    QCOMPARE(dpiValues(t.held()), FactoryValues);
+    QCOMPARE(dpiValuesOf(t.held()), FactoryValues);
     QCOMPARE(t.held().dpi_count, 6);
 }
 
@@ -353,7 +336,7 @@ void DpiTabViewModelTest::factoryRestoreShowsTheFactoryLevels() {
     QVERIFY(QCoro::waitFor(t.session->restoreFactorySettings()));
     QCOMPARE(t.shownValues(), FactoryValues);
     QCOMPARE(t.tab->selected(), t.session->mouseConfigInfo()->dpi_index);
-    QCOMPARE(dpiValues(t.held()), FactoryValues);
+    QCOMPARE(dpiValuesOf(t.held()), FactoryValues);
 }
 
 void DpiTabViewModelTest::noticeToasts_data() {
@@ -362,11 +345,11 @@ void DpiTabViewModelTest::noticeToasts_data() {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("rate");
 
-    QTest::newRow("the record's value") << recordOf(FactoryValues, 6, 1) << 4 << u"1600\n"_s << u"1000"_s;
-    QTest::newRow("125 Hz") << recordOf(FactoryValues, 6, 1) << 1 << u"1600\n"_s << u"125"_s;
+    QTest::newRow("the record's value") << dpiRecord(FactoryValues, 6, 1) << 4 << u"1600\n"_s << u"1000"_s;
+    QTest::newRow("125 Hz") << dpiRecord(FactoryValues, 6, 1) << 1 << u"1600\n"_s << u"125"_s;
     QTest::newRow("no value in the record: the built-in one")
-        << recordOf({800, 1200, 0, 3200, 6400, 12000}, 6, 1) << 3 << u"2400\n"_s << u"500"_s;
-    QTest::newRow("unknown rate code") << recordOf(FactoryValues, 6, 1) << 9 << u"1600\n"_s << u"未知(8)"_s;
+        << dpiRecord({800, 1200, 0, 3200, 6400, 12000}, 6, 1) << 3 << u"2400\n"_s << u"500"_s;
+    QTest::newRow("unknown rate code") << dpiRecord(FactoryValues, 6, 1) << 9 << u"1600\n"_s << u"未知(8)"_s;
 }
 
 void DpiTabViewModelTest::noticeToasts() {

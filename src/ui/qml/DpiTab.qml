@@ -117,6 +117,9 @@ TabPanel {
                                 // The text the box commits: what was typed into the selected box, the edit
                                 // value from any other.
                                 function commit() {
+                                    // A box that loses its focus as the screen goes away has nothing to commit.
+                                    if (!panel.dpi)
+                                        return
                                     panel.dpi.commitText(readOnly ? String(panel.dpi.editValue) : text)
                                     text = Qt.binding(() => box.shownValue)
                                 }
