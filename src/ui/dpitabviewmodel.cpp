@@ -7,8 +7,6 @@
 
 #include <QLoggingCategory>
 
-#include <cmath>
-
 Q_LOGGING_CATEGORY(lcDpiTab, "krv.ui.dpi")
 
 namespace {
