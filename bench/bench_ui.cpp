@@ -5,7 +5,6 @@
 #include "app/application.h"
 #include "app/demo/democontrols.h"
 #include "app/mainwindow.h"
-#include "apprig.h"
 #include "ui/router.h"
 #include "ui/starfieldpainter.h"
 #include "ui/starfieldsimulation.h"
@@ -112,6 +111,18 @@ double nextFrame(QQuickWindow* window) {
     return ms;
 }
 
+// Walks the item tree, as a repeater's delegates have no object parent to be found by.
+QQuickItem* findItem(QQuickWindow* window, const QString& name) {
+    QList<QQuickItem*> pending{window->contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->objectName() == name)
+            return item;
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+
 QPoint centreOf(QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
@@ -120,9 +131,7 @@ QPoint centreOf(QQuickItem* item) {
 // (from the first tab each time), and the frame of every step of a drag along the DPI slider.
 bool dpiTabCosts(Application& application, QQuickWindow* window) {
     application.router()->navigate(QStringLiteral("/detail?productName=KRV512QX"));
-    const auto item = [window](const char* name) {
-        return AppRig::findItem(window->contentItem(), QString::fromLatin1(name));
-    };
+    const auto item = [window](const char* name) { return findItem(window, QString::fromLatin1(name)); };
     if (!QTest::qWaitFor([&item] { return item("tab_mousedpi") && item("tab_mousedpi")->isVisible(); }, 5000))
         return false;
     QTest::qWait(1000); // the frame's entrance
