@@ -130,7 +130,12 @@ void DpiTabTest::editsReachTheMouseAndTheProfile() {
     QCOMPARE(values.value(u"valueLevel"_s).toString(), u"3\n"_s);
     QCOMPARE(values.value(u"value"_s).toString(), u"1600\n"_s);
     QCOMPARE(values.value(u"rate"_s).toString(), u"1000"_s);
-    QVERIFY(m_rig->settle());
+
+    // A level by keyboard: Space on its radio button.
+    item(u"dpiLevel_5"_s)->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Space);
+    QTRY_COMPARE(held().dpi_index, 5);
+    QVERIFY(written());
     m_rig.reset();
 }
 
