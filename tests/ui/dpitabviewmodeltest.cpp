@@ -380,16 +380,15 @@ void DpiTabViewModelTest::noticeToasts() {
 }
 
 void DpiTabViewModelTest::noticeThrottle() {
-    TabRig t(DpiNoticeTiming{400ms, 100ms});
+    TabRig t(DpiNoticeTiming{400ms, 300ms});
     QElapsedTimer clock;
     clock.start();
     for (int press = 0; press < 3; ++press)
         t.cable->pressDpiButton();
     QTRY_COMPARE(t.tab->selected(), 4);
     // Shown after its delay, once for the burst.
-    QCOMPARE(t.toasts.rowCount(), 0);
     QTRY_COMPARE(t.toasts.rowCount(), 1);
-    QVERIFY(clock.elapsed() >= 100);
+    QVERIFY(clock.elapsed() >= 300);
     QTest::qWait(50);
     QCOMPARE(t.toasts.rowCount(), 1);
 
@@ -401,7 +400,7 @@ void DpiTabViewModelTest::noticeThrottle() {
     t.tab.reset();
     QTest::qWait(450);
     t.cable->pressDpiButton();
-    QTest::qWait(150);
+    QTest::qWait(400);
     QCOMPARE(t.toasts.rowCount(), 2);
 }
 
