@@ -1,6 +1,7 @@
-// What the home screen's star field costs per frame at the window's size in the software renderer, how long
-// the program takes from main() (and from the process's start) to its first drawn frame on the demo bus, and
-// how long the detail screen takes from a click on a tab to the first frame that shows it.
+// What the home screen's star field costs per frame at the window's size in the software renderer, and how
+// long the program takes from main() (and from the process's start) to its first drawn frame on the demo bus;
+// then, on the detail screen, how soon the DPI, performance and others tabs show after their click and what a
+// frame of the DPI slider's drag costs.
 #include "app/application.h"
 #include "app/demo/democontrols.h"
 #include "app/mainwindow.h"
@@ -10,16 +11,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QLoggingCategory>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -94,67 +94,94 @@ void frameCost() {
     std::printf("starfield frame (draw + texture), 95th percentile: %.2f ms\n", percentile95(whole));
 }
 
-void runFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+// Waits for the window's next frame; its time from the frame's start to its swap, or -1 when none came.
+double nextFrame(QQuickWindow* window) {
+    QElapsedTimer frame;
+    double ms = -1;
+    const QMetaObject::Connection begin =
+        QObject::connect(window, &QQuickWindow::beforeFrameBegin, window, [&frame] { frame.start(); });
+    const QMetaObject::Connection swap = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        if (frame.isValid())
+            ms = double(frame.nsecsElapsed()) / 1e6;
+    });
+    if (!QTest::qWaitFor([&ms] { return ms >= 0; }, 1000))
+        ms = -1;
+    QObject::disconnect(begin);
+    QObject::disconnect(swap);
+    return ms;
 }
 
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems()) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
+// Walks the item tree, as a repeater's delegates have no object parent to be found by.
+QQuickItem* findItem(QQuickWindow* window, const QString& name) {
+    QList<QQuickItem*> pending{window->contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (item->objectName() == name)
+            return item;
+        pending.append(item->childItems());
     }
     return nullptr;
 }
 
-void click(QQuickWindow* window, QQuickItem* item) {
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    const QPointF global = window->mapToGlobal(centre);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, centre, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, centre, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &release);
+QPoint centreOf(QQuickItem* item) {
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
-// From the click on the tab to the first frame drawn after it, the key tab shown in between.
-double clickToFirstFrame(QQuickWindow* window, const QString& tab) {
-    constexpr int Rounds = 15;
-    std::vector<double> samples;
-    for (int round = 0; round < Rounds; ++round) {
-        click(window, findItem(window->contentItem(), QStringLiteral("tab_mousekey")));
-        runFor(400);
-        QEventLoop loop;
-        QElapsedTimer timer;
-        const QMetaObject::Connection drawn =
-            QObject::connect(window, &QQuickWindow::frameSwapped, &loop, &QEventLoop::quit);
-        timer.start();
-        click(window, findItem(window->contentItem(), QStringLiteral("tab_") + tab));
-        loop.exec();
-        samples.push_back(double(timer.nsecsElapsed()) / 1e6);
-        QObject::disconnect(drawn);
-        runFor(400);
+// The time from a click on the tab to the first frame after it, from the first tab each time.
+bool printClickToFirstFrame(QQuickWindow* window, const char* tab, const char* figure) {
+    QQuickItem* first = findItem(window, QStringLiteral("tab_mousekey"));
+    QQuickItem* chosen = findItem(window, QStringLiteral("tab_") + QString::fromLatin1(tab));
+    std::vector<double> shown;
+    for (int i = 0; i < 20; ++i) {
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(first));
+        QTest::qWait(50);
+        QElapsedTimer sinceClick;
+        sinceClick.start();
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(chosen));
+        if (nextFrame(window) < 0)
+            return false;
+        shown.push_back(double(sinceClick.nsecsElapsed()) / 1e6);
+        QTest::qWait(50);
     }
-    return median(samples);
+    std::printf("%s: click to first frame (goal < 30 ms): %.1f ms\n", figure, median(shown));
+    return true;
 }
 
-// The receiver's detail screen, once its frame has sprung into place.
-bool tabSwitches(Application& application, QQuickWindow* window) {
-    application.router()->navigate(QStringLiteral("/detail?productName=USB DONGLE"));
-    for (int waited = 0; waited < 5000 && !findItem(window->contentItem(), QStringLiteral("tab_mouseconfig"));
-         waited += 50)
-        runFor(50);
-    if (!findItem(window->contentItem(), QStringLiteral("tab_mouseconfig")))
+// The detail screen of the cabled mouse: the time from a click on the DPI tab to the first frame after it,
+// and the frame of every step of a drag along the DPI slider.
+bool dpiTabCosts(Application& application, QQuickWindow* window) {
+    application.router()->navigate(QStringLiteral("/detail?productName=KRV512QX"));
+    const auto item = [window](const char* name) { return findItem(window, QString::fromLatin1(name)); };
+    if (!QTest::qWaitFor([&item] { return item("tab_mousedpi") && item("tab_mousedpi")->isVisible(); }, 5000))
         return false;
-    runFor(2000);
-    std::printf("performance tab: click to first frame (goal < 30 ms): %.1f ms\n",
-                clickToFirstFrame(window, QStringLiteral("mouseconfig")));
-    std::printf("others tab: click to first frame (goal < 30 ms): %.1f ms\n",
-                clickToFirstFrame(window, QStringLiteral("mousesetting")));
+    QTest::qWait(1000); // the frame's entrance
+
+    if (!printClickToFirstFrame(window, "mousedpi", "dpi tab"))
+        return false;
+    QTest::qWait(600); // the tab's entrance
+
+    QQuickItem* slider = item("dpiSlider");
+    const auto at = [slider](double part) {
+        return slider->mapToScene(QPointF(slider->width() * part, slider->height() / 2)).toPoint();
+    };
+    std::vector<double> drag;
+    QTest::mousePress(window, Qt::LeftButton, {}, at(0.1));
+    nextFrame(window);
+    for (int step = 0; step < 200; ++step) {
+        QElapsedTimer sinceMove;
+        sinceMove.start();
+        QTest::mouseMove(window, at(0.1 + 0.8 * (step % 100) / 100.0));
+        const double eventMs = double(sinceMove.nsecsElapsed()) / 1e6;
+        const double frameMs = nextFrame(window);
+        if (frameMs >= 0)
+            drag.push_back(eventMs + frameMs);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at(0.5));
+    if (drag.empty())
+        return false;
+    std::printf("dpi slider drag frame (goal < 4 ms, software renderer): %.2f ms\n", median(drag));
+    std::printf("dpi slider drag frame (goal < 4 ms, software renderer), 95th percentile: %.2f ms\n",
+                percentile95(drag));
     return true;
 }
 
@@ -192,8 +219,13 @@ int main(int argc, char* argv[]) {
         return 1;
 
     frameCost();
-    if (!tabSwitches(application, window)) {
-        std::fputs("the detail screen did not open\n", stderr);
+    if (!dpiTabCosts(application, window)) {
+        std::fputs("the DPI tab did not show\n", stderr);
+        return 1;
+    }
+    if (!printClickToFirstFrame(window, "mouseconfig", "performance tab") ||
+        !printClickToFirstFrame(window, "mousesetting", "others tab")) {
+        std::fputs("the performance or others tab did not show\n", stderr);
         return 1;
     }
     return 0;

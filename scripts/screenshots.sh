@@ -17,6 +17,8 @@ shots=(
   "language-menu-zh|zh_CN|/|click:languageButton"
   "grant-chooser-en|en_US|/|click:addDeviceButton"
   "focus-en|en_US|/detail?productName=KRV512QX|key:Tab key:Tab key:Tab"
+  "dpi-en|en_US|/detail?productName=KRV512QX|click:tab_mousedpi"
+  "dpi-zh|zh_CN|/detail?productName=USB%20DONGLE|click:tab_mousedpi"
   "performance-en|en_US|/detail?productName=USB%20DONGLE|click:tab_mouseconfig wait:800"
   "performance-zh|zh_CN|/detail?productName=KRV512QX|click:tab_mouseconfig wait:800"
   "others-en|en_US|/detail?productName=USB%20DONGLE|click:tab_mousesetting wait:800"

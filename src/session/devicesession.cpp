@@ -273,10 +273,11 @@ void DeviceSession::takeOverButtons(const DefaultConfig& description, const QLis
 }
 
 void DeviceSession::takeOverConfig(const MouseConfig& config) {
-    setDpiSyncData(true);
     assign(m_mouseDpi, config.dpi_index, &DeviceSession::mouseDpiChanged);
     assign(m_mouseReportRate, config.report_rate, &DeviceSession::mouseReportRateChanged);
     setMouseConfigInfo(config);
+    // Raised once the record is in place, so that a tab answering the flag at once reads the new record.
+    setDpiSyncData(true);
     storeConfig(config);
 }
 
@@ -354,8 +355,8 @@ QCoro::Task<bool> DeviceSession::restoreFactorySettings() {
     if (!self || !mouse || !configTaken)
         co_return false;
     applyModelLayout(*description);
-    setDpiSyncData(true);
     setMouseConfigInfo(config);
+    setDpiSyncData(true);
     storeConfig(config);
     const bool keysTaken = co_await mouse->resetAllMouseKeys();
     if (!self || !mouse || !keysTaken)

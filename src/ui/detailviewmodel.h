@@ -2,6 +2,7 @@
 
 #include "hid/hidhotplugmonitor.h"
 #include "ui/detailtabmodel.h"
+#include "ui/dpitabviewmodel.h"
 #include "ui/otherstabviewmodel.h"
 #include "ui/performancetabviewmodel.h"
 
@@ -32,6 +33,7 @@ class DetailViewModel : public QObject {
     Q_PROPERTY(bool wired READ wired NOTIFY wiredChanged)
     Q_PROPERTY(QString batteryPicture READ batteryPicture NOTIFY batteryPictureChanged)
     Q_PROPERTY(int battery READ battery NOTIFY batteryPictureChanged)
+    Q_PROPERTY(DpiTabViewModel* dpi READ dpi CONSTANT)
     Q_PROPERTY(PerformanceTabViewModel* performance READ performance CONSTANT)
     Q_PROPERTY(OthersTabViewModel* others READ others CONSTANT)
 
@@ -59,6 +61,7 @@ public:
     bool wired() const;
     QString batteryPicture() const;
     int battery() const;
+    DpiTabViewModel* dpi() const { return m_dpi; }
     PerformanceTabViewModel* performance() const { return m_performance; }
     OthersTabViewModel* others() const { return m_others; }
 
@@ -93,6 +96,7 @@ private:
     QString m_productName;
     QString m_hostDeviceName;
     DetailTabModel* m_tabs;
+    DpiTabViewModel* m_dpi;
     PerformanceTabViewModel* m_performance;
     OthersTabViewModel* m_others;
     HidHotplugMonitor::Listener m_connectEvent;

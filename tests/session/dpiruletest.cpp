@@ -1,3 +1,4 @@
+#include "dpirecord.h"
 #include "session/rules/configwritethrough.h"
 #include "session/rules/dpichangefilter.h"
 #include "session/rules/dpirules.h"
@@ -39,19 +40,6 @@ DpiTabState modelTab(const QList<int>& values = ModelValues, int count = 6, int 
     return state;
 }
 
-// A record whose fields outside the DPI levels are not the defaults, so that a test sees them pass through.
-MouseConfig recordOf(const QList<int>& values, int count = 6, int index = 1) {
-    MouseConfig config;
-    config.report_rate = 1;
-    config.sensor_flag = 7;
-    config.sleep_light = 42;
-    config.dpi_count = config.dpi_flag = count;
-    config.dpi_index = index;
-    for (int level = 0; level < values.size(); ++level)
-        config.setDpiValue(level, values.at(level));
-    return config;
-}
-
 } // namespace
 
 class DpiRuleTest : public QObject {
@@ -69,6 +57,8 @@ private slots:
     void commitValue_data();
     void commitValue();
     void commitWithoutLevelsOrRecord();
+    void valueFromText_data();
+    void valueFromText();
     void restoreDefaults_data();
     void restoreDefaults();
     void restoreRefusals();
@@ -109,18 +99,18 @@ void DpiRuleTest::adoptConfig_data() {
     QTest::addColumn<int>("slider");
 
     const QList<int> read{400, 900, 1800, 3600, 7200, 10000};
-    QTest::newRow("record taken over") << modelTab() << recordOf(read, 6, 2) << 6 << 2 << read << 1800;
-    QTest::newRow("count 0 shows one level") << modelTab() << recordOf(read, 0, 3) << 1 << 0 << read << 400;
+    QTest::newRow("record taken over") << modelTab() << dpiRecord(read, 6, 2) << 6 << 2 << read << 1800;
+    QTest::newRow("count 0 shows one level") << modelTab() << dpiRecord(read, 0, 3) << 1 << 0 << read << 400;
     QTest::newRow("index beyond the count: last shown")
-        << modelTab() << recordOf(read, 4, 5) << 4 << 3 << read << 3600;
-    QTest::newRow("negative index") << modelTab() << recordOf(read, 6, -1) << 6 << 0 << read << 400;
+        << modelTab() << dpiRecord(read, 4, 5) << 4 << 3 << read << 3600;
+    QTest::newRow("negative index") << modelTab() << dpiRecord(read, 6, -1) << 6 << 0 << read << 400;
     QTest::newRow("value 0 keeps the level's")
-        << modelTab() << recordOf({400, 0, 1800, 0, 7200, 10000}, 6, 1) << 6 << 1
+        << modelTab() << dpiRecord({400, 0, 1800, 0, 7200, 10000}, 6, 1) << 6 << 1
         << QList<int>{400, 1200, 1800, 3200, 7200, 10000} << 1200;
     QTest::newRow("count beyond the list: selection stays on a level")
-        << modelTab() << recordOf(read, 9, 8) << 9 << 5 << read << 10000;
+        << modelTab() << dpiRecord(read, 9, 8) << 9 << 5 << read << 10000;
     QTest::newRow("before the model: no level values")
-        << DpiTabState{} << recordOf(read, 3, 4) << 3 << 2 << QList<int>{} << 800;
+        << DpiTabState{} << dpiRecord(read, 3, 4) << 3 << 2 << QList<int>{} << 800;
 }
 
 void DpiRuleTest::adoptConfig() {
@@ -174,7 +164,7 @@ void DpiRuleTest::dragKeepsTheMinimum() {
 }
 
 void DpiRuleTest::chooseLevel() {
-    const MouseConfig record = recordOf(ModelValues, 5, 1);
+    const MouseConfig record = dpiRecord(ModelValues, 5, 1);
     const auto chosen = ::chooseLevel(modelTab(ModelValues, 5), 4, record);
     QVERIFY(std::holds_alternative<DpiTabChange>(chosen));
     const DpiTabChange& change = std::get<DpiTabChange>(chosen);
@@ -234,7 +224,7 @@ void DpiRuleTest::commitValue() {
     QFETCH(int, selected);
     QFETCH(int, committed);
 
-    const MouseConfig record = recordOf(valuesOf(before.levels), before.count, before.selected);
+    const MouseConfig record = dpiRecord(valuesOf(before.levels), before.count, before.selected);
     const DpiTabChange change = commitDpiValue(before, value, record);
     QCOMPARE(valuesOf(change.state.levels), values);
     QCOMPARE(change.state.selected, selected);
@@ -242,7 +232,7 @@ void DpiRuleTest::commitValue() {
     QCOMPARE(change.state.editValue, committed);
     QVERIFY(change.state.selected < change.state.count);
 
-    MouseConfig expected = recordOf(values, before.count, selected);
+    MouseConfig expected = dpiRecord(values, before.count, selected);
     QCOMPARE(change.commit, expected);
     QVERIFY(change.warning.isEmpty());
 }
@@ -252,10 +242,37 @@ void DpiRuleTest::commitWithoutLevelsOrRecord() {
     QCOMPARE(valuesOf(offline.state.levels), (QList<int>{800, 1600, 3200, 5000, 6400, 12000}));
     QVERIFY(!offline.commit);
 
-    const DpiTabChange empty = commitDpiValue(DpiTabState{}, 3000, recordOf(ModelValues));
+    const DpiTabChange empty = commitDpiValue(DpiTabState{}, 3000, dpiRecord(ModelValues));
     QCOMPARE(empty.state.editValue, 3000);
     QVERIFY(empty.state.levels.isEmpty());
     QVERIFY(!empty.commit);
+}
+
+void DpiRuleTest::valueFromText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value"); // NaN: not a number
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("digits") << u"3200"_s << 3200.0;
+    QTest::newRow("pasted with blanks") << u" 3 200\t\n"_s << 3200.0;
+    QTest::newRow("beyond the range, kept for the clamp") << u"99999"_s << 99999.0;
+    QTest::newRow("negative") << u"-5"_s << -5.0;
+    QTest::newRow("fraction") << u"1600.6"_s << 1600.6;
+    QTest::newRow("empty") << QString() << nan;
+    QTest::newRow("blanks only") << u"   "_s << nan;
+    QTest::newRow("letters") << u"12k"_s << nan;
+    QTest::newRow("infinite") << u"inf"_s << nan;
+    QTest::newRow("not a number spelled") << u"nan"_s << nan;
+}
+
+void DpiRuleTest::valueFromText() {
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    const double parsed = dpiFromText(text);
+    if (std::isnan(value))
+        QVERIFY2(std::isnan(parsed), qPrintable(QString::number(parsed)));
+    else
+        QCOMPARE(parsed, value);
 }
 
 void DpiRuleTest::restoreDefaults_data() {
@@ -279,20 +296,20 @@ void DpiRuleTest::restoreDefaults() {
     QFETCH(int, count);
     QFETCH(int, selected);
 
-    const MouseConfig record = recordOf({1000, 2000, 3000, 4000, 5000, 6000}, 2, 1);
+    const MouseConfig record = dpiRecord({1000, 2000, 3000, 4000, 5000, 6000}, 2, 1);
     const DpiTabState before = ::adoptConfig(modelTab(), record);
     const DpiTabChange change = restoreDefaultLevels(before, levelsOf(defaults), info, record);
     QCOMPARE(valuesOf(change.state.levels), defaults);
     QCOMPARE(change.state.count, count);
     QCOMPARE(change.state.selected, selected);
     QCOMPARE(change.state.sliderValue, defaults.at(selected));
-    QCOMPARE(change.commit, recordOf(defaults, count, selected));
+    QCOMPARE(change.commit, dpiRecord(defaults, count, selected));
     QVERIFY(change.warning.isEmpty());
 }
 
 void DpiRuleTest::restoreRefusals() {
     const DpiTabState before = modelTab(ModelValues, 6, 4);
-    const MouseConfig record = recordOf(ModelValues);
+    const MouseConfig record = dpiRecord(ModelValues);
 
     const DpiTabChange noLevels = restoreDefaultLevels(before, {}, modelRange(), record);
     QCOMPARE(noLevels.state, before);
@@ -339,7 +356,7 @@ void DpiRuleTest::noticeContent_data() {
     QTest::addColumn<std::optional<MouseConfig>>("record");
     QTest::addColumn<DpiChangeNotice>("notice");
 
-    const MouseConfig record = recordOf({400, 0, 1800, 3600, 7200, 0});
+    const MouseConfig record = dpiRecord({400, 0, 1800, 3600, 7200, 0});
     QTest::newRow("record's value") << 2 << 3 << std::optional(record) << DpiChangeNotice{3, 1800, u"1000"_s};
     QTest::newRow("0 in the record: built-in")
         << 1 << 0 << std::optional(record) << DpiChangeNotice{2, 1600, u"125"_s};

@@ -2,8 +2,11 @@
 
 #include "protocol/configurationblock.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -43,6 +46,14 @@ DpiRange withSliderMarks(DpiRange range) {
     if (range.sliderMarks.last() != range.max)
         range.sliderMarks.append(range.max);
     return range;
+}
+
+double dpiFromText(const QString& text) {
+    QString digits = text;
+    digits.removeIf([](QChar c) { return c.isSpace(); });
+    bool ok = false;
+    const double value = QLocale::c().toDouble(digits, &ok);
+    return ok && std::isfinite(value) ? value : std::numeric_limits<double>::quiet_NaN();
 }
 
 DpiTabState takeModelLevels(DpiTabState state, const QList<DpiLevel>& groups, const DpiRange& info) {

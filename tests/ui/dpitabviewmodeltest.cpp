@@ -1,0 +1,415 @@
+#include "ui/dpitabviewmodel.h"
+
+#include "devicerig.h"
+#include "dpirecord.h"
+#include "heldconfiguration.h"
+#include "protocol/configurationblock.h"
+#include "session/devicesession.h"
+#include "session/profilestore.h"
+#include "ui/dpilevelmodel.h"
+#include "ui/toastmodel.h"
+
+#include <QAbstractItemModelTester>
+#include <QCoro/QCoroTask>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+using Connection = VirtualMouse::Connection;
+
+namespace {
+
+// The virtual mouse's factory levels: 800, 1200, 1600, 3200, 6400, 12000 with the second in use.
+const QList<int> FactoryValues{800, 1200, 1600, 3200, 6400, 12000};
+
+// A connected cabled mouse, its session with the device's profiles, and the tab on them; the notice's
+// pacing is short so that tests need not wait for the real one.
+struct TabRig {
+    static constexpr DpiNoticeTiming Quick{150ms, 0ms};
+
+    explicit TabRig(DpiNoticeTiming timing = Quick)
+        : cable(rig.access.plug(Connection::Cable)), session(rig.newSession()), toasts(10s, 10s) {
+        QVERIFY(QCoro::waitFor(session->connectMouse({HidRegistry::CommandInterface}, u"KRV512QX"_s)));
+        session->profile()->initProfiles(session->deviceId());
+        tab = std::make_unique<DpiTabViewModel>(*session, &toasts, timing);
+    }
+    ~TabRig() {
+        tab.reset();
+        rig.settle();
+    }
+
+    MouseConfig held() const { return heldConfiguration(cable->mouse()); }
+    MouseConfig stored() const { return session->profile()->currentProfile().value().defaultConfig; }
+
+    QList<int> shownValues() const {
+        QList<int> values;
+        for (int row = 0; row < tab->levels()->rowCount(); ++row)
+            values.append(tab->levels()->index(row).data(DpiLevelModel::DpiValueRole).toInt());
+        return values;
+    }
+
+    // Takes the record over as a loaded profile does.
+    void load(const MouseConfig& config) {
+        session->setMouseConfigInfo(config);
+        session->setDpiSyncData(true);
+    }
+
+    DeviceRig rig;
+    SimulatedHidDevice* cable;
+    std::unique_ptr<DeviceSession> session;
+    ToastModel toasts;
+    std::unique_ptr<DpiTabViewModel> tab;
+};
+
+} // namespace
+
+class DpiTabViewModelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsWhatTheMouseHolds();
+    void adoptsRecords_data();
+    void adoptsRecords();
+    void followsTheMouseLevel();
+    void choosingALevelWritesThrough();
+    void commits_data();
+    void commits();
+    void dragWritesNothingUntilRelease();
+    void leavingABoxUntypedWritesOnce();
+    void restoresTheModelDefaults();
+    void withoutTheMouseOnlyTheDisplayChanges();
+    void silentMouseDuringACommit();
+    void factoryRestoreShowsTheFactoryLevels();
+    void noticeToasts_data();
+    void noticeToasts();
+    void noticeThrottle();
+    void noticeTimingDefaults();
+};
+
+void DpiTabViewModelTest::showsWhatTheMouseHolds() {
+    TabRig t;
+    QAbstractItemModelTester tester(t.tab->levels(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(t.shownValues(), FactoryValues);
+    QCOMPARE(t.tab->selected(), 1);
+    QCOMPARE(t.tab->sliderValue(), 1200);
+    QCOMPARE(t.tab->editValue(), 1200);
+    QCOMPARE(t.tab->minimum(), 200);
+    QCOMPARE(t.tab->maximum(), 12000);
+    QCOMPARE(t.tab->sliderMarks().first(), 200);
+    QCOMPARE(t.tab->sliderMarks().last(), 12000);
+    QCOMPARE(t.tab->selectedColor(), QColor(u"#00ff00"_s));
+    // The flag is cleared once the record is taken.
+    QVERIFY(!t.session->dpiSyncData());
+
+    const QModelIndex first = t.tab->levels()->index(0);
+    QCOMPARE(first.data(DpiLevelModel::ColorRole).value<QColor>(), QColor(u"#ff0000"_s));
+    QCOMPARE(first.data(DpiLevelModel::BackgroundColorRole).value<QColor>(),
+             QColor::fromRgb(255, 0, 0, 0x1a));
+    QCOMPARE(first.data(DpiLevelModel::SelectedRole).toBool(), false);
+    QCOMPARE(t.tab->levels()->index(1).data(DpiLevelModel::SelectedRole).toBool(), true);
+}
+
+void DpiTabViewModelTest::adoptsRecords_data() {
+    QTest::addColumn<MouseConfig>("record");
+    QTest::addColumn<QList<int>>("shown");
+    QTest::addColumn<int>("selected");
+
+    QTest::newRow("all six") << dpiRecord({400, 900, 1500, 2000, 4000, 8000}, 6, 3)
+                             << QList<int>{400, 900, 1500, 2000, 4000, 8000} << 3;
+    QTest::newRow("fewer than six") << dpiRecord({400, 900, 1500, 2000, 4000, 8000}, 4, 1)
+                                    << QList<int>{400, 900, 1500, 2000} << 1;
+    QTest::newRow("count 0 shows one level") << dpiRecord(FactoryValues, 0, 0) << QList<int>{800} << 0;
+    QTest::newRow("index beyond the count: the last shown")
+        << dpiRecord(FactoryValues, 3, 5) << QList<int>{800, 1200, 1600} << 2;
+    QTest::newRow("negative index: the first") << dpiRecord(FactoryValues, 6, -4) << FactoryValues << 0;
+    QTest::newRow("zero values keep the level's value")
+        << dpiRecord({0, 900, 0, 2000, 0, 0}, 6, 1) << QList<int>{800, 900, 1600, 2000, 6400, 12000} << 1;
+}
+
+void DpiTabViewModelTest::adoptsRecords() {
+    QFETCH(MouseConfig, record);
+    QFETCH(QList<int>, shown);
+    QFETCH(int, selected);
+    TabRig t;
+    QSignalSpy changed(t.tab.get(), &DpiTabViewModel::stateChanged);
+    // Without the flag the record is not taken.
+    t.session->setMouseConfigInfo(record);
+    QCOMPARE(t.shownValues(), FactoryValues);
+    QVERIFY(changed.isEmpty());
+
+    // A change of profile asks for it.
+    t.session->setProfileIndex(1);
+    QCOMPARE(t.shownValues(), shown);
+    QCOMPARE(t.tab->selected(), selected);
+    QCOMPARE(t.tab->editValue(), shown.at(selected));
+    QCOMPARE(t.tab->sliderValue(), shown.at(selected));
+    QVERIFY(!t.session->dpiSyncData());
+}
+
+void DpiTabViewModelTest::followsTheMouseLevel() {
+    TabRig t;
+    const MouseConfig before = *t.session->mouseConfigInfo();
+    t.cable->pressDpiButton();
+    QTRY_COMPARE(t.tab->selected(), 2);
+    QCOMPARE(t.tab->editValue(), 1600);
+    QCOMPARE(t.tab->selectedColor(), QColor(u"#0000ff"_s));
+    // The record follows only the user's own changes.
+    QCOMPARE(*t.session->mouseConfigInfo(), before);
+}
+
+void DpiTabViewModelTest::choosingALevelWritesThrough() {
+    TabRig t;
+    t.tab->chooseLevel(4);
+    QCOMPARE(t.tab->selected(), 4);
+    QCOMPARE(t.tab->sliderValue(), 6400);
+    QCOMPARE(t.session->mouseConfigInfo()->dpi_index, 4);
+    QCOMPARE(t.stored().dpi_index, 4);
+    QVERIFY(t.rig.settle());
+    QCOMPARE(t.held().dpi_index, 4);
+
+    // A level that is not shown cannot be chosen.
+    t.load(dpiRecord(FactoryValues, 3, 0));
+    t.tab->chooseLevel(4);
+    QCOMPARE(t.tab->selected(), 0);
+    QCOMPARE(t.session->mouseConfigInfo()->dpi_index, 0);
+}
+
+void DpiTabViewModelTest::commits_data() {
+    QTest::addColumn<MouseConfig>("record");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("values"); // all six, as written
+    QTest::addColumn<int>("selected");
+
+    QTest::newRow("into the middle: values sorted, selection follows")
+        << dpiRecord(FactoryValues, 6, 1) << u"5000"_s << QList<int>{800, 1600, 3200, 5000, 6400, 12000} << 3;
+    QTest::newRow("equal values select the first")
+        << dpiRecord(FactoryValues, 6, 4) << u"1600"_s << QList<int>{800, 1200, 1600, 1600, 3200, 12000} << 2;
+    QTest::newRow("above the range: clamped to max") << dpiRecord(FactoryValues, 6, 0) << u"99999"_s
+                                                     << QList<int>{1200, 1600, 3200, 6400, 12000, 12000} << 4;
+    QTest::newRow("below the range: clamped to min")
+        << dpiRecord(FactoryValues, 6, 5) << u"50"_s << QList<int>{200, 800, 1200, 1600, 3200, 6400} << 0;
+    QTest::newRow("negative: min") << dpiRecord(FactoryValues, 6, 2) << u"-3000"_s
+                                   << QList<int>{200, 800, 1200, 3200, 6400, 12000} << 0;
+    QTest::newRow("not a number: min")
+        << dpiRecord(FactoryValues, 6, 2) << u"fast"_s << QList<int>{200, 800, 1200, 3200, 6400, 12000} << 0;
+    QTest::newRow("empty: min") << dpiRecord(FactoryValues, 6, 3) << QString()
+                                << QList<int>{200, 800, 1200, 1600, 6400, 12000} << 0;
+    QTest::newRow("pasted with spaces") << dpiRecord(FactoryValues, 6, 0) << u" 2 400 "_s
+                                        << QList<int>{1200, 1600, 2400, 3200, 6400, 12000} << 2;
+    // Only the shown levels are sorted, so the value stays among them and dpi_index below dpi_count.
+    QTest::newRow("fewer than six: hidden levels stay")
+        << dpiRecord(FactoryValues, 4, 0) << u"12000"_s << QList<int>{1200, 1600, 3200, 12000, 6400, 12000}
+        << 3;
+}
+
+void DpiTabViewModelTest::commits() {
+    QFETCH(MouseConfig, record);
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, values);
+    QFETCH(int, selected);
+    TabRig t;
+    t.load(record);
+
+    t.tab->commitText(typed);
+    const int committed = values.at(selected);
+    QCOMPARE(t.tab->selected(), selected);
+    // The box shows what was taken, not what was typed.
+    QCOMPARE(t.tab->editValue(), committed);
+    QCOMPARE(t.tab->sliderValue(), committed);
+    QCOMPARE(t.shownValues(), values.first(std::max(record.dpi_count, 1)));
+
+    MouseConfig expected = record;
+    expected.dpi_index = selected;
+    for (int level = 0; level < values.size(); ++level)
+        expected.setDpiValue(level, values.at(level));
+    QCOMPARE(*t.session->mouseConfigInfo(), expected);
+    QCOMPARE(t.stored(), expected);
+    QVERIFY(t.rig.settle());
+    const MouseConfig held = t.held();
+    QCOMPARE(dpiValuesOf(held), values);
+    QCOMPARE(held.dpi_index, selected);
+    QVERIFY(held.dpi_index < held.dpi_count);
+    QCOMPARE(held.sleep_light, 42);
+}
+
+void DpiTabViewModelTest::dragWritesNothingUntilRelease() {
+    TabRig t;
+    QVERIFY(t.rig.settle());
+    const int commits = t.cable->mouse().commitCount();
+    const QByteArray before = t.cable->mouse().configurationBlock();
+    t.tab->dragSlider(7000);
+    QCOMPARE(t.tab->editValue(), 7000);
+    QCOMPARE(t.tab->sliderValue(), 7000);
+    // The slider's low end is the range's min.
+    t.tab->dragSlider(0);
+    QCOMPARE(t.tab->editValue(), 200);
+    QCOMPARE(t.shownValues(), FactoryValues);
+    QVERIFY(t.rig.settle());
+    QCOMPARE(t.cable->mouse().configurationBlock(), before);
+    QCOMPARE(t.cable->mouse().commitCount(), commits);
+
+    t.tab->commitSlider(7000);
+    QCOMPARE(t.shownValues(), (QList<int>{800, 1600, 3200, 6400, 7000, 12000}));
+    QCOMPARE(t.tab->selected(), 4);
+    QVERIFY(t.rig.settle());
+    QCOMPARE(dpiValuesOf(t.held()), t.shownValues());
+}
+
+void DpiTabViewModelTest::leavingABoxUntypedWritesOnce() {
+    TabRig t;
+    QVERIFY(t.rig.settle());
+    int writes = 0;
+    const char writeCommand = ConfigurationBlock::encode({}).bytes().at(1);
+    QObject::connect(t.cable, &HidDevice::outputReport, t.tab.get(),
+                     [&writes, writeCommand](quint8, const QByteArray& data) {
+                         writes += data.startsWith(writeCommand) ? 1 : 0;
+                     });
+    t.tab->commitText(QString::number(t.tab->editValue()));
+    QCOMPARE(t.shownValues(), FactoryValues);
+    QVERIFY(t.rig.settle());
+    QCOMPARE(writes, 1);
+}
+
+void DpiTabViewModelTest::restoresTheModelDefaults() {
+    TabRig t;
+    MouseConfig edited = dpiRecord({400, 500, 600, 700, 0, 0}, 4, 3);
+    edited.report_rate = 0;
+    t.load(edited);
+    QCOMPARE(t.tab->levels()->rowCount(), 4);
+
+    t.tab->restoreDefaults();
+    QCOMPARE(t.shownValues(), FactoryValues);
+    QCOMPARE(t.tab->selected(), 1);
+    QCOMPARE(t.tab->editValue(), 1200);
+    MouseConfig expected = dpiRecord(FactoryValues, 6, 1);
+    expected.report_rate = 0;
+    QCOMPARE(*t.session->mouseConfigInfo(), expected);
+    QCOMPARE(t.stored(), expected);
+    QVERIFY(t.rig.settle());
+    QCOMPARE(t.held().report_rate, 0);
+    QCOMPARE(dpiValuesOf(t.held()), FactoryValues);
+    QCOMPARE(t.held().dpi_count, 6);
+}
+
+void DpiTabViewModelTest::withoutTheMouseOnlyTheDisplayChanges() {
+    TabRig t;
+    t.tab->commitText(u"5000"_s);
+    QVERIFY(t.rig.settle());
+    const MouseConfig good = t.stored();
+    const QByteArray held = t.cable->mouse().configurationBlock();
+
+    t.rig.access.unplug(t.cable);
+    t.session->disconnectMouse();
+    QTest::ignoreMessage(QtWarningMsg, "connectedMouse is null, updateMouseConfigData skipped.");
+    t.tab->commitText(u"300"_s);
+    QCOMPARE(t.tab->editValue(), 300);
+    QCOMPARE(t.shownValues().first(), 300);
+    QCOMPARE(t.stored(), good);
+    QCOMPARE(*t.session->mouseConfigInfo(), good);
+    QCOMPARE(t.cable->mouse().configurationBlock(), held);
+}
+
+void DpiTabViewModelTest::silentMouseDuringACommit() {
+    TabRig t;
+    QVERIFY(t.rig.settle());
+    const QByteArray held = t.cable->mouse().configurationBlock();
+    t.cable->setSilent(true);
+    t.tab->commitText(u"5000"_s);
+    // The write is only queued: the tab goes on at once, and the silent exchange ends by its bound.
+    QCOMPARE(t.tab->editValue(), 5000);
+    QVERIFY(t.rig.settle());
+    QCOMPARE(t.cable->mouse().configurationBlock(), held);
+
+    // A connection that reads the mouse again shows what it holds.
+    t.cable->setSilent(false);
+    QVERIFY(QCoro::waitFor(t.session->connectMouse({HidRegistry::CommandInterface}, u"KRV512QX"_s)));
+    QTRY_COMPARE(t.shownValues(), FactoryValues);
+    QCOMPARE(t.tab->selected(), 1);
+}
+
+void DpiTabViewModelTest::factoryRestoreShowsTheFactoryLevels() {
+    TabRig t;
+    t.tab->commitText(u"5000"_s);
+    QVERIFY(QCoro::waitFor(t.session->restoreFactorySettings()));
+    QCOMPARE(t.shownValues(), FactoryValues);
+    QCOMPARE(t.tab->selected(), t.session->mouseConfigInfo()->dpi_index);
+    QCOMPARE(dpiValuesOf(t.held()), FactoryValues);
+}
+
+void DpiTabViewModelTest::noticeToasts_data() {
+    QTest::addColumn<MouseConfig>("record");
+    QTest::addColumn<int>("rateByte"); // the notification's byte: rate code + 1
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("rate");
+
+    QTest::newRow("the record's value") << dpiRecord(FactoryValues, 6, 1) << 4 << u"1600\n"_s << u"1000"_s;
+    QTest::newRow("125 Hz") << dpiRecord(FactoryValues, 6, 1) << 1 << u"1600\n"_s << u"125"_s;
+    QTest::newRow("no value in the record: the built-in one")
+        << dpiRecord({800, 1200, 0, 3200, 6400, 12000}, 6, 1) << 3 << u"2400\n"_s << u"500"_s;
+    QTest::newRow("unknown rate code") << dpiRecord(FactoryValues, 6, 1) << 9 << u"1600\n"_s << u"未知(8)"_s;
+}
+
+void DpiTabViewModelTest::noticeToasts() {
+    QFETCH(MouseConfig, record);
+    QFETCH(int, rateByte);
+    QFETCH(QString, value);
+    QFETCH(QString, rate);
+    TabRig t;
+    t.session->setMouseConfigInfo(record);
+    QByteArray report(VirtualMouse::FrameDataLength, '\0');
+    report[0] = char(0xfa);
+    report[8] = char(3); // level 3
+    report[9] = char(rateByte);
+    t.cable->injectReport(report);
+
+    QTRY_COMPARE(t.toasts.rowCount(), 1);
+    const QModelIndex toast = t.toasts.index(0);
+    QCOMPARE(toast.data(ToastModel::TitleRole).toString(), u"dpi_updated"_s);
+    QCOMPARE(toast.data(ToastModel::DescriptionRole).toString(), u"dpi_and_reportrate"_s);
+    const QVariantMap values = toast.data(ToastModel::ValuesRole).toMap();
+    QCOMPARE(values.value(u"valueLevel"_s).toString(), u"3\n"_s);
+    QCOMPARE(values.value(u"value"_s).toString(), value);
+    QCOMPARE(values.value(u"rate"_s).toString(), rate);
+    QCOMPARE(toast.data(ToastModel::StatusRole).toString(), u"success"_s);
+    QCOMPARE(toast.data(ToastModel::PlacementRole).toString(), u"bottomRight"_s);
+    QCOMPARE(toast.data(ToastModel::SchemeRole).toString(), u"blue"_s);
+    QVERIFY(toast.data(ToastModel::ClosableRole).toBool());
+}
+
+void DpiTabViewModelTest::noticeThrottle() {
+    TabRig t(DpiNoticeTiming{400ms, 300ms});
+    QElapsedTimer clock;
+    clock.start();
+    for (int press = 0; press < 3; ++press)
+        t.cable->pressDpiButton();
+    QTRY_COMPARE(t.tab->selected(), 4);
+    // Shown after its delay, once for the burst.
+    QTRY_COMPARE(t.toasts.rowCount(), 1);
+    QVERIFY(clock.elapsed() >= 300);
+    QTest::qWait(50);
+    QCOMPARE(t.toasts.rowCount(), 1);
+
+    QTest::qWait(400);
+    t.cable->pressDpiButton();
+    QTRY_COMPARE(t.toasts.rowCount(), 2);
+
+    // Once the tab is gone, the mouse's slot is empty again.
+    t.tab.reset();
+    QTest::qWait(450);
+    t.cable->pressDpiButton();
+    QTest::qWait(400);
+    QCOMPARE(t.toasts.rowCount(), 2);
+}
+
+void DpiTabViewModelTest::noticeTimingDefaults() {
+    const DpiNoticeTiming timing;
+    QCOMPARE(timing.throttle, 500ms);
+    QCOMPARE(timing.delay, 500ms);
+    QCOMPARE(ToastModel::LongDuration, 3000ms);
+}
+
+QTEST_GUILESS_MAIN(DpiTabViewModelTest)
+#include "dpitabviewmodeltest.moc"
