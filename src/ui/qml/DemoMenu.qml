@@ -37,6 +37,8 @@ Item {
         Column {
             width: parent.width
             spacing: 4
+            Accessible.role: Accessible.Grouping
+            Accessible.name: Tr.t("demoVirtualDevices")
 
             Text {
                 text: Tr.t("demoVirtualDevices")

@@ -84,6 +84,7 @@ TabPanel {
 
                     RadioChoices {
                         namePrefix: "scroll_"
+                        title: Tr.t("rollerDirection")
                         choices: [{
                                 "value": 0,
                                 "text": Tr.t("forwardDirection")
@@ -115,6 +116,7 @@ TabPanel {
 
                     RadioChoices {
                         namePrefix: "wake_"
+                        title: Tr.t("wakeUp")
                         choices: [{
                                 "value": 0,
                                 "text": Tr.t("clickWakeUp")
@@ -141,6 +143,7 @@ TabPanel {
 
                     RadioChoices {
                         namePrefix: "rate_"
+                        title: Tr.t("pollingRateSetting")
                         choices: (panel.tab?.offeredRates ?? []).map(code => ({
                                                                                  "value": code,
                                                                                  "text": String(panel.tab.hertz(code))

@@ -3,16 +3,19 @@ import QtQuick
 import Krv512qx
 
 // A row of radio buttons, one per choice ({value, text}), the one whose value is `current` chosen. Each
-// button is named namePrefix + its value.
+// button is named namePrefix + its value; a screen reader hears the row as a group named by its title.
 Row {
     id: row
 
+    property string title
     property var choices: []
     property int current: -1
     property string namePrefix
     signal chosen(int value)
 
     spacing: 16
+    Accessible.role: Accessible.Grouping
+    Accessible.name: title
 
     Repeater {
         model: row.choices
@@ -21,6 +24,8 @@ Row {
             required property var modelData
             objectName: row.namePrefix + modelData.value
             text: modelData.text
+            Accessible.role: Accessible.RadioButton
+            Accessible.name: text
             spacing: 8
             font.family: "Microsoft YaHei"
             font.pixelSize: 13
