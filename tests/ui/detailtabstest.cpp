@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "apprig.h"
+#include "heldconfiguration.h"
 #include "session/devicesession.h"
 #include "session/profilestore.h"
 #include "sim/simulatedhidaccess.h"
@@ -8,7 +9,6 @@
 #include "ui/toastmodel.h"
 
 #include <QAccessible>
-#include <QCoro/QCoroTask>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -38,7 +38,7 @@ private:
     DetailViewModel* detail() const;
     DeviceSession& session() const { return *detail()->session(); }
     SimulatedHidDevice* receiver() const;
-    // Read back from the mouse through the screen's own connection.
+    // What the receiver's mouse holds on board.
     MouseConfig onMouse() const;
     const ProfileRecord& currentProfile() const;
     void openTab(const QString& key);
@@ -86,7 +86,7 @@ SimulatedHidDevice* DetailTabsTest::receiver() const {
 }
 
 MouseConfig DetailTabsTest::onMouse() const {
-    return QCoro::waitFor(session().connectedMouse()->getMouseConfigInfo()).value_or(MouseConfig{});
+    return heldConfiguration(receiver()->mouse());
 }
 
 const ProfileRecord& DetailTabsTest::currentProfile() const {

@@ -1,9 +1,9 @@
 #include "connecteddetail.h"
 
+#include "heldconfiguration.h"
 #include "session/devicesession.h"
 #include "session/profilestore.h"
 
-#include <QCoro/QCoroTask>
 #include <QTest>
 
 ConnectedDetail::ConnectedDetail(DeviceRig& rig, VirtualMouse::Connection connection, ToastModel* toasts)
@@ -37,8 +37,7 @@ QList<int> ConnectedDetail::written(int MouseConfig::*field) const {
 }
 
 MouseConfig ConnectedDetail::onMouse() const {
-    const std::optional<MouseConfig> read = QCoro::waitFor(session().connectedMouse()->getMouseConfigInfo());
-    return read.value_or(MouseConfig{});
+    return heldConfiguration(device->mouse());
 }
 
 const ProfileRecord& ConnectedDetail::currentProfile() const {

@@ -25,7 +25,7 @@ struct ConnectedDetail {
     void receive(const std::function<void(MouseConfig&)>& change);
     QList<int> written(int MouseConfig::*field) const;
 
-    // Read back from the mouse through the session's connection.
+    // What the virtual mouse holds on board.
     MouseConfig onMouse() const;
     const ProfileRecord& currentProfile() const;
 
