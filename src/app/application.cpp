@@ -126,8 +126,7 @@ bool Application::setUp(QString& error) {
     if (!error.isEmpty())
         return false;
     // The screens' toasts tell what happened to the settings file, also what happened while it was opened.
-    const int toastsType = qmlTypeId("Krv512qx", 1, 0, "Toasts");
-    if (auto* toasts = m_engine->singletonInstance<ToastModel*>(toastsType))
+    if (ToastModel* toasts = ToastModel::of(m_engine.get()))
         m_settingsAlerts = std::make_unique<SettingsAlerts>(*m_settings, *toasts);
     connect(m_guard.get(), &SingleInstanceGuard::laterInstanceStarted, m_window.get(),
             [this](const SingleInstanceGuard::Notice& notice) {

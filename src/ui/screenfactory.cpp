@@ -20,11 +20,6 @@ ScreenFactory* ScreenFactory::create(QQmlEngine* engine, QJSEngine*) {
     return ShellObjects::lend(ShellObjects::of(engine).screens);
 }
 
-ToastModel* ScreenFactory::toastsOf(QObject* owner) {
-    QQmlEngine* engine = qmlEngine(owner);
-    return engine ? engine->singletonInstance<ToastModel*>(qmlTypeId("Krv512qx", 1, 0, "Toasts")) : nullptr;
-}
-
 DeviceSession* ScreenFactory::makeSession() const {
     LanguageSelection* language = &m_language;
     return new DeviceSession(*m_devices.registry, *m_devices.settings,
@@ -45,8 +40,8 @@ DetailViewModel* ScreenFactory::detail(QObject* owner, const QVariantMap& query)
         return nullptr;
     const Navigate navigate = m_navigate;
     auto* model = new DetailViewModel(
-        makeSession(), *m_devices.monitor, toastsOf(owner), [navigate] { navigate(QStringLiteral("/")); },
-        DetailRoute::productName(query), {}, owner);
+        makeSession(), *m_devices.monitor, ToastModel::of(qmlEngine(owner)),
+        [navigate] { navigate(QStringLiteral("/")); }, DetailRoute::productName(query), {}, owner);
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     return model;
 }

@@ -17,7 +17,6 @@ class LanguageSelection;
 class QJSEngine;
 class QQmlEngine;
 class SettingsStore;
-class ToastModel;
 
 // Makes each screen's view model with the page's own session. A view model belongs to the page item
 // that asked for it and goes with it. Without devices (a program started without HID access) there are
@@ -52,8 +51,6 @@ public:
 
 private:
     DeviceSession* makeSession() const;
-    // The toasts of the engine that shows the owner's screen.
-    static ToastModel* toastsOf(QObject* owner);
 
     Devices m_devices;
     LanguageSelection& m_language;

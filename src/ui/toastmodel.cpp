@@ -1,5 +1,6 @@
 #include "ui/toastmodel.h"
 
+#include <QQmlEngine>
 #include <QTimer>
 
 #include <algorithm>
@@ -15,6 +16,10 @@ template <typename List> auto findToast(List& toasts, int id) {
 ToastModel::ToastModel(std::chrono::milliseconds shortDuration, std::chrono::milliseconds longDuration,
                        QObject* parent)
     : QAbstractListModel(parent), m_shortDuration(shortDuration), m_longDuration(longDuration) {}
+
+ToastModel* ToastModel::of(QQmlEngine* engine) {
+    return engine ? engine->singletonInstance<ToastModel*>(qmlTypeId("Krv512qx", 1, 0, "Toasts")) : nullptr;
+}
 
 int ToastModel::show(const ToastDescription& description) {
     const int id = m_nextId++;

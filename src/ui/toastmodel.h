@@ -10,6 +10,7 @@
 
 #include <chrono>
 
+class QQmlEngine;
 class QTimer;
 
 // The toasts on show, newest last, each as its description tells: shown after its delay, at the top of the
@@ -41,6 +42,9 @@ public:
     // The two durations are parameters so that tests need not wait for the real ones.
     explicit ToastModel(std::chrono::milliseconds shortDuration = ShortDuration,
                         std::chrono::milliseconds longDuration = LongDuration, QObject* parent = nullptr);
+
+    // The engine's toasts, the ones its screens show; none without an engine.
+    static ToastModel* of(QQmlEngine* engine);
 
     // Returns the toast's id, valid from now on, also while the toast waits for its delay.
     int show(const ToastDescription& description);

@@ -232,7 +232,7 @@ void ApplicationTest::settingsTroubleIsToldInToasts() {
     }
     const auto app = start(true, identity);
     QVERIFY(app);
-    auto* toasts = app->engine()->singletonInstance<ToastModel*>(qmlTypeId("Krv512qx", 1, 0, "Toasts"));
+    auto* toasts = ToastModel::of(app->engine());
     QVERIFY(toasts);
     QTRY_VERIFY(toastTitled(*toasts, QStringLiteral("settingsSetAside")) >= 0);
     const QModelIndex shown = toasts->index(toastTitled(*toasts, QStringLiteral("settingsSetAside")));

@@ -360,8 +360,7 @@ void AccessibilityTest::dialogLeftByAccessibleActions() {
 }
 
 void AccessibilityTest::toastClosedByAccessibleAction() {
-    auto* toasts =
-        m_rig->app().engine()->singletonInstance<ToastModel*>(qmlTypeId("Krv512qx", 1, 0, "Toasts"));
+    auto* toasts = ToastModel::of(m_rig->app().engine());
     QVERIFY(toasts);
     ToastDescription description;
     description.title = QStringLiteral("saveSuccess");
