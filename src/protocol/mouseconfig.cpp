@@ -76,6 +76,13 @@ MouseConfig MouseConfig::fromJson(const QJsonObject& object, const MouseConfig& 
     return config;
 }
 
+std::optional<int> MouseConfig::reportRateHz(int code) {
+    constexpr std::array<int, 4> rates{125, 250, 500, 1000};
+    if (code < 0 || code >= int(rates.size()))
+        return std::nullopt;
+    return rates.at(code);
+}
+
 bool MouseConfig::hasRecordShape(const QJsonObject& object) {
     for (const Field& field : Fields) {
         const QJsonValue value = object.value(field.name);

@@ -4,6 +4,8 @@
 
 #include <QJsonObject>
 
+#include <optional>
+
 // The mouse's configuration block as the computer holds it. The field names are those of the stored
 // profiles, so they are kept exactly.
 struct MouseConfig {
@@ -29,6 +31,9 @@ struct MouseConfig {
 
     // What the computer assumes when the mouse reports a blank block: the member initialisers above.
     static MouseConfig blankBlockDefaults() { return {}; }
+
+    // The polling rate a report_rate code stands for; none for a code the mouse does not define.
+    static std::optional<int> reportRateHz(int code);
 
     QJsonObject toJson() const;
     static const JsonLayout& jsonLayout();

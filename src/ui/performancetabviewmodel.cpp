@@ -26,7 +26,7 @@ int PerformanceTabViewModel::reportRate() const {
 }
 
 int PerformanceTabViewModel::hertz(int code) {
-    return 125 << code;
+    return MouseConfig::reportRateHz(code).value_or(0);
 }
 
 void PerformanceTabViewModel::adoptConfig() {

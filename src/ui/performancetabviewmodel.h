@@ -48,7 +48,7 @@ public:
     QList<int> offeredRates() const;
     int reportRate() const;
 
-    // The polling rate of a rate code, in Hz.
+    // The polling rate of a rate code, in Hz; 0 for a code the mouse does not define.
     Q_INVOKABLE static int hertz(int code);
 
     // The slider while dragged: shown only.

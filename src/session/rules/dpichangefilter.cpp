@@ -8,7 +8,6 @@ namespace {
 
 constexpr std::array<int, ModelDescription::DpiLevels> BuiltInValues{800, 1600, 2400, 3200, 5000, 12000};
 constexpr int FallbackValue = 800;
-constexpr std::array<int, 4> RatesHz{125, 250, 500, 1000};
 
 bool isLevel(int level) {
     return level >= 0 && level < ModelDescription::DpiLevels;
@@ -23,8 +22,8 @@ int dpiOf(int level, const std::optional<MouseConfig>& record) {
 }
 
 QString rateText(int code) {
-    if (code >= 0 && code < int(RatesHz.size()))
-        return QString::number(RatesHz.at(code));
+    if (const std::optional<int> hertz = MouseConfig::reportRateHz(code))
+        return QString::number(*hertz);
     return QStringLiteral("未知(") + QString::number(code) + u')';
 }
 
