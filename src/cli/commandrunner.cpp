@@ -203,8 +203,10 @@ QCoro::Task<CommandResult> CommandRunner::runOnMouse() {
         co_return info();
     case Command::ConfigGet:
         co_return configGet();
-    case Command::ConfigSet:
-        co_return configSet();
+    case Command::ConfigSet: {
+        CommandResult set = co_await configSet();
+        co_return set;
+    }
     case Command::ButtonsGet:
         if (const auto unread = buttonsUnread())
             co_return *unread;
@@ -276,23 +278,29 @@ CommandResult CommandRunner::configGet() const {
     return RecordViews::config(*session().mouseConfigInfo());
 }
 
-CommandResult CommandRunner::configSet() {
+QCoro::Task<CommandResult> CommandRunner::configSet() {
     QList<FieldAssignment> assignments;
     for (const QString& text : m_invocation.assignments) {
         auto parsed = FieldAssignment::parse(text);
         if (const auto* error = std::get_if<QString>(&parsed))
-            return CommandFailure::refused(*error);
+            co_return CommandFailure::refused(*error);
         assignments.append(std::get<FieldAssignment>(parsed));
     }
     if (!session().mouseConfigInfo())
-        return deviceFailed(QStringLiteral("the mouse did not report its configuration") + NoneWritten);
+        co_return deviceFailed(QStringLiteral("the mouse did not report its configuration") + NoneWritten);
     const ConfigEditor editor(
         ConfigEditor::Context{session().mouseDPIGroups(), session().mouseDPIInfo(), session().connectMode()});
     auto edited = editor.apply(*session().mouseConfigInfo(), assignments);
     if (const auto* failure = std::get_if<CommandFailure>(&edited))
-        return *failure;
-    session().commitConfig(std::get<MouseConfig>(edited));
-    return RecordViews::config(*session().mouseConfigInfo());
+        co_return *failure;
+    const QPointer<CommandRunner> self(this);
+    const bool taken = co_await session().writeConfig(std::get<MouseConfig>(edited));
+    if (!self || !taken)
+        co_return deviceFailed(
+            QStringLiteral("the mouse did not take the configuration, so the profile keeps "
+                           "its last one; ") +
+            InRange);
+    co_return RecordViews::config(*session().mouseConfigInfo());
 }
 
 CommandResult CommandRunner::buttonsGet() const {

@@ -38,7 +38,7 @@ private:
 
     CommandResult info() const;
     CommandResult configGet() const;
-    CommandResult configSet();
+    QCoro::Task<CommandResult> configSet();
     CommandResult buttonsGet() const;
     CommandResult buttonsSet();
     QCoro::Task<CommandResult> buttonsReset();

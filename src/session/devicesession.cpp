@@ -9,7 +9,6 @@
 #include "session/macrostore.h"
 #include "session/mousekeynaming.h"
 #include "session/profilestore.h"
-#include "session/rules/configwritethrough.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonDocument>
@@ -366,38 +365,30 @@ QCoro::Task<bool> DeviceSession::restoreFactorySettings() {
     co_return true;
 }
 
-bool DeviceSession::commitConfig(const MouseConfig& config) {
-    const ConfigWriteThrough plan =
-        ConfigWriteThrough::plan(!m_connectedMouse.isNull(), !m_profile->profiles().isEmpty());
-    for (const QString& warning : plan.warnings)
-        qCWarning(lcSession).noquote() << warning;
-    if (plan.toSession)
-        setMouseConfigInfo(config);
-    if (plan.toProfile)
-        storeConfig(config);
-    if (plan.toMouse)
-        m_connectedMouse->setMouseConfigData(config);
-    return plan.toMouse;
-}
-
 QCoro::Task<bool> DeviceSession::writeConfig(MouseConfig config) {
     const QPointer<DeviceSession> self(this);
     const QPointer<MouseProtocol> mouse = m_connectedMouse;
-    if (!mouse)
+    if (!mouse) {
+        qCWarning(lcSession) << "connectedMouse is null, updateMouseConfigData skipped.";
         co_return false;
+    }
     const std::optional<MouseConfig> before = m_mouseConfigInfo;
     setMouseConfigInfo(config);
     const bool taken = co_await mouse->setMouseConfigData(config);
     if (!self)
         co_return false;
     if (taken) {
-        if (!m_profile->profiles().isEmpty())
+        if (m_profile->profiles().isEmpty())
+            qCWarning(lcSession) << "profile is null, updateMouseConfig skipped.";
+        else
             storeConfig(config);
         co_return true;
     }
     qCWarning(lcSession) << "the mouse did not take the configuration; the session keeps its last record";
-    if (before && m_mouseConfigInfo == config)
+    if (before && m_mouseConfigInfo == config) {
         setMouseConfigInfo(*before);
+        setDpiSyncData(true);
+    }
     co_return false;
 }
 

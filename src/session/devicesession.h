@@ -124,13 +124,13 @@ public:
     void setSelKeyIndex(int index);
     void setProfileIndex(int index);
 
-    // An edited configuration or button list for the session, the current profile and the mouse (queued), in
-    // that order. Without a mouse nothing changes, so the profile never holds what the mouse was not given.
-    bool commitConfig(const MouseConfig& config);
-    // The same edit for a screen that waits for the mouse's answer: the session shows it at once, the profile
-    // stores it once the mouse has answered. When it did not, the session goes back to the record it had
-    // (unless a later edit replaced this one meanwhile) and false comes back; so does it without a mouse.
+    // An edited configuration record: the session shows it at once, the current profile stores it once the
+    // mouse has taken it, so the profile never holds a record the mouse was not given. When the mouse did not
+    // take it, the session goes back to the record it had (unless a later edit replaced this one meanwhile),
+    // asks the DPI tab to read that again, and false comes back; without a mouse nothing changes.
     QCoro::Task<bool> writeConfig(MouseConfig config);
+    // An edited button list for the session, the current profile and the mouse (queued), in that order.
+    // Without a mouse nothing changes.
     bool commitKeys(const QList<MouseKey>& keys);
 
     // Chooses the mouse among the granted devices that match the filters, opens it and reads it. With

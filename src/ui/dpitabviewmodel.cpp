@@ -2,9 +2,11 @@
 
 #include "hid/monotonicclock.h"
 #include "session/devicesession.h"
+#include "ui/configwriter.h"
 #include "ui/dpilevelmodel.h"
 #include "ui/toastmodel.h"
 
+#include <QCoro/QCoroTask>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcDpiTab, "krv.ui.dpi")
@@ -18,7 +20,9 @@ const QColor NoLevelColor{0x00, 0x66, 0xff};
 DpiTabViewModel::DpiTabViewModel(DeviceSession& session, ToastModel* toasts, DpiNoticeTiming timing,
                                  QObject* parent)
     : QObject(parent), m_session(session), m_toasts(toasts), m_timing(timing),
-      m_levels(new DpiLevelModel(this)), m_filter(timing.throttle.count()) {
+      m_levels(new DpiLevelModel(this)),
+      m_writer(new ConfigWriter(session, toasts, QStringLiteral("dpiSetting"), this)),
+      m_filter(timing.throttle.count()) {
     connect(&m_session, &DeviceSession::mouseDPIInfoChanged, this, &DpiTabViewModel::takeModelLevels);
     connect(&m_session, &DeviceSession::mouseDPIGroupsChanged, this, &DpiTabViewModel::takeModelLevels);
     connect(&m_session, &DeviceSession::dpiSyncDataChanged, this, &DpiTabViewModel::adoptWhenAsked);
@@ -121,7 +125,7 @@ void DpiTabViewModel::apply(const DpiTabChange& change) {
     if (!change.warning.isEmpty())
         qCWarning(lcDpiTab).noquote() << change.warning;
     if (change.commit)
-        m_session.commitConfig(*change.commit);
+        m_writer->write(*change.commit);
 }
 
 void DpiTabViewModel::setState(const DpiTabState& state) {

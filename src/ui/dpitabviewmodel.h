@@ -14,6 +14,7 @@
 
 #include <chrono>
 
+class ConfigWriter;
 class DeviceSession;
 class DpiLevelModel;
 class ToastModel;
@@ -26,8 +27,8 @@ struct DpiNoticeTiming {
 };
 
 // The DPI tab: the shown levels and the one in use, the slider and the selected level's value box, the
-// restore button, and the toast about a change made on the mouse itself. Every change goes through the
-// session's write-through; the rules live in DpiTabState and its functions.
+// restore button, and the toast about a change made on the mouse itself. Every change is written to the
+// mouse through a ConfigWriter; the rules live in DpiTabState and its functions.
 class DpiTabViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -87,6 +88,7 @@ private:
     ToastModel* m_toasts;
     DpiNoticeTiming m_timing;
     DpiLevelModel* m_levels;
+    ConfigWriter* m_writer;
     DpiChangeFilter m_filter;
     QPointer<MouseProtocol> m_noticedMouse;
     DpiTabState m_state;

@@ -1,13 +1,16 @@
 #include "ui/performancetabviewmodel.h"
 
 #include "session/devicesession.h"
-#include "ui/toastmodel.h"
+#include "ui/configwriter.h"
 
 #include <QCoro/QCoroTask>
-#include <QPointer>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcPerformanceTab, "krv.ui.performance")
 
 PerformanceTabViewModel::PerformanceTabViewModel(DeviceSession& session, ToastModel* toasts, QObject* parent)
-    : QObject(parent), m_session(session), m_toasts(toasts) {
+    : QObject(parent), m_session(session),
+      m_writer(new ConfigWriter(session, toasts, QStringLiteral("performanceSetting"), this)) {
     connect(&m_session, &DeviceSession::mouseConfigInfoChanged, this, &PerformanceTabViewModel::adoptConfig);
     connect(&m_session, &DeviceSession::mouseReportRateChanged, this,
             &PerformanceTabViewModel::adoptReportedRate);
@@ -33,6 +36,7 @@ void PerformanceTabViewModel::adoptConfig() {
     const std::optional<MouseConfig>& config = m_session.mouseConfigInfo();
     if (!config)
         return;
+    qCDebug(lcPerformanceTab) << "updateMouseConfig" << config->toJson();
     m_sleep.adopt(config->sleep_light);
     emit sleepChanged();
     setRate(config->report_rate);
@@ -70,7 +74,12 @@ void PerformanceTabViewModel::chooseScrollDirection(int direction) {
 
 void PerformanceTabViewModel::chooseWakeUp(int method) {
     setWakeUp(method);
-    write([method](MouseConfig config) { return PerformanceSettings::withWakeUp(config, method); });
+    write([method](MouseConfig config) {
+        const ConfigEdit edited = PerformanceSettings::withWakeUp(config, method);
+        if (const auto* written = std::get_if<MouseConfig>(&edited))
+            qCDebug(lcPerformanceTab) << "updatedConfig" << written->toJson();
+        return edited;
+    });
 }
 
 void PerformanceTabViewModel::chooseReportRate(int code) {
@@ -87,19 +96,7 @@ void PerformanceTabViewModel::write(const std::function<ConfigEdit(MouseConfig)>
         return;
     const ConfigEdit edited = edit(*m_session.mouseConfigInfo());
     if (const auto* config = std::get_if<MouseConfig>(&edited))
-        send(*config);
-}
-
-QCoro::Task<void> PerformanceTabViewModel::send(MouseConfig config) {
-    const QPointer<PerformanceTabViewModel> self(this);
-    const bool taken = co_await m_session.writeConfig(std::move(config));
-    if (!self || taken || !m_toasts)
-        co_return;
-    m_toasts->show(ToastDescription{.title = QStringLiteral("performanceSetting"),
-                                    .description = QStringLiteral("writeNotReached"),
-                                    .status = ToastDescription::Status::Error,
-                                    .placement = ToastDescription::Placement::Top,
-                                    .closable = true});
+        m_writer->write(*config);
 }
 
 void PerformanceTabViewModel::setScrollDirection(int direction) {

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class ConfigWriter;
 class DeviceSession;
 class ToastModel;
 
@@ -74,10 +75,9 @@ private:
     void setRate(int code);
     // Writes the edit when a mouse and a record are there; a refused edit writes nothing.
     void write(const std::function<ConfigEdit(MouseConfig)>& edit);
-    QCoro::Task<void> send(MouseConfig config);
 
     DeviceSession& m_session;
-    ToastModel* m_toasts;
+    ConfigWriter* m_writer;
     SleepSetting m_sleep;
     int m_scrollDirection = InitialScrollDirection;
     int m_wakeUp = InitialWakeUp;

@@ -348,7 +348,7 @@ void DeviceSessionTest::editsGoToTheSessionTheProfileAndTheMouse() {
     QList<MouseKey> keys = rig.session->mouseKeys();
     keys[1] = withFunction(keys.at(1), {16, 0, 7, 0});
 
-    QVERIFY(rig.session->commitConfig(config));
+    QVERIFY(QCoro::waitFor(rig.session->writeConfig(config)));
     QVERIFY(rig.session->commitKeys(keys));
 
     QCOMPARE(rig.session->mouseConfigInfo(), config);
@@ -361,7 +361,7 @@ void DeviceSessionTest::editsGoToTheSessionTheProfileAndTheMouse() {
     rig.session->disconnectMouse();
     MouseConfig unsent = config;
     unsent.dpi3_value = 5000;
-    QVERIFY(!rig.session->commitConfig(unsent));
+    QVERIFY(!QCoro::waitFor(rig.session->writeConfig(unsent)));
     QVERIFY(!rig.session->commitKeys({}));
     QCOMPARE(rig.session->mouseConfigInfo(), config);
     QCOMPARE(rig.currentProfile().defaultConfig, config);

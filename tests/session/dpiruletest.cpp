@@ -1,5 +1,4 @@
 #include "dpirecord.h"
-#include "session/rules/configwritethrough.h"
 #include "session/rules/dpichangefilter.h"
 #include "session/rules/dpirules.h"
 
@@ -62,8 +61,6 @@ private slots:
     void restoreDefaults_data();
     void restoreDefaults();
     void restoreRefusals();
-    void writeThrough_data();
-    void writeThrough();
     void noticeContent_data();
     void noticeContent();
     void noticeThrottle();
@@ -326,28 +323,6 @@ void DpiRuleTest::restoreRefusals() {
     QCOMPARE(noRecord.state.selected, 1);
     QVERIFY(!noRecord.commit);
     QCOMPARE(noRecord.warning, u"mouseConfigInfo is null, cannot update device settings on reset."_s);
-}
-
-void DpiRuleTest::writeThrough_data() {
-    QTest::addColumn<bool>("mouse");
-    QTest::addColumn<bool>("profile");
-    QTest::addColumn<ConfigWriteThrough>("plan");
-
-    QTest::newRow("everywhere") << true << true << ConfigWriteThrough{true, true, true, {}};
-    QTest::newRow("no profile") << true << false
-                                << ConfigWriteThrough{
-                                       true, false, true, {u"profile is null, updateMouseConfig skipped."_s}};
-    const ConfigWriteThrough nowhere{
-        false, false, false, {u"connectedMouse is null, updateMouseConfigData skipped."_s}};
-    QTest::newRow("no mouse: not even stored") << false << true << nowhere;
-    QTest::newRow("neither") << false << false << nowhere;
-}
-
-void DpiRuleTest::writeThrough() {
-    QFETCH(bool, mouse);
-    QFETCH(bool, profile);
-    QFETCH(ConfigWriteThrough, plan);
-    QCOMPARE(ConfigWriteThrough::plan(mouse, profile), plan);
 }
 
 void DpiRuleTest::noticeContent_data() {

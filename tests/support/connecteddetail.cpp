@@ -4,6 +4,7 @@
 #include "session/devicesession.h"
 #include "session/profilestore.h"
 
+#include <QCoro/QCoroTask>
 #include <QTest>
 
 ConnectedDetail::ConnectedDetail(DeviceRig& rig, VirtualMouse::Connection connection, ToastModel* toasts)
@@ -25,7 +26,7 @@ bool ConnectedDetail::connect() {
 void ConnectedDetail::receive(const std::function<void(MouseConfig&)>& change) {
     MouseConfig config = *session().mouseConfigInfo();
     change(config);
-    session().commitConfig(config);
+    QCoro::waitFor(session().writeConfig(config));
     records.clear();
 }
 

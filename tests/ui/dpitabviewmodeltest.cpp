@@ -166,8 +166,8 @@ void DpiTabViewModelTest::choosingALevelWritesThrough() {
     QCOMPARE(t.tab->selected(), 4);
     QCOMPARE(t.tab->sliderValue(), 6400);
     QCOMPARE(t.session->mouseConfigInfo()->dpi_index, 4);
-    QCOMPARE(t.stored().dpi_index, 4);
-    QVERIFY(t.rig.settle());
+    // The profile takes the record once the mouse has.
+    QTRY_COMPARE(t.stored().dpi_index, 4);
     QCOMPARE(t.held().dpi_index, 4);
 
     // A level that is not shown cannot be chosen.
@@ -226,8 +226,7 @@ void DpiTabViewModelTest::commits() {
     for (int level = 0; level < values.size(); ++level)
         expected.setDpiValue(level, values.at(level));
     QCOMPARE(*t.session->mouseConfigInfo(), expected);
-    QCOMPARE(t.stored(), expected);
-    QVERIFY(t.rig.settle());
+    QTRY_COMPARE(t.stored(), expected);
     const MouseConfig held = t.held();
     QCOMPARE(dpiValuesOf(held), values);
     QCOMPARE(held.dpi_index, selected);
@@ -287,8 +286,7 @@ void DpiTabViewModelTest::restoresTheModelDefaults() {
     MouseConfig expected = dpiRecord(FactoryValues, 6, 1);
     expected.report_rate = 0;
     QCOMPARE(*t.session->mouseConfigInfo(), expected);
-    QCOMPARE(t.stored(), expected);
-    QVERIFY(t.rig.settle());
+    QTRY_COMPARE(t.stored(), expected);
     QCOMPARE(t.held().report_rate, 0);
     QCOMPARE(dpiValuesOf(t.held()), FactoryValues);
     QCOMPARE(t.held().dpi_count, 6);
@@ -316,18 +314,24 @@ void DpiTabViewModelTest::silentMouseDuringACommit() {
     TabRig t;
     QVERIFY(t.rig.settle());
     const QByteArray held = t.cable->mouse().configurationBlock();
+    const MouseConfig good = t.stored();
+    const QList<int> shown = t.shownValues();
+    const int selected = t.tab->selected();
     t.cable->setSilent(true);
     t.tab->commitText(u"5000"_s);
-    // The write is only queued: the tab goes on at once, and the silent exchange ends by its bound.
+    // The tab goes on at once; the silent exchange ends by its bound.
     QCOMPARE(t.tab->editValue(), 5000);
     QVERIFY(t.rig.settle());
     QCOMPARE(t.cable->mouse().configurationBlock(), held);
 
-    // A connection that reads the mouse again shows what it holds.
-    t.cable->setSilent(false);
-    QVERIFY(QCoro::waitFor(t.session->connectMouse({HidRegistry::CommandInterface}, u"KRV512QX"_s)));
-    QTRY_COMPARE(t.shownValues(), FactoryValues);
-    QCOMPARE(t.tab->selected(), 1);
+    // Then the tab shows again what the mouse holds, the profile kept its record, and the user is told.
+    QTRY_COMPARE(t.shownValues(), shown);
+    QCOMPARE(t.tab->selected(), selected);
+    QCOMPARE(*t.session->mouseConfigInfo(), good);
+    QCOMPARE(t.stored(), good);
+    QTRY_COMPARE(t.toasts.rowCount(), 1);
+    QCOMPARE(t.toasts.index(0).data(ToastModel::TitleRole).toString(), u"dpiSetting"_s);
+    QCOMPARE(t.toasts.index(0).data(ToastModel::DescriptionRole).toString(), u"writeNotReached"_s);
 }
 
 void DpiTabViewModelTest::factoryRestoreShowsTheFactoryLevels() {

@@ -11,8 +11,8 @@
 #include <optional>
 #include <variant>
 
-// The outcome of a DPI tab action: its new display, the record to write through (ConfigWriteThrough) when
-// there is one, and a warning to log.
+// The outcome of a DPI tab action: its new display, the record to write to the mouse when there is
+// one, and a warning to log.
 struct DpiTabChange {
     DpiTabState state;
     std::optional<MouseConfig> commit;

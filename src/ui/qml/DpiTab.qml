@@ -59,10 +59,24 @@ TabPanel {
             height: 20 + 8 + 50 + 16 + 32
 
             Row {
+                id: levelRow
+
+                // Every level's column is as wide as the selected one's label needs, so that the boxes stand
+                // evenly whichever level is in use.
+                readonly property real columnWidth: Math.max(112, 18 + 10 + currentLabel.advanceWidth)
+
                 objectName: "dpiLevels"
                 anchors.horizontalCenter: parent.horizontalCenter
                 padding: 16
                 spacing: 16
+
+                TextMetrics {
+                    id: currentLabel
+
+                    text: Tr.t("currentDpi")
+                    font.pixelSize: 16
+                    font.weight: Font.Medium
+                }
 
                 Repeater {
                     model: panel.dpi ? panel.dpi.levels : null
@@ -76,6 +90,7 @@ TabPanel {
                         required property color backgroundColor
                         required property bool selected
 
+                        width: levelRow.columnWidth
                         spacing: 8
 
                         AccentRadioButton {

@@ -19,6 +19,8 @@ Popup {
     property bool closesOnConfirm: true
     property bool busy: false
     property url picture
+    // A short question: its title and buttons stand centred rather than to the left and right.
+    property bool centred: false
     default property alias content: body.data
 
     // Closing without an answer (Escape) counts as cancelling.
@@ -99,6 +101,7 @@ Popup {
             Text {
                 width: parent.width
                 text: dialog.title
+                horizontalAlignment: dialog.centred ? Text.AlignHCenter : Text.AlignLeft
                 color: "white"
                 font.pixelSize: 18
                 font.bold: true
@@ -116,7 +119,8 @@ Popup {
             }
 
             Row {
-                anchors.right: parent.right
+                anchors.right: dialog.centred ? undefined : parent.right
+                anchors.horizontalCenter: dialog.centred ? parent.horizontalCenter : undefined
                 spacing: 12
 
                 OutlineButton {

@@ -155,6 +155,7 @@ TabPanel {
         confirmText: Tr.t("restore")
         cancelText: Tr.t("cancel")
         danger: true
+        centred: true
         closesOnConfirm: false
         busy: panel.tab?.resetting ?? false
         onConfirmed: panel.tab?.restore()

@@ -11,6 +11,8 @@ Rectangle {
     property color tint: Theme.info
     property bool closable: true
     property bool checkMark: false
+    // A value may end in a line break where the text breaks the line anyway: a toast shows no empty lines.
+    readonly property string shownDescription: descriptionText.replace(/\n+/g, "\n")
 
     signal closeRequested
 
@@ -23,7 +25,7 @@ Rectangle {
     scale: 0.9
     Accessible.role: Accessible.AlertMessage
     Accessible.name: titleText
-    Accessible.description: descriptionText
+    Accessible.description: shownDescription
 
     Component.onCompleted: {
         opacity = 1
@@ -101,7 +103,7 @@ Rectangle {
         Text {
             visible: text.length > 0
             width: parent.width
-            text: toast.descriptionText
+            text: toast.shownDescription
             color: "white"
             font.pixelSize: 13
             wrapMode: Text.Wrap

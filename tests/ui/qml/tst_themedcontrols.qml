@@ -173,7 +173,7 @@ Rectangle {
                     "tint": Theme.blue,
                     "closable": true,
                     "checkMark": true,
-                    "text": "1600"
+                    "text": "1600\n"
                 }, {
                     "tag": "a refusal kept below the header, not closable",
                     "description": {
@@ -205,7 +205,8 @@ Rectangle {
             compare(Accessibility.name(card), card.titleText)
             verify(card.titleText.length > 0 && card.titleText !== data.description.title, "translated title")
             if (data.text)
-                verify(card.descriptionText.indexOf(data.text) >= 0, card.descriptionText)
+                verify(card.shownDescription.indexOf(data.text) >= 0, card.shownDescription)
+            verify(card.shownDescription.indexOf("\n\n") < 0, "no empty line in " + card.shownDescription)
             const place = card.mapToItem(root, 0, 0)
             if (data.top !== undefined)
                 compare(place.y, data.top)
