@@ -252,6 +252,8 @@ void DpiRuleTest::valueFromText_data() {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     QTest::newRow("digits") << u"3200"_s << 3200.0;
     QTest::newRow("pasted with blanks") << u" 3 200\t\n"_s << 3200.0;
+    // What a Chinese input method in its full-width mode types.
+    QTest::newRow("full-width digits and blank") << u"３２\u3000００"_s << 3200.0;
     QTest::newRow("beyond the range, kept for the clamp") << u"99999"_s << 99999.0;
     QTest::newRow("negative") << u"-5"_s << -5.0;
     QTest::newRow("fraction") << u"1600.6"_s << 1600.6;

@@ -49,7 +49,8 @@ DpiRange withSliderMarks(DpiRange range) {
 }
 
 double dpiFromText(const QString& text) {
-    QString digits = text;
+    // Full-width digits, as a Chinese input method types them, count as the digits they look like.
+    QString digits = text.normalized(QString::NormalizationForm_KC);
     digits.removeIf([](QChar c) { return c.isSpace(); });
     bool ok = false;
     const double value = QLocale::c().toDouble(digits, &ok);

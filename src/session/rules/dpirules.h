@@ -40,8 +40,9 @@ DpiTabState dragSlider(DpiTabState state, int position);
 std::variant<DpiTabChange, EditRefusal> chooseLevel(DpiTabState state, int index,
                                                     const std::optional<MouseConfig>& config);
 
-// What a value box holds as a number to commit: blanks anywhere (a pasted "3 200 ") are dropped; empty text
-// or text that is not a number gives NaN, which a commit takes as the range's min.
+// What a value box holds as a number to commit: blanks anywhere (a pasted "3 200 ") are dropped and
+// full-width digits read as digits; empty text or text that is not a number gives NaN, which a commit takes
+// as the range's min.
 double dpiFromText(const QString& text);
 
 // The selected level's value from the slider or its box (NaN: text that is not a number). The value is
