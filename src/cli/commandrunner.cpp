@@ -9,7 +9,6 @@
 #include "cli/recordviews.h"
 #include "cli/refusalmessages.h"
 #include "cli/terminaltext.h"
-#include "cli/userfile.h"
 #include "hid/hidregistry.h"
 #include "protocol/macromemoryimage.h"
 #include "protocol/mouseprotocol.h"
@@ -18,10 +17,8 @@
 #include "session/profileactions.h"
 #include "session/profilestore.h"
 #include "session/rules/assignbutton.h"
-#include "session/rules/profileedit.h"
-#include "session/rules/profileexportfile.h"
 #include "session/rules/profileimport.h"
-#include "session/rules/profilenamerules.h"
+#include "session/userfile.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
@@ -458,19 +455,15 @@ QCoro::Task<CommandResult> CommandRunner::profileActivate() {
     const QPointer<CommandRunner> self(this);
     if (const auto failure = noSuchProfile())
         co_return *failure;
-    const int previous = session().profile()->activeIndex();
     // A profile in use already is not sent again, as a click on its row does nothing.
-    if (ProfileActions::activate(session(), *m_invocation.number)) {
-        const std::optional<CommandFailure> undelivered = co_await delivered();
-        if (!self)
-            co_return deviceFailed(QStringLiteral("stopped"));
-        if (undelivered) {
-            // The mouse keeps the settings it had, which the next connection reads into the active profile:
-            // that must not be the profile whose settings never reached it.
-            session().profile()->activeProfile(previous);
-            co_return *undelivered;
-        }
-    }
+    const int position = *m_invocation.number;
+    const ProfileActions::Activation activation = co_await ProfileActions::activate(session(), position);
+    if (!self)
+        co_return deviceFailed(QStringLiteral("stopped"));
+    if (activation == ProfileActions::Activation::NotReached)
+        co_return deviceFailed(
+            QStringLiteral("the mouse did not take profile %1, so the profile in use before stays active; %2")
+                .arg(QString::number(position), InRange));
     co_return profileList();
 }
 
@@ -481,15 +474,13 @@ CommandResult CommandRunner::profileCreate() {
 }
 
 CommandResult CommandRunner::profileRename() {
-    ProfileStore& store = *session().profile();
-    const int position = *m_invocation.number;
-    if (const auto refusal = renameRefusal(position, store.profiles()))
-        return CommandFailure::refused(RefusalMessages::edit(*refusal));
-    if (const auto error = renameNameError(m_invocation.text, position, store.profiles()))
-        return CommandFailure::refused(RefusalMessages::profileName(*error, m_invocation.text));
-    if (!store.renameProfile(position, m_invocation.text))
-        return CommandFailure::refused(RefusalMessages::edit(EditRefusal::NoSuchProfile));
-    return profileList();
+    const auto refusal = ProfileActions::rename(session(), *m_invocation.number, m_invocation.text);
+    if (!refusal)
+        return profileList();
+    if (const auto* edit = std::get_if<EditRefusal>(&*refusal))
+        return CommandFailure::refused(RefusalMessages::edit(*edit));
+    return CommandFailure::refused(
+        RefusalMessages::profileName(std::get<UserMessage>(*refusal), m_invocation.text));
 }
 
 CommandResult CommandRunner::profileDelete() {
@@ -503,9 +494,7 @@ CommandResult CommandRunner::profileExport() const {
         return *failure;
     const int position = *m_invocation.number;
     const QString path = m_invocation.text;
-    const QByteArray content =
-        ProfileExportFile::content(session().deviceName(), session().profile()->profiles().at(position));
-    if (const auto error = UserFile::write(path, content))
+    if (const auto error = ProfileActions::exportTo(session(), position, path))
         return CommandFailure::refused(*error);
     return CommandOutput{
         QJsonObject{{QStringLiteral("profile"), position}, {QStringLiteral("file"), path}},

@@ -155,14 +155,15 @@ QCoro::Task<std::optional<QList<MouseKey>>> MouseProtocol::getMouseKeys() {
     co_return ButtonBlock::decode(reply.data);
 }
 
-QCoro::Task<void> MouseProtocol::setMouseKeys(QList<MouseKey> keys) {
+QCoro::Task<bool> MouseProtocol::setMouseKeys(QList<MouseKey> keys) {
     qCDebug(lcProtocol).noquote() << "setMouseKeys" << json(keys);
     const CommandFrame frame = ButtonBlock::encode(keys);
     QStringList bytes;
     for (const char byte : frame.bytes())
         bytes << QStringLiteral("%1").arg(quint8(byte), 2, 16, QLatin1Char('0'));
     qCDebug(lcProtocol).noquote() << "key_data" << bytes.join(QLatin1Char(','));
-    co_await exchange(frame);
+    const HidReply reply = co_await exchange(frame);
+    co_return !reply.data.isEmpty();
 }
 
 QCoro::Task<bool> MouseProtocol::resetAllMouseKeys() {

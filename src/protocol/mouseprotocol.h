@@ -63,7 +63,7 @@ public:
     static int validateDpiValue(double value);
 
     QCoro::Task<std::optional<QList<MouseKey>>> getMouseKeys();
-    QCoro::Task<void> setMouseKeys(QList<MouseKey> keys);
+    QCoro::Task<bool> setMouseKeys(QList<MouseKey> keys);
     // Whether the mouse answered the reset.
     QCoro::Task<bool> resetAllMouseKeys();
 

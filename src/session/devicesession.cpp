@@ -401,14 +401,20 @@ bool DeviceSession::commitKeys(const QList<MouseKey>& keys) {
     return true;
 }
 
-void DeviceSession::loadCustomProfile(const ProfileRecord& record) {
+QCoro::Task<bool> DeviceSession::loadCustomProfile(ProfileRecord record) {
     setMouseConfigInfo(record.defaultConfig);
     setMouseKeys(record.mouseKeys);
     setDpiSyncData(true);
-    if (!m_connectedMouse)
-        return;
-    m_connectedMouse->setMouseKeys(record.mouseKeys);
-    m_connectedMouse->setMouseConfigData(record.defaultConfig);
+    const QPointer<MouseProtocol> mouse = m_connectedMouse;
+    if (!mouse)
+        co_return false;
+    const QList<MouseKey> keys = record.mouseKeys;
+    const MouseConfig config = record.defaultConfig;
+    const bool keysTaken = co_await mouse->setMouseKeys(keys);
+    if (!mouse)
+        co_return false;
+    const bool configTaken = co_await mouse->setMouseConfigData(config);
+    co_return keysTaken&& configTaken;
 }
 
 QList<MouseKey> DeviceSession::factoryKeys() const {

@@ -150,9 +150,9 @@ public:
     // answered; the other profiles and the macros stay. False when a part did not reach the mouse: what
     // did not is neither shown nor stored.
     QCoro::Task<bool> restoreFactorySettings();
-    // Makes the profile's buttons and configuration the session's own and queues them for the mouse,
-    // buttons first.
-    void loadCustomProfile(const ProfileRecord& record);
+    // Makes the profile's buttons and configuration the session's own and sends them to the mouse, buttons
+    // first; whether the mouse took both (false without a mouse).
+    QCoro::Task<bool> loadCustomProfile(ProfileRecord record);
     // Deletes a macro while every button keeps calling the macro it was given, in the session, in every
     // profile and on the mouse, whose macro memory is written anew; buttons that called the deleted macro
     // get back their factory function. The upload's outcome; nothing is sent without a mouse.

@@ -3,7 +3,12 @@
 #include "session/devicesession.h"
 #include "session/profilestore.h"
 #include "session/rules/profileedit.h"
+#include "session/rules/profileexportfile.h"
 #include "session/rules/profilenamerules.h"
+#include "session/userfile.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
 
 std::optional<UserMessage> ProfileActions::create(DeviceSession& session, const QString& name) {
     std::optional<UserMessage> error;
@@ -38,15 +43,55 @@ ImportOutcome ProfileActions::importFile(DeviceSession& session, const QByteArra
     return outcome;
 }
 
-bool ProfileActions::activate(DeviceSession& session, int position) {
+std::optional<ProfileActions::RenameRefusal> ProfileActions::rename(DeviceSession& session, int position,
+                                                                    const QString& name) {
+    std::optional<RenameRefusal> refusal;
+    session.profile()->setProfiles([&](QList<ProfileRecord> stored) {
+        if (const auto edit = renameRefusal(position, stored))
+            refusal = *edit;
+        else if (const auto error = renameNameError(name, position, stored))
+            refusal = *error;
+        else
+            stored[position].name = name;
+        return stored;
+    });
+    return refusal;
+}
+
+QCoro::Task<ProfileActions::Activation> ProfileActions::activate(DeviceSession& session, int position) {
+    const QPointer<DeviceSession> alive(&session);
     ProfileStore& store = *session.profile();
     const QList<ProfileRecord> profiles = store.profiles();
     if (position < 0 || position >= profiles.size() || profiles.at(position).active)
-        return false;
+        co_return Activation::Unchanged;
+    const int previousActive = store.activeIndex();
+    const int previousIndex = session.profileIndex();
+    const std::optional<MouseConfig> previousConfig = session.mouseConfigInfo();
+    const QList<MouseKey> previousKeys = session.mouseKeys();
     session.setProfileIndex(position);
     store.activeProfile(position);
-    session.loadCustomProfile(profiles.at(position));
-    return true;
+    const ProfileRecord record = profiles.at(position);
+    const bool loaded = co_await session.loadCustomProfile(record);
+    if (!alive)
+        co_return Activation::NotReached;
+    if (loaded)
+        co_return Activation::Loaded;
+    if (previousActive >= 0)
+        store.activeProfile(previousActive);
+    session.setProfileIndex(previousIndex);
+    if (previousConfig)
+        session.setMouseConfigInfo(*previousConfig);
+    session.setMouseKeys(previousKeys);
+    session.setDpiSyncData(true);
+    co_return Activation::NotReached;
+}
+
+std::optional<QString> ProfileActions::exportTo(const DeviceSession& session, int position,
+                                                const QString& path) {
+    const QList<ProfileRecord> profiles = session.profile()->profiles();
+    if (position < 0 || position >= profiles.size())
+        return QStringLiteral("there is no profile %1").arg(position);
+    return UserFile::write(path, ProfileExportFile::content(session.deviceName(), profiles.at(position)));
 }
 
 std::optional<EditRefusal> ProfileActions::remove(DeviceSession& session, int position) {

@@ -5,9 +5,11 @@
 #include "session/rules/usermessage.h"
 
 #include <QByteArray>
+#include <QCoro/QCoroFwd>
 #include <QString>
 
 #include <optional>
+#include <variant>
 
 class DeviceSession;
 
@@ -23,9 +25,27 @@ std::optional<UserMessage> create(DeviceSession& session, const QString& name);
 // Examines an exported profile file for the connected product and appends its profile, inactive.
 ImportOutcome importFile(DeviceSession& session, const QByteArray& file);
 
-// Makes the profile at the position the active and current one and loads it into the mouse. False when it
-// already was the active one (nothing is sent again) or there is no such profile.
-bool activate(DeviceSession& session, int position);
+// Why a profile was not renamed: the profile (the onboard one, or none at the position) or the name.
+using RenameRefusal = std::variant<EditRefusal, UserMessage>;
+
+// Renames the profile at the position, judged against the list as stored at that moment.
+std::optional<RenameRefusal> rename(DeviceSession& session, int position, const QString& name);
+
+enum class Activation {
+    // The profile was the active one already, or there is none at the position: nothing was sent.
+    Unchanged,
+    Loaded,
+    // The mouse did not take the profile and keeps what it had, so the marks and the session's records went
+    // back to the profile in use before: the next connection reads the mouse into the active profile, which
+    // must not be one whose settings never reached it.
+    NotReached,
+};
+
+// Makes the profile at the position the active and current one and loads it into the mouse.
+QCoro::Task<Activation> activate(DeviceSession& session, int position);
+
+// Writes the profile at the position into an export file at the path: the error line, or nothing.
+std::optional<QString> exportTo(const DeviceSession& session, int position, const QString& path);
 
 // Deletes the profile at the position unless it is the onboard or the active one; the session's current
 // profile keeps naming the same profile.

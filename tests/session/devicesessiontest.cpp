@@ -433,7 +433,7 @@ void DeviceSessionTest::aStoredProfileIsSentButtonsFirst() {
     record.defaultConfig.dpi3_value = 3000;
     rig.session->setDpiSyncData(false);
 
-    rig.session->loadCustomProfile(record);
+    QVERIFY(QCoro::waitFor(rig.session->loadCustomProfile(record)));
 
     QCOMPARE(rig.session->mouseKeys(), record.mouseKeys);
     QCOMPARE(rig.session->mouseConfigInfo(), record.defaultConfig);
@@ -451,7 +451,7 @@ void DeviceSessionTest::aStoredProfileIsSentButtonsFirst() {
 
     rig.session->disconnectMouse();
     rig.sent.clear();
-    rig.session->loadCustomProfile(ProfileStore::defaultProfiles().first());
+    QVERIFY(!QCoro::waitFor(rig.session->loadCustomProfile(ProfileStore::defaultProfiles().first())));
     QCOMPARE(rig.session->mouseKeys(), ProfileStore::defaultProfiles().first().mouseKeys);
     QVERIFY(rig.settle());
     QVERIFY(rig.sent.isEmpty());
@@ -488,7 +488,7 @@ void DeviceSessionTest::deletingAMacroKeepsButtonsOnTheirMacros() {
 
 void DeviceSessionTest::activatingAndDeletingProfiles() {
     Rig rig;
-    rig.plug(Connection::Cable);
+    SimulatedHidDevice* device = rig.plug(Connection::Cable);
     QVERIFY(rig.connect());
     ProfileStore& store = *rig.session->profile();
     for (const QString& name : {u"A"_s, u"B"_s, u"C"_s})
@@ -499,13 +499,26 @@ void DeviceSessionTest::activatingAndDeletingProfiles() {
     QVERIFY(store.activeProfile(0));
     rig.sent.clear();
 
-    QVERIFY(!ProfileActions::activate(*rig.session, 0));
-    QVERIFY(ProfileActions::activate(*rig.session, 2));
+    using Activation = ProfileActions::Activation;
+    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, 0)), Activation::Unchanged);
+    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, 9)), Activation::Unchanged);
+    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, 2)), Activation::Loaded);
     QCOMPARE(rig.session->profileIndex(), 2);
     QCOMPARE(store.activeIndex(), 2);
     QCOMPARE(rig.session->mouseConfigInfo()->dpi1_value, 1000);
-    QTRY_COMPARE(commandsOf(rig.sent),
-                 (QList<quint8>{CommandFrame::WriteButtons, CommandFrame::WriteConfiguration}));
+    QCOMPARE(commandsOf(rig.sent),
+             (QList<quint8>{CommandFrame::WriteButtons, CommandFrame::WriteConfiguration}));
+
+    // A mouse that does not take the profile keeps the one in use, and so do the marks and the session.
+    const QList<MouseKey> keys = rig.session->mouseKeys();
+    device->setSilent(true);
+    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, 3)), Activation::NotReached);
+    QCOMPARE(rig.session->profileIndex(), 2);
+    QCOMPARE(store.activeIndex(), 2);
+    QCOMPARE(rig.session->mouseConfigInfo()->dpi1_value, 1000);
+    QCOMPARE(rig.session->mouseKeys(), keys);
+    QVERIFY(rig.session->dpiSyncData());
+    device->setSilent(false);
 
     QCOMPARE(ProfileActions::remove(*rig.session, 0), EditRefusal::OnboardProfile);
     QCOMPARE(ProfileActions::remove(*rig.session, 2), EditRefusal::ProfileInUse);
@@ -543,6 +556,16 @@ void DeviceSessionTest::creatingAndImportingDecideOnTheStoredList() {
     for (const ProfileRecord& profile : other.profiles())
         names << profile.name;
     QCOMPARE(names, (QStringList{u"onboardConfig"_s, u"Game"_s, u"Work"_s, u"Game(1)"_s, u"A"_s, u"B"_s}));
+
+    // Renaming, too, is judged against the stored list, and reaches the other program.
+    using Refusal = ProfileActions::RenameRefusal;
+    QCOMPARE(ProfileActions::rename(*rig.session, 0, u"Mine"_s), Refusal{EditRefusal::OnboardProfile});
+    QCOMPARE(ProfileActions::rename(*rig.session, 9, u"Mine"_s), Refusal{EditRefusal::NoSuchProfile});
+    QCOMPARE(ProfileActions::rename(*rig.session, 1, u"Work"_s), Refusal{UserMessage::fromKey(u"isHave"_s)});
+    QCOMPARE(ProfileActions::rename(*rig.session, 1, u"Game"_s), std::nullopt);
+    QCOMPARE(ProfileActions::rename(*rig.session, 1, u"Solo"_s), std::nullopt);
+    other.initProfiles(Cable);
+    QCOMPARE(other.profiles().at(1).name, u"Solo"_s);
     // The copy is of the current profile, with the buttons the session read from the mouse.
     QCOMPARE(other.profiles().at(2).mouseKeys, rig.session->mouseKeys());
 }

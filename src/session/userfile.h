@@ -6,7 +6,7 @@
 #include <optional>
 #include <variant>
 
-// Files the user names on the command line. Errors are lines to show, naming the file.
+// Files the user names: on the command line, or in a file chooser. Errors are lines to show, naming the file.
 class UserFile {
 public:
     // At most limit + 1 bytes are read, so a caller can tell a file above its limit without reading it all.

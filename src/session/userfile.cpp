@@ -1,4 +1,4 @@
-#include "cli/userfile.h"
+#include "session/userfile.h"
 
 #include "session/regularfile.h"
 
