@@ -19,7 +19,8 @@ DetailViewModel::DetailViewModel(DeviceSession* session, HidHotplugMonitor& moni
       m_productName(std::move(productName)), m_hostDeviceName(std::move(hostDeviceName)),
       m_tabs(new DetailTabModel(this)), m_dpi(new DpiTabViewModel(*session, toasts, {}, this)),
       m_performance(new PerformanceTabViewModel(*session, toasts, this)),
-      m_others(new OthersTabViewModel(*session, toasts, this)) {
+      m_others(new OthersTabViewModel(*session, toasts, this)),
+      m_profilePanel(new ProfilePanelViewModel(*session, toasts, this)) {
     m_session->setParent(this);
     connect(m_session, &DeviceSession::deviceStatusChanged, this, &DetailViewModel::mouseConnectedChanged);
     connect(m_session, &DeviceSession::deviceNameChanged, this, &DetailViewModel::updateModelName);

@@ -5,6 +5,7 @@
 #include "ui/dpitabviewmodel.h"
 #include "ui/otherstabviewmodel.h"
 #include "ui/performancetabviewmodel.h"
+#include "ui/profilepanelviewmodel.h"
 
 #include <QCoro/QCoroFwd>
 #include <QObject>
@@ -36,6 +37,7 @@ class DetailViewModel : public QObject {
     Q_PROPERTY(DpiTabViewModel* dpi READ dpi CONSTANT)
     Q_PROPERTY(PerformanceTabViewModel* performance READ performance CONSTANT)
     Q_PROPERTY(OthersTabViewModel* others READ others CONSTANT)
+    Q_PROPERTY(ProfilePanelViewModel* profilePanel READ profilePanel CONSTANT)
 
 public:
     using Back = std::function<void()>;
@@ -64,6 +66,7 @@ public:
     DpiTabViewModel* dpi() const { return m_dpi; }
     PerformanceTabViewModel* performance() const { return m_performance; }
     OthersTabViewModel* others() const { return m_others; }
+    ProfilePanelViewModel* profilePanel() const { return m_profilePanel; }
 
     // Selects the tab and writes it to the session's currentTab; unknown keys are ignored.
     Q_INVOKABLE void selectTab(const QString& key);
@@ -99,6 +102,7 @@ private:
     DpiTabViewModel* m_dpi;
     PerformanceTabViewModel* m_performance;
     OthersTabViewModel* m_others;
+    ProfilePanelViewModel* m_profilePanel;
     HidHotplugMonitor::Listener m_connectEvent;
     HidHotplugMonitor::Listener m_removeEvent;
     QString m_selectedTab = FirstTab;

@@ -42,6 +42,7 @@ DetailViewModel* ScreenFactory::detail(QObject* owner, const QVariantMap& query)
     auto* model = new DetailViewModel(
         makeSession(), *m_devices.monitor, ToastModel::of(qmlEngine(owner)),
         [navigate] { navigate(QStringLiteral("/")); }, DetailRoute::productName(query), {}, owner);
+    model->profilePanel()->followShell(m_language, *m_devices.settings);
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     return model;
 }

@@ -207,11 +207,10 @@ RoutePage {
                     color: Theme.line
                 }
 
-                // The profile panel's buttons and list go here.
-                Item {
-                    objectName: "profilePanelSlot"
+                ProfilePanel {
+                    objectName: "profilePanel"
                     width: parent.width
-                    height: 14
+                    panel: root.model ? root.model.profilePanel : null
                 }
             }
         }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "session/profilerecord.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QtQml/qqmlregistration.h>
+
+// The profiles the panel lists, one row each: the name as stored (a catalogue key for the onboard profile),
+// whether it is the active one, whether it is the onboard profile at the top, which is neither renamed nor
+// deleted, and whether an activation is running.
+class ProfileListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the profile panel's view model owns its list")
+
+public:
+    enum Role { PositionRole = Qt::UserRole + 1, NameRole, ActiveRole, OnboardRole, LoadingRole };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    // Rows keep their delegates while their number stays, so that the row the keyboard is on keeps the focus
+    // when the active profile changes.
+    void setProfiles(const QList<ProfileRecord>& profiles);
+    // An activation runs: every row shows it.
+    void setLoading(bool loading);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    QList<ProfileRecord> m_profiles;
+    bool m_loading = false;
+};

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "keys/translate.h"
+#include "session/rules/usermessage.h"
+
+#include <QCoro/QCoroFwd>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class DeviceSession;
+class LanguageSelection;
+class ProfileListModel;
+class SettingsStore;
+class ToastModel;
+struct ToastDescription;
+
+// The profile panel of the detail screen: the product's profiles with the active one, and activating,
+// creating, renaming, deleting, importing and exporting them through the actions the command line uses too.
+// The list follows the store, so a change made by another program shows without reopening the screen.
+// Names are checked while typed and again, against the list as stored, when confirmed; every outcome is a
+// toast, and a refusal leaves the list as it was.
+class ProfilePanelViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the detail screen's view model")
+    Q_PROPERTY(ProfileListModel* profiles READ profiles CONSTANT)
+    // False at the most profiles a product may have: Create and Import are then disabled.
+    Q_PROPERTY(bool canAdd READ canAdd NOTIFY profilesChanged)
+    Q_PROPERTY(bool activating READ activating NOTIFY activatingChanged)
+    // Where the file choosers open: the folder of the last file imported or exported.
+    Q_PROPERTY(QUrl folder READ folder NOTIFY folderChanged)
+    Q_PROPERTY(int maxNameLength READ maxNameLength CONSTANT)
+
+public:
+    // The settings key under which the file choosers' folder is remembered across runs.
+    static inline const QString FolderKey = QStringLiteral("profileFileFolder");
+
+    // toasts: where outcomes are told (none without).
+    ProfilePanelViewModel(DeviceSession& session, ToastModel* toasts, QObject* parent = nullptr);
+
+    // Names the onboard profile in the current language (its export file, the normalisation of its name
+    // at every language change) and remembers the choosers' folder in the settings. Without it names are
+    // the catalogue keys and the folder is the documents folder until a file is chosen.
+    void followShell(LanguageSelection& language, SettingsStore& settings);
+
+    ProfileListModel* profiles() const { return m_profiles; }
+    bool canAdd() const;
+    bool activating() const { return m_activating; }
+    QUrl folder() const { return m_folder; }
+    static int maxNameLength();
+
+    // A click on a row's name; ignored while an activation runs and on the active row.
+    Q_INVOKABLE void activate(int position);
+    // The create dialog's rules for the name as typed: the error to show, or "".
+    Q_INVOKABLE QString createNameError(const QString& name) const;
+    // Confirm in the create dialog: the error to show and keep the dialog open with, or "" once created.
+    Q_INVOKABLE QString create(const QString& name);
+    Q_INVOKABLE QString renameNameError(int position, const QString& name) const;
+    // Confirm in the rename dialog: the error, or "" once renamed.
+    Q_INVOKABLE QString rename(int position, const QString& name);
+    // Delete in a row's menu: false, with a toast, for the profile in use; true when the confirmation
+    // may open.
+    Q_INVOKABLE bool mayDelete(int position);
+    // Delete in the confirmation.
+    Q_INVOKABLE void remove(int position);
+    Q_INVOKABLE void importFrom(const QUrl& file);
+    // The name the save dialog proposes: the profile's name as the list shows it, made a file name.
+    Q_INVOKABLE QString exportFileName(int position) const;
+    Q_INVOKABLE void exportTo(int position, const QUrl& file);
+
+signals:
+    void profilesChanged();
+    void activatingChanged();
+    void folderChanged();
+
+private:
+    void setActivating(bool activating);
+    void showProfiles();
+    void normaliseOnboardNames();
+    QCoro::Task<void> load(int position);
+    QString shown(const std::optional<UserMessage>& message) const;
+    void refuseDeletingTheProfileInUse();
+    void rememberFolder(const QUrl& file);
+    void toast(const ToastDescription& description);
+
+    DeviceSession& m_session;
+    ToastModel* m_toasts;
+    ProfileListModel* m_profiles;
+    Translate m_translate;
+    SettingsStore* m_settings = nullptr;
+    QUrl m_folder;
+    bool m_activating = false;
+};

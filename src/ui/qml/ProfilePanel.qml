@@ -1,0 +1,144 @@
+import QtQuick
+import QtQuick.Dialogs
+import Krv512qx
+
+// The detail screen's left column below the model name: Create and Import, then the product's profiles.
+// The dialogs and the desktop's file choosers it opens are its own.
+Column {
+    id: profilePanel
+
+    property ProfilePanelViewModel panel
+
+    width: 250
+
+    Row {
+        leftPadding: 24
+        rightPadding: 24
+        topPadding: 14
+        bottomPadding: 14
+        spacing: 8
+
+        PrimaryButton {
+            objectName: "createProfile"
+            width: 96
+            height: 40
+            leftPadding: 8
+            rightPadding: 8
+            text: Tr.t("createConfig")
+            font.pixelSize: 14
+            font.weight: Font.Normal
+            enabled: profilePanel.panel ? profilePanel.panel.canAdd : false
+            opacity: enabled ? 1 : 0.4
+            iconComponent: plusIcon
+            onClicked: createDialog.openEmpty()
+        }
+
+        OutlineButton {
+            objectName: "importProfile"
+            width: 96
+            height: 40
+            leftPadding: 8
+            rightPadding: 8
+            text: Tr.t("import")
+            font.pixelSize: 14
+            enabled: profilePanel.panel ? profilePanel.panel.canAdd : false
+            opacity: enabled ? 1 : 0.4
+            onClicked: importChooser.open()
+        }
+    }
+
+    Column {
+        objectName: "profileList"
+        width: parent.width
+        Accessible.role: Accessible.List
+        Accessible.name: Tr.t("profileList")
+
+        Repeater {
+            model: profilePanel.panel ? profilePanel.panel.profiles : null
+
+            ProfileRow {
+                onActivateRequested: position => profilePanel.panel.activate(position)
+                onRenameRequested: (position, name) => renameDialog.openFor(position, name)
+                onExportRequested: position => profilePanel.exportProfile(position)
+                onDeleteRequested: (position, name) => {
+                    if (profilePanel.panel.mayDelete(position))
+                        deleteDialog.openFor(position, name)
+                }
+            }
+        }
+    }
+
+    function exportProfile(position) {
+        exportChooser.position = position
+        exportChooser.selectedFile = profilePanel.panel.folder + "/" + encodeURIComponent(profilePanel.panel.exportFileName(position))
+        exportChooser.open()
+    }
+
+    Component {
+        id: plusIcon
+
+        Item {
+            width: 16
+            height: 16
+
+            Rectangle {
+                anchors.centerIn: parent
+                width: 12
+                height: 2
+                radius: 1
+                color: "white"
+            }
+
+            Rectangle {
+                anchors.centerIn: parent
+                width: 2
+                height: 12
+                radius: 1
+                color: "white"
+            }
+        }
+    }
+
+    CreateProfileDialog {
+        id: createDialog
+
+        panel: profilePanel.panel
+    }
+
+    RenameProfileDialog {
+        id: renameDialog
+
+        panel: profilePanel.panel
+    }
+
+    DeleteProfileDialog {
+        id: deleteDialog
+
+        panel: profilePanel.panel
+    }
+
+    FileDialog {
+        id: importChooser
+
+        objectName: "importChooser"
+        title: Tr.t("importProfileFile")
+        fileMode: FileDialog.OpenFile
+        nameFilters: [Tr.t("profileFiles")]
+        currentFolder: profilePanel.panel ? profilePanel.panel.folder : ""
+        onAccepted: profilePanel.panel.importFrom(selectedFile)
+    }
+
+    FileDialog {
+        id: exportChooser
+
+        property int position: -1
+
+        objectName: "exportChooser"
+        title: Tr.t("exportProfileFile")
+        fileMode: FileDialog.SaveFile
+        defaultSuffix: "json"
+        nameFilters: [Tr.t("profileFiles")]
+        currentFolder: profilePanel.panel ? profilePanel.panel.folder : ""
+        onAccepted: profilePanel.panel.exportTo(position, selectedFile)
+    }
+}

@@ -1,0 +1,245 @@
+import QtQuick
+import QtQuick.Controls
+import Krv512qx
+
+// One profile in the panel's list: its name (the active one marked by a bar, a background and the accent),
+// and the "more" button whose menu renames, exports or deletes it. The menu opens while the pointer rests
+// on the button or on the menu, and from the keyboard.
+Item {
+    id: row
+
+    required property int position
+    required property string name
+    required property bool active
+    required property bool onboard
+    // An activation is running: every row shows it.
+    required property bool loading
+    readonly property string shownName: Tr.t(name)
+
+    signal activateRequested(int position)
+    signal renameRequested(int position, string name)
+    signal exportRequested(int position)
+    signal deleteRequested(int position, string name)
+
+    width: parent ? parent.width : 250
+    height: 64
+
+    Rectangle {
+        anchors.fill: parent
+        color: row.active ? Theme.card : (nameArea.containsMouse ? Qt.rgba(1, 1, 1, 0.05) : "transparent")
+    }
+
+    Rectangle {
+        visible: row.active
+        width: 4
+        height: parent.height
+        color: Theme.accent
+    }
+
+    Item {
+        id: nameBox
+
+        objectName: "profileRow_" + row.position
+        x: 24
+        width: moreButton.x - 8 - x
+        height: parent.height
+        activeFocusOnTab: true
+        opacity: row.loading ? 0.5 : 1
+        Accessible.role: Accessible.ListItem
+        Accessible.name: row.shownName
+        Accessible.selectable: true
+        Accessible.selected: row.active
+        Accessible.onPressAction: row.activateRequested(row.position)
+        Keys.onSpacePressed: row.activateRequested(row.position)
+        Keys.onReturnPressed: row.activateRequested(row.position)
+        Keys.onEnterPressed: row.activateRequested(row.position)
+
+        Row {
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width
+            spacing: 8
+
+            Text {
+                id: label
+
+                width: Math.min(implicitWidth, parent.width - (row.loading ? loadingText.width + 8 : 0))
+                // One line whatever the name holds, so that an imported name cannot break the layout.
+                text: row.shownName.replace(/[\u0000-\u001f\u007f\u2028\u2029]/g, " ")
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: row.active ? Theme.accent : "white"
+                font.pixelSize: 14
+                font.bold: row.active
+            }
+
+            Text {
+                id: loadingText
+
+                visible: row.loading
+                text: "loading..."
+                color: label.color
+                font.pixelSize: 14
+            }
+        }
+
+        MouseArea {
+            id: nameArea
+
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: row.activateRequested(row.position)
+        }
+
+        FocusRing {
+            target: nameBox
+        }
+    }
+
+    PressableButton {
+        id: moreButton
+
+        objectName: "profileMore_" + row.position
+        anchors.right: parent.right
+        anchors.rightMargin: 24
+        anchors.verticalCenter: parent.verticalCenter
+        width: 20
+        height: 40
+        padding: 0
+        hoverEnabled: true
+        focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.ButtonMenu
+        Accessible.name: Tr.t("moreActions") + " " + row.shownName
+        onHoveredChanged: if (hovered) menu.openByPointer()
+        onClicked: menu.openByKeyboard()
+        Keys.onDownPressed: menu.openByKeyboard()
+
+        // The entries' ids let the keyboard move between them; the style has no content item to defer.
+        contentItem: Column { // qmllint disable deferred-property-id
+            spacing: 3
+            topPadding: (moreButton.height - 3 * 4 - 2 * 3) / 2
+
+            Repeater {
+                model: 3
+
+                Rectangle {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 4
+                    height: 4
+                    radius: 2
+                    color: "white"
+                }
+            }
+        }
+
+        background: Rectangle {
+            radius: 4
+            color: moreButton.hovered || moreButton.visualFocus ? Qt.rgba(1, 1, 1, 0.12) : "transparent"
+            border.width: moreButton.visualFocus ? 1 : 0
+            border.color: "white"
+        }
+    }
+
+    Popup {
+        id: menu
+
+        // Opened by the pointer it leaves the keyboard where it is and closes once the pointer has left
+        // both the button and the menu; opened from the keyboard it takes the focus.
+        function openByPointer() {
+            focus = false
+            leaveTimer.stop()
+            open()
+        }
+
+        function openByKeyboard() {
+            focus = true
+            open()
+            renameItem.enabled ? renameItem.forceActiveFocus() : exportItem.forceActiveFocus()
+        }
+
+        readonly property bool pointerInside: moreButton.hovered || menuHover.hovered
+
+        x: moreButton.x + moreButton.width - width + 8
+        y: moreButton.y + moreButton.height + 6
+        width: Math.max(120, implicitContentWidth + leftPadding + rightPadding)
+        padding: 4
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        onPointerInsideChanged: pointerInside ? leaveTimer.stop() : leaveTimer.restart()
+        onClosed: if (focus) moreButton.forceActiveFocus()
+
+        Timer {
+            id: leaveTimer
+
+            interval: 200
+            onTriggered: if (!menu.pointerInside && !menu.focus) menu.close()
+        }
+
+        HoverHandler {
+            id: menuHover
+        }
+
+        background: Rectangle {
+            radius: 6
+            color: Theme.card
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.15)
+
+            // The small triangle pointing up at the button.
+            Rectangle {
+                x: parent.width - 20
+                y: -5
+                width: 10
+                height: 10
+                rotation: 45
+                color: "white"
+                z: -1
+            }
+        }
+
+        // The entries' ids let the keyboard move between them; the style has no content item to defer.
+        contentItem: Column { // qmllint disable deferred-property-id
+            ProfileMenuItem {
+                id: renameItem
+
+                objectName: "profileRename_" + row.position
+                width: parent.width
+                text: Tr.t("rename")
+                enabled: !row.onboard
+                onClicked: {
+                    menu.close()
+                    row.renameRequested(row.position, row.name)
+                }
+                KeyNavigation.down: exportItem
+            }
+
+            ProfileMenuItem {
+                id: exportItem
+
+                objectName: "profileExport_" + row.position
+                width: parent.width
+                text: Tr.t("export")
+                onClicked: {
+                    menu.close()
+                    row.exportRequested(row.position)
+                }
+                KeyNavigation.up: renameItem
+                KeyNavigation.down: deleteItem
+            }
+
+            ProfileMenuItem {
+                id: deleteItem
+
+                objectName: "profileDelete_" + row.position
+                width: parent.width
+                text: Tr.t("delete")
+                enabled: !row.onboard
+                onClicked: {
+                    menu.close()
+                    row.deleteRequested(row.position, row.name)
+                }
+                KeyNavigation.up: exportItem
+            }
+        }
+    }
+}
