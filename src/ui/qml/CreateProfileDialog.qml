@@ -20,6 +20,7 @@ ModalDialog {
     title: Tr.t("createConfigName")
     confirmText: Tr.t("ok")
     centred: true
+    buttonWidth: 120
     closesOnConfirm: false
     onConfirmed: {
         nameBox.error = dialog.panel ? dialog.panel.create(nameBox.text) : ""

@@ -21,6 +21,8 @@ Popup {
     property url picture
     // A short question: its title and buttons stand centred rather than to the left and right.
     property bool centred: false
+    // The least width of each button, so that a short answer still makes a good target.
+    property int buttonWidth: 100
     default property alias content: body.data
 
     // Closing without an answer (Escape) counts as cancelling.
@@ -125,6 +127,8 @@ Popup {
 
                 OutlineButton {
                     objectName: "dialogCancel"
+                    width: Math.max(dialog.buttonWidth, implicitWidth)
+                    height: 40
                     text: dialog.cancelText
                     enabled: !dialog.busy
                     onClicked: dialog.close()
@@ -132,6 +136,8 @@ Popup {
 
                 PrimaryButton {
                     objectName: "dialogConfirm"
+                    width: Math.max(dialog.buttonWidth, implicitWidth)
+                    height: 40
                     text: dialog.confirmText
                     danger: dialog.danger
                     busy: dialog.busy

@@ -16,6 +16,7 @@ PressableButton {
         text: control.text
         font: control.font
         color: "white"
+        horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
 

@@ -21,21 +21,10 @@ PressableButton {
     font.pixelSize: 16
     font.weight: Font.Medium
 
-    contentItem: Row {
-        spacing: 8
-
-        Loader {
-            anchors.verticalCenter: parent.verticalCenter
-            active: control.busy || control.iconComponent !== null
-            sourceComponent: control.busy ? spinner : control.iconComponent
-        }
-
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            text: control.text
-            font: control.font
-            color: "white"
-        }
+    contentItem: ButtonLabel {
+        text: control.text
+        font: control.font
+        icon: control.busy ? spinner : control.iconComponent
     }
 
     background: Rectangle {

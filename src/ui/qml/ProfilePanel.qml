@@ -29,8 +29,13 @@ Column {
             font.weight: Font.Normal
             enabled: profilePanel.panel ? profilePanel.panel.canAdd : false
             opacity: enabled ? 1 : 0.4
-            iconComponent: plusIcon
             onClicked: createDialog.openEmpty()
+
+            contentItem: ButtonLabel {
+                text: Tr.t("createConfig")
+                font.pixelSize: 14
+                icon: plusIcon
+            }
         }
 
         OutlineButton {
@@ -44,6 +49,12 @@ Column {
             enabled: profilePanel.panel ? profilePanel.panel.canAdd : false
             opacity: enabled ? 1 : 0.4
             onClicked: importChooser.open()
+
+            contentItem: ButtonLabel {
+                text: Tr.t("import")
+                font.pixelSize: 14
+                icon: importIcon
+            }
         }
     }
 
@@ -93,6 +104,72 @@ Column {
                 anchors.centerIn: parent
                 width: 2
                 height: 12
+                radius: 1
+                color: "white"
+            }
+        }
+    }
+
+    // An arrow down into a tray.
+    Component {
+        id: importIcon
+
+        Item {
+            width: 16
+            height: 16
+
+            Rectangle {
+                x: 7
+                y: 1
+                width: 2
+                height: 9
+                radius: 1
+                color: "white"
+            }
+
+            Rectangle {
+                x: 4.5
+                y: 5.5
+                width: 6
+                height: 2
+                radius: 1
+                rotation: 45
+                color: "white"
+            }
+
+            Rectangle {
+                x: 5.5
+                y: 5.5
+                width: 6
+                height: 2
+                radius: 1
+                rotation: -45
+                color: "white"
+            }
+
+            Rectangle {
+                x: 1
+                y: 11
+                width: 2
+                height: 4
+                radius: 1
+                color: "white"
+            }
+
+            Rectangle {
+                x: 13
+                y: 11
+                width: 2
+                height: 4
+                radius: 1
+                color: "white"
+            }
+
+            Rectangle {
+                x: 1
+                y: 13
+                width: 14
+                height: 2
                 radius: 1
                 color: "white"
             }
