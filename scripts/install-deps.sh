@@ -12,7 +12,8 @@ packages=(
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-shapes
-  qml6-module-qtquick-dialogs qml6-module-qttest
+  # The file choosers fall back to a Qt Quick dialog, which lists folders through the folder model.
+  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qttest
   qcoro-qt6-dev libudev-dev libbenchmark-dev
 )
 if [[ "$purpose" == run ]]; then

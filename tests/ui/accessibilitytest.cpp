@@ -188,15 +188,22 @@ void AccessibilityTest::detailFrameIsNamed() {
 
 void AccessibilityTest::tabsAndBackLinkByKeyboard() {
     openDetail();
-    // Reading order: the way back, then the tabs.
+    // Reading order: the way back, the profile panel in the left column, then the tabs.
+    const QStringList expected{QStringLiteral("My device"),
+                               QStringLiteral("Create"),
+                               QStringLiteral("Import"),
+                               QStringLiteral("Onboard configuration"),
+                               QStringLiteral("More Onboard configuration"),
+                               QStringLiteral("Key remapping"),
+                               QStringLiteral("DPI"),
+                               QStringLiteral("Performance"),
+                               QStringLiteral("Others")};
     QStringList order;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < expected.size(); ++i) {
         key(Qt::Key_Tab);
         order << focusedName();
     }
-    QCOMPARE(order,
-             (QStringList{QStringLiteral("My device"), QStringLiteral("Key remapping"), QStringLiteral("DPI"),
-                          QStringLiteral("Performance"), QStringLiteral("Others")}));
+    QCOMPARE(order, expected);
     key(Qt::Key_Backtab);
     key(Qt::Key_Space);
     QTRY_COMPARE(
@@ -204,7 +211,7 @@ void AccessibilityTest::tabsAndBackLinkByKeyboard() {
         QVariant(QStringLiteral("mouseconfig")));
     QVERIFY(accessible(QAccessible::PageTab, QStringLiteral("Performance"))->state().selected);
 
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 7; ++i)
         key(Qt::Key_Backtab);
     QCOMPARE(focusedName(), QStringLiteral("My device"));
     key(Qt::Key_Return);

@@ -5,9 +5,9 @@
 #include "session/devicesession.h"
 #include "session/profileactions.h"
 #include "session/profilestore.h"
-#include "session/settingsstore.h"
 #include "session/rules/profileexportfile.h"
 #include "session/rules/profileimport.h"
+#include "session/settingsstore.h"
 #include "ui/profilelistmodel.h"
 #include "ui/toastmodel.h"
 
@@ -118,7 +118,7 @@ void ProfilePanelViewModelTest::createsAnInactiveCopyOfTheCurrentProfile() {
 void ProfilePanelViewModelTest::createRefusals_data() {
     QTest::addColumn<QStringList>("others"); // profiles after the onboard one
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("typing"); // the error while typed
+    QTest::addColumn<QString>("typing");  // the error while typed
     QTest::addColumn<QString>("confirm"); // the error on Confirm
 
     const QString blank = u"The name cannot be left blank"_s;
@@ -168,7 +168,8 @@ void ProfilePanelViewModelTest::renames() {
 
     QCOMPARE(t.panel().renameNameError(1, u"Work"_s), u"IsHave"_s);
     QCOMPARE(t.panel().rename(1, u"Work"_s), u"IsHave"_s);
-    QCOMPARE(t.panel().renameNameError(1, QString()), u"Configuration name length should be 1-20 characters"_s);
+    QCOMPARE(t.panel().renameNameError(1, QString()),
+             u"Configuration name length should be 1-20 characters"_s);
     // Neither trimmed nor checked for characters, and a profile may keep its own name.
     QCOMPARE(t.panel().rename(1, u"Game"_s), QString());
     QCOMPARE(t.told(), (Told{u"succeededRename"_s, {}}));
@@ -275,15 +276,15 @@ void ProfilePanelViewModelTest::hostileImports_data() {
     QTest::newRow("JSON null") << u"file"_s << QByteArray("null") << std::optional(notJson);
     QTest::newRow("an array") << u"file"_s << QByteArray("[1,2]") << std::optional(wrongShape);
     QTest::newRow("deeply nested") << u"file"_s << QByteArray(100000, '[') << std::optional(notJson);
-    QTest::newRow("over 1 MiB") << u"file"_s
-                                << good + QByteArray(MaxImportFileSize, ' ') << std::optional(wrongShape);
+    QTest::newRow("over 1 MiB") << u"file"_s << good + QByteArray(MaxImportFileSize, ' ')
+                                << std::optional(wrongShape);
     QTest::newRow("wrong member types")
         << u"file"_s << QByteArray(R"({"deviceModel":"KRV512QX","profileData":{"name":7,"active":"yes"}})")
         << std::optional(wrongShape);
-    QTest::newRow("a foreign product")
-        << u"file"_s << ProfileExportFile::content(u"Other mouse"_s, record)
-        << std::optional(Told{u"notApplicable"_s, {}});
-    QTest::newRow("a seventh profile") << u"full"_s << good << std::optional(Told{u"importFail"_s, u"maxLimit"_s});
+    QTest::newRow("a foreign product") << u"file"_s << ProfileExportFile::content(u"Other mouse"_s, record)
+                                       << std::optional(Told{u"notApplicable"_s, {}});
+    QTest::newRow("a seventh profile")
+        << u"full"_s << good << std::optional(Told{u"importFail"_s, u"maxLimit"_s});
     QTest::newRow("a directory") << u"directory"_s << QByteArray() << std::optional(unreadable);
     QTest::newRow("a FIFO") << u"fifo"_s << QByteArray() << std::optional(unreadable);
     QTest::newRow("no such file") << u"missing"_s << QByteArray() << std::optional(unreadable);

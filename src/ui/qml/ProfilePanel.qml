@@ -58,23 +58,23 @@ Column {
         }
     }
 
-    Column {
+    // A list view rather than a repeater: it lays its rows out afresh whenever the list is replaced.
+    ListView {
         objectName: "profileList"
         width: parent.width
+        height: contentHeight
+        interactive: false
         Accessible.role: Accessible.List
         Accessible.name: Tr.t("profileList")
+        model: profilePanel.panel ? profilePanel.panel.profiles : null
 
-        Repeater {
-            model: profilePanel.panel ? profilePanel.panel.profiles : null
-
-            ProfileRow {
-                onActivateRequested: position => profilePanel.panel.activate(position)
-                onRenameRequested: (position, name) => renameDialog.openFor(position, name)
-                onExportRequested: position => profilePanel.exportProfile(position)
-                onDeleteRequested: (position, name) => {
-                    if (profilePanel.panel.mayDelete(position))
-                        deleteDialog.openFor(position, name)
-                }
+        delegate: ProfileRow {
+            onActivateRequested: position => profilePanel.panel.activate(position)
+            onRenameRequested: (position, name) => renameDialog.openFor(position, name)
+            onExportRequested: position => profilePanel.exportProfile(position)
+            onDeleteRequested: (position, name) => {
+                if (profilePanel.panel.mayDelete(position))
+                    deleteDialog.openFor(position, name)
             }
         }
     }

@@ -164,7 +164,8 @@ Item {
         y: moreButton.y + moreButton.height + 6
         width: Math.max(120, implicitContentWidth + leftPadding + rightPadding)
         padding: 4
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        // A press on the row, its own button among it, leaves it open: the button's click then takes it over.
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
         onPointerInsideChanged: pointerInside ? leaveTimer.stop() : leaveTimer.restart()
         onClosed: if (focus) moreButton.forceActiveFocus()
 

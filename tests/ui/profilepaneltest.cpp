@@ -1,0 +1,164 @@
+#include "app/application.h"
+#include "apprig.h"
+#include "heldconfiguration.h"
+#include "i18n/languageselection.h"
+#include "session/devicesession.h"
+#include "session/profilestore.h"
+#include "session/rules/profileexportfile.h"
+#include "sim/simulatedhidaccess.h"
+#include "ui/detailviewmodel.h"
+#include "ui/router.h"
+#include "ui/toastmodel.h"
+
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+// The profile panel as the user meets it: the program's window on the demo's bus, driven by clicks and
+// keys, with the file choosers answered by the test; checked against what the store keeps and what the
+// virtual mouse holds.
+class ProfilePanelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void createActivateRenameExportDeleteImport();
+
+private:
+    QQuickItem* item(const QString& name) const { return m_rig->item(name); }
+    QObject* object(const QString& name) const { return item(u"detailPage"_s)->findChild<QObject*>(name); }
+    // An item of an open dialog: every dialog has its own confirm and cancel buttons.
+    QQuickItem* inDialog(const QString& dialog, const QString& name) const {
+        auto* content = object(dialog)->property("contentItem").value<QQuickItem*>();
+        return content ? AppRig::findItem(content, name) : nullptr;
+    }
+    bool dialogOpen(const QString& dialog) const { return object(dialog)->property("opened").toBool(); }
+    DetailViewModel* detail() const {
+        return qobject_cast<DetailViewModel*>(item(u"detailPage"_s)->property("model").value<QObject*>());
+    }
+    ProfileStore& store() const { return *detail()->session()->profile(); }
+    QStringList names() const {
+        QStringList names;
+        for (const ProfileRecord& profile : store().profiles())
+            names << profile.name;
+        return names;
+    }
+    MouseConfig held() const { return heldConfiguration(m_rig->bus().pluggedDevices().first()->mouse()); }
+    void type(const QString& text) const {
+        QTest::keyClick(m_rig->window(), Qt::Key_A, Qt::ControlModifier);
+        for (const QChar typed : text)
+            QTest::keyClick(m_rig->window(), typed.toLatin1());
+    }
+    // Accepts a file chooser once it shows, with the file it offers: the one it was given before it opened.
+    void accept(const QString& chooser) const {
+        QObject* dialog = object(chooser);
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QMetaObject::invokeMethod(dialog, "accept");
+    }
+
+    std::unique_ptr<AppRig> m_rig;
+};
+
+void ProfilePanelTest::createActivateRenameExportDeleteImport() {
+    m_rig = std::make_unique<AppRig>();
+    QVERIFY(m_rig->started());
+    m_rig->app().languageSelection()->changeLanguage(u"en_US"_s);
+    QQuickWindow* window = m_rig->window();
+    window->requestActivate();
+    m_rig->app().router()->navigate(u"/detail?productName=KRV512QX"_s);
+    QTRY_VERIFY(item(u"profileRow_0"_s) && item(u"profileRow_0"_s)->isVisible());
+    QTRY_VERIFY(detail()->mouseConnected());
+    QVERIFY(m_rig->settle());
+    // The left column has risen into place.
+    QTRY_COMPARE(item(u"createProfile"_s)->mapToScene({}).y(), 60.0 + 60 + 1 + 14);
+    QTemporaryDir files;
+
+    // Create: a name that breaks a rule keeps the dialog open with its error; then a good one.
+    m_rig->click(item(u"createProfile"_s));
+    QTRY_VERIFY(dialogOpen(u"createProfileDialog"_s));
+    type(u"Fast:er"_s);
+    QTRY_VERIFY(inDialog(u"createProfileDialog"_s, u"profileNameError"_s)->isVisible());
+    QCOMPARE(inDialog(u"createProfileDialog"_s, u"profileNameError"_s)->property("text").toString(),
+             u"配置名称不能包含特殊字符"_s);
+    m_rig->click(inDialog(u"createProfileDialog"_s, u"dialogConfirm"_s));
+    QVERIFY(dialogOpen(u"createProfileDialog"_s));
+    m_rig->click(inDialog(u"createProfileDialog"_s, u"profileNameField"_s));
+    type(u"Fast"_s);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY(!dialogOpen(u"createProfileDialog"_s));
+    QCOMPARE(names(), (QStringList{u"onboardConfig"_s, u"Fast"_s}));
+    QTRY_VERIFY(item(u"profileRow_1"_s));
+
+    // Activate by a click: the mouse gets the profile.
+    ProfileRecord fast = store().profiles().at(1);
+    fast.defaultConfig.dpi2_value = 4400;
+    QVERIFY(store().changeProfile(1, fast));
+    QVERIFY(store().activeProfile(0));
+    m_rig->click(item(u"profileRow_1"_s));
+    QTRY_COMPARE(store().activeIndex(), 1);
+    QTRY_COMPARE(held().dpi2_value, 4400);
+    QCOMPARE(detail()->session()->profileIndex(), 1);
+
+    // Rename from the keyboard: the row's menu, its first entry, a new name and Enter.
+    item(u"profileMore_1"_s)->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY(item(u"profileRename_1"_s) && item(u"profileRename_1"_s)->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY(dialogOpen(u"renameProfileDialog"_s));
+    type(u"Solo"_s);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY(!dialogOpen(u"renameProfileDialog"_s));
+    QCOMPARE(names(), (QStringList{u"onboardConfig"_s, u"Solo"_s}));
+
+    // Import a file through the open chooser; its folder is where the choosers open from now on.
+    ProfileRecord game = store().profiles().at(0);
+    game.name = u"Game"_s;
+    game.active = true;
+    QFile gameFile(files.filePath(u"Game.json"_s));
+    QVERIFY(gameFile.open(QIODevice::WriteOnly));
+    gameFile.write(ProfileExportFile::content(u"KRV512QX"_s, game));
+    gameFile.close();
+    object(u"importChooser"_s)->setProperty("selectedFile", QUrl::fromLocalFile(gameFile.fileName()));
+    m_rig->click(item(u"importProfile"_s));
+    accept(u"importChooser"_s);
+    QTRY_COMPARE(names(), (QStringList{u"onboardConfig"_s, u"Solo"_s, u"Game"_s}));
+    QVERIFY(!store().profiles().at(2).active);
+    QTRY_VERIFY(item(u"profileRow_2"_s));
+
+    // Export through the save chooser, which proposes the profile's name there.
+    QTRY_VERIFY(!object(u"importChooser"_s)->property("visible").toBool());
+    m_rig->click(item(u"profileMore_1"_s));
+
+    QTRY_VERIFY(item(u"profileExport_1"_s) && item(u"profileExport_1"_s)->isVisible());
+    m_rig->click(item(u"profileExport_1"_s));
+    const QString exported = files.filePath(u"Solo.json"_s);
+    QCOMPARE(object(u"exportChooser"_s)->property("selectedFile").toUrl(), QUrl::fromLocalFile(exported));
+    accept(u"exportChooser"_s);
+    QTRY_VERIFY(QFile::exists(exported));
+    QFile file(exported);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), ProfileExportFile::content(u"KRV512QX"_s, store().profiles().at(1)));
+
+    // The profile in use is not deleted; another one is, after the confirmation.
+    m_rig->click(item(u"profileMore_1"_s));
+    QTRY_VERIFY(item(u"profileDelete_1"_s) && item(u"profileDelete_1"_s)->isVisible());
+    m_rig->click(item(u"profileDelete_1"_s));
+    QTRY_VERIFY(detail()->toasts()->rowCount() > 0);
+    QVERIFY(!dialogOpen(u"deleteProfileDialog"_s));
+    m_rig->click(item(u"profileRow_0"_s));
+    QTRY_COMPARE(store().activeIndex(), 0);
+    m_rig->click(item(u"profileMore_1"_s));
+    QTRY_VERIFY(item(u"profileDelete_1"_s) && item(u"profileDelete_1"_s)->isVisible());
+    m_rig->click(item(u"profileDelete_1"_s));
+    QTRY_VERIFY(dialogOpen(u"deleteProfileDialog"_s));
+    m_rig->click(inDialog(u"deleteProfileDialog"_s, u"dialogConfirm"_s));
+    QTRY_COMPARE(names(), (QStringList{u"onboardConfig"_s, u"Game"_s}));
+    QVERIFY(m_rig->settle());
+    m_rig.reset();
+}
+
+QTEST_MAIN(ProfilePanelTest)
+#include "profilepaneltest.moc"
