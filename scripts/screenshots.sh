@@ -8,6 +8,11 @@ scripts/install-deps.sh run
 cmake --preset test >/dev/null
 cmake --build --preset test --target krv512qx-screenshot
 
+# Two more profiles, the first of them activated, and the toasts gone.
+profiles_en="wait:800 click:createProfile wait:500 type:Game key:Return wait:500 click:createProfile wait:500 type:Work key:Return wait:500 click:profileRow_1 wait:3500"
+profiles_zh="wait:800 click:createProfile wait:500 type:游戏 key:Return wait:500 click:createProfile wait:500 type:办公 key:Return wait:500 click:profileRow_1 wait:3500"
+cable="/detail?productName=KRV512QX"
+
 # name | language | route | steps (see tools/screenshot/main.cpp)
 shots=(
   "home-en|en_US|/|"
@@ -24,6 +29,16 @@ shots=(
   "others-en|en_US|/detail?productName=USB%20DONGLE|click:tab_mousesetting wait:800"
   "others-zh|zh_CN|/detail?productName=KRV512QX|click:tab_mousesetting wait:800"
   "reset-dialog-en|en_US|/detail?productName=USB%20DONGLE|click:tab_mousesetting wait:800 click:factoryRecovery wait:600"
+  "profiles-en|en_US|$cable|$profiles_en"
+  "profiles-zh|zh_CN|$cable|$profiles_zh"
+  "profile-menu-en|en_US|$cable|$profiles_en click:profileMore_1 wait:600"
+  "profile-menu-zh|zh_CN|$cable|$profiles_zh click:profileMore_1 wait:600"
+  "create-dialog-error-en|en_US|$cable|$profiles_en click:createProfile wait:500 type:Game wait:300"
+  "create-dialog-error-zh|zh_CN|$cable|$profiles_zh click:createProfile wait:500 type:a:b wait:300"
+  "rename-dialog-en|en_US|$cable|$profiles_en click:profileMore_2 wait:400 click:profileRename_2 wait:600"
+  "rename-dialog-zh|zh_CN|$cable|$profiles_zh click:profileMore_2 wait:400 click:profileRename_2 wait:600"
+  "delete-dialog-en|en_US|$cable|$profiles_en click:profileMore_2 wait:400 click:profileDelete_2 wait:600"
+  "delete-dialog-zh|zh_CN|$cable|$profiles_zh click:profileMore_2 wait:400 click:profileDelete_2 wait:600"
 )
 
 wanted=("$@")

@@ -4,6 +4,7 @@
 //   click:NAME   a click at the centre of the item whose objectName is NAME (a card, a tab, a button
 //                that opens a dialog or a pop-over)
 //   key:KEY      a key press, named as QKeySequence names it (Tab, Shift+Tab, Return, Escape, Down)
+//   type:TEXT    the text typed into the focused field, a character at a time
 //   wait:MS      a pause, for an animation or a reply of the virtual mouse
 //   size:WxH     the window resized, to show how the screens fit a small one
 // Runs on the tests' rig: an identity and folders of its own, so it never touches a user's settings or
@@ -48,6 +49,11 @@ QString perform(QQuickWindow* window, const QString& step) {
         QTest::keyClick(window, key.key(), key.keyboardModifiers());
         return {};
     }
+    if (what == u"type") {
+        for (const QChar typed : argument)
+            QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(typed), Qt::NoModifier);
+        return {};
+    }
     if (what == u"wait") {
         bool ok = false;
         const int ms = argument.toInt(&ok);
@@ -64,7 +70,8 @@ QString perform(QQuickWindow* window, const QString& step) {
         window->resize(size);
         return {};
     }
-    return QStringLiteral("unknown step %1; steps are click:NAME, key:KEY, wait:MS and size:WxH").arg(step);
+    return QStringLiteral("unknown step %1; steps are click:NAME, key:KEY, type:TEXT, wait:MS and size:WxH")
+        .arg(step);
 }
 
 } // namespace
@@ -73,7 +80,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
-        std::fputs("usage: krv512qx-screenshot OUTPUT.png [LANGUAGE] [ROUTE] [click:NAME | key:KEY | wait:MS "
+        std::fputs("usage: krv512qx-screenshot OUTPUT.png [LANGUAGE] [ROUTE] [click:NAME | key:KEY | "
+                   "type:TEXT | wait:MS "
                    "| size:WxH ...]\n",
                    stderr);
         return 1;
