@@ -5,6 +5,9 @@
 #include "app/application.h"
 #include "app/demo/democontrols.h"
 #include "app/mainwindow.h"
+#include "sim/simulatedhidaccess.h"
+#include "ui/detailviewmodel.h"
+#include "ui/profilepanelviewmodel.h"
 #include "ui/router.h"
 #include "ui/starfieldpainter.h"
 #include "ui/starfieldsimulation.h"
@@ -23,8 +26,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <unistd.h>
 #include <vector>
 
@@ -94,6 +99,19 @@ void frameCost() {
     std::printf("starfield frame (draw + texture), 95th percentile: %.2f ms\n", percentile95(whole));
 }
 
+// Runs the event loop until done() holds or the time is up. QTest::qWaitFor would sleep 10 ms between its
+// looks, which would be part of every figure measured through it.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+    bool expired = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &guard, [&expired] { expired = true; });
+    guard.start(timeoutMs);
+    while (!done() && !expired)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return done();
+}
+
 // Waits for the window's next frame; its time from the frame's start to its swap, or -1 when none came.
 double nextFrame(QQuickWindow* window) {
     QElapsedTimer frame;
@@ -104,7 +122,7 @@ double nextFrame(QQuickWindow* window) {
         if (frame.isValid())
             ms = double(frame.nsecsElapsed()) / 1e6;
     });
-    if (!QTest::qWaitFor([&ms] { return ms >= 0; }, 1000))
+    if (!waitUntil([&ms] { return ms >= 0; }, 1000))
         ms = -1;
     QObject::disconnect(begin);
     QObject::disconnect(swap);
@@ -185,6 +203,74 @@ bool dpiTabCosts(Application& application, QQuickWindow* window) {
     return true;
 }
 
+// Activating a profile from its row on the cabled mouse answering after 1 ms: from the click to the end of
+// the activation (both writes answered, buttons then configuration, and the profile marked active in the
+// settings file), and to the first frame of the list showing it.
+bool profileActivationCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
+    constexpr std::chrono::milliseconds Latency{1};
+    constexpr int Exchanges = 2;
+    for (SimulatedHidDevice* device : bus.pluggedDevices())
+        device->setLatency(Latency);
+    auto* detail = qobject_cast<DetailViewModel*>(
+        findItem(window, QStringLiteral("detailPage"))->property("model").value<QObject*>());
+    ProfilePanelViewModel* panel = detail ? detail->profilePanel() : nullptr;
+    if (!panel || !panel->create(QStringLiteral("Bench")).isEmpty())
+        return false;
+    QTest::qWait(200);
+    std::vector<double> answered;
+    std::vector<double> redrawn;
+    for (int i = 0; i < 20; ++i) {
+        QQuickItem* row = findItem(window, QStringLiteral("profileRow_%1").arg(i % 2 == 0 ? 1 : 0));
+        if (!row)
+            return false;
+        QElapsedTimer sinceClick;
+        double answeredMs = -1;
+        double redrawnMs = -1;
+        const QMetaObject::Connection answer =
+            QObject::connect(panel, &ProfilePanelViewModel::activatingChanged, panel, [&] {
+                if (!panel->activating() && answeredMs < 0)
+                    answeredMs = double(sinceClick.nsecsElapsed()) / 1e6;
+            });
+        const QMetaObject::Connection frame =
+            QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+                if (answeredMs >= 0 && redrawnMs < 0)
+                    redrawnMs = double(sinceClick.nsecsElapsed()) / 1e6;
+            });
+        sinceClick.start();
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(row));
+        const bool shown = waitUntil([&redrawnMs] { return redrawnMs >= 0; }, 2000);
+        QObject::disconnect(answer);
+        QObject::disconnect(frame);
+        if (!shown)
+            return false;
+        answered.push_back(answeredMs);
+        redrawn.push_back(redrawnMs);
+        QTest::qWait(50);
+    }
+    // The program's own share: the same activations with nothing drawn, as the software renderer paces its
+    // frames on the thread that also takes the mouse's answers.
+    window->hide();
+    std::vector<double> unseen;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer sinceCall;
+        sinceCall.start();
+        panel->activate(i % 2 == 0 ? 1 : 0);
+        if (!waitUntil([panel] { return !panel->activating(); }, 2000))
+            return false;
+        unseen.push_back(double(sinceCall.nsecsElapsed()) / 1e6);
+    }
+    window->show();
+    const double exchanges = double(Exchanges * Latency.count());
+    std::printf("profile activation, window shown: click to done (%d exchanges of %lld ms): %.2f ms\n",
+                Exchanges, static_cast<long long>(Latency.count()), median(answered));
+    std::printf("profile activation, window shown: click to the list redrawn: %.2f ms\n", median(redrawn));
+    std::printf("profile activation, nothing drawn: call to done: %.2f ms\n", median(unseen));
+    std::printf(
+        "profile activation, nothing drawn: beyond the exchanges' latency (goal within 5 %%): %.0f %%\n",
+        (median(unseen) - exchanges) / exchanges * 100);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -193,6 +279,9 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QUICK_BACKEND", "software");
     QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    // Profiles of its own, so that a run neither finds nor leaves any in the demo's folder.
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("krv.*.debug=false\nkrv.*.info=false"));
 
@@ -200,7 +289,12 @@ int main(int argc, char* argv[]) {
     options.identity = ApplicationIdentity::demo();
     options.identity.instanceKey += QStringLiteral(".bench");
     options.trayAvailable = false;
-    options.hidAccess = [](SettingsStore&) -> std::unique_ptr<HidAccess> { return DemoControls::makeBus(); };
+    SimulatedHidAccess* bus = nullptr;
+    options.hidAccess = [&bus](SettingsStore&) -> std::unique_ptr<HidAccess> {
+        auto made = DemoControls::makeBus();
+        bus = made.get();
+        return made;
+    };
     Application application(options);
     if (application.start()) {
         std::fputs("the program did not start\n", stderr);
@@ -226,6 +320,10 @@ int main(int argc, char* argv[]) {
     if (!printClickToFirstFrame(window, "mouseconfig", "performance tab") ||
         !printClickToFirstFrame(window, "mousesetting", "others tab")) {
         std::fputs("the performance or others tab did not show\n", stderr);
+        return 1;
+    }
+    if (!bus || !profileActivationCosts(window, *bus)) {
+        std::fputs("the profile panel did not activate a profile\n", stderr);
         return 1;
     }
     return 0;

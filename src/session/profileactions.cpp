@@ -64,20 +64,19 @@ QCoro::Task<ProfileActions::Activation> ProfileActions::activate(DeviceSession& 
     const QList<ProfileRecord> profiles = store.profiles();
     if (position < 0 || position >= profiles.size() || profiles.at(position).active)
         co_return Activation::Unchanged;
-    const int previousActive = store.activeIndex();
     const int previousIndex = session.profileIndex();
     const std::optional<MouseConfig> previousConfig = session.mouseConfigInfo();
     const QList<MouseKey> previousKeys = session.mouseKeys();
     session.setProfileIndex(position);
-    store.activeProfile(position);
     const ProfileRecord record = profiles.at(position);
     const bool loaded = co_await session.loadCustomProfile(record);
     if (!alive)
         co_return Activation::NotReached;
-    if (loaded)
+    // Marked active (and the settings file written) only once the mouse holds it.
+    if (loaded) {
+        store.activeProfile(position);
         co_return Activation::Loaded;
-    if (previousActive >= 0)
-        store.activeProfile(previousActive);
+    }
     session.setProfileIndex(previousIndex);
     if (previousConfig)
         session.setMouseConfigInfo(*previousConfig);

@@ -35,13 +35,14 @@ enum class Activation {
     // The profile was the active one already, or there is none at the position: nothing was sent.
     Unchanged,
     Loaded,
-    // The mouse did not take the profile and keeps what it had, so the marks and the session's records went
-    // back to the profile in use before: the next connection reads the mouse into the active profile, which
-    // must not be one whose settings never reached it.
+    // The mouse did not take the profile and keeps what it had, so it is not marked active and the session
+    // went back to the profile in use before: the next connection reads the mouse into the active profile,
+    // which must not be one whose settings never reached it.
     NotReached,
 };
 
-// Makes the profile at the position the active and current one and loads it into the mouse.
+// Makes the profile at the position the current one, loads it into the mouse and, once the mouse has taken
+// it, marks it active.
 QCoro::Task<Activation> activate(DeviceSession& session, int position);
 
 // Writes the profile at the position into an export file at the path: the error line, or nothing.
