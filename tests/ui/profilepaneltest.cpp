@@ -128,6 +128,21 @@ void ProfilePanelTest::createActivateRenameExportDeleteImport() {
     QVERIFY(!store().profiles().at(2).active);
     QTRY_VERIFY(item(u"profileRow_2"_s));
 
+    // A name that passed the checks but was never typed here stays on one line, cut, the row intact.
+    ProfileRecord odd = game;
+    odd.name = u"Line\none\ttab "_s + QString(10000, u'W');
+    QVERIFY(store().setProfiles([odd](QList<ProfileRecord> stored) {
+        stored.append(odd);
+        return stored;
+    }));
+    QTRY_VERIFY(item(u"profileName_3"_s));
+    QQuickItem* oddName = item(u"profileName_3"_s);
+    QCOMPARE(oddName->property("lineCount").toInt(), 1);
+    QVERIFY(oddName->property("truncated").toBool());
+    QVERIFY(oddName->width() < 200);
+    QCOMPARE(item(u"profileRow_3"_s)->height(), 64.0);
+    QVERIFY(store().delProfile(3));
+
     // Export through the save chooser, which proposes the profile's name there.
     QTRY_VERIFY(!object(u"importChooser"_s)->property("visible").toBool());
     m_rig->click(item(u"profileMore_1"_s));

@@ -62,6 +62,7 @@ Item {
             Text {
                 id: label
 
+                objectName: "profileName_" + row.position
                 width: Math.min(implicitWidth, parent.width - (row.loading ? loadingText.width + 8 : 0))
                 // One line whatever the name holds, so that an imported name cannot break the layout.
                 text: row.shownName.replace(/[\u0000-\u001f\u007f\u2028\u2029]/g, " ")
