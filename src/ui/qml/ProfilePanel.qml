@@ -18,6 +18,12 @@ Column {
         bottomPadding: 14
         spacing: 8
 
+        // A disabled button takes no hover of its own: the row tells the pointer that nothing can be added.
+        HoverHandler {
+            enabled: profilePanel.panel ? !profilePanel.panel.canAdd : false
+            cursorShape: Qt.ForbiddenCursor
+        }
+
         PrimaryButton {
             objectName: "createProfile"
             width: 96
