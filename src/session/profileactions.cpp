@@ -19,7 +19,7 @@ std::optional<UserMessage> ProfileActions::create(DeviceSession& session, const 
             error = UserMessage::fromKey(QStringLiteral("maxLimit"));
         // Only a list not read yet has no profile to copy.
         if (!error && (source < 0 || source >= stored.size()))
-            error = UserMessage::fromKey(QStringLiteral("saveFail"));
+            error = UserMessage::fromKey(QStringLiteral("profileListChanged"));
         if (error)
             return stored;
         ProfileRecord copy = stored.at(source);

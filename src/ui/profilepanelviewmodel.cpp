@@ -111,8 +111,8 @@ QString ProfilePanelViewModel::rename(int position, const QString& name) {
     }
     if (const auto* error = std::get_if<UserMessage>(&*refusal))
         return shown(*error);
-    // The row was the onboard one or went away meanwhile (another program's deletion).
-    return m_translate(QStringLiteral("saveFail"));
+    // The row was the onboard one, or another program deleted it meanwhile.
+    return m_translate(QStringLiteral("profileListChanged"));
 }
 
 bool ProfilePanelViewModel::mayDelete(int position) {
