@@ -208,8 +208,10 @@ QCoro::Task<CommandResult> CommandRunner::runOnMouse() {
         if (const auto unread = buttonsUnread())
             co_return *unread;
         co_return buttonsGet();
-    case Command::ButtonsSet:
-        co_return buttonsSet();
+    case Command::ButtonsSet: {
+        CommandResult set = co_await buttonsSet();
+        co_return set;
+    }
     case Command::ButtonsReset: {
         CommandResult reset = co_await buttonsReset();
         co_return reset;
@@ -312,24 +314,33 @@ CommandResult CommandRunner::buttonsGet() const {
     });
 }
 
-CommandResult CommandRunner::buttonsSet() {
+QCoro::Task<CommandResult> CommandRunner::buttonsSet() {
     if (!m_catalogue || !m_systemKeys)
-        return deviceFailed(QStringLiteral("the function catalogue cannot be read"));
+        co_return deviceFailed(QStringLiteral("the function catalogue cannot be read"));
     const Translate translate = m_environment.translate();
     const FunctionParser parser(*m_catalogue, m_systemKeys->translated(translate), translate,
                                 m_environment.english());
     auto parsed = parser.parse(m_invocation.text, session().macro()->macroList());
     if (const auto* error = std::get_if<QString>(&parsed))
-        return CommandFailure::refused(*error);
+        co_return CommandFailure::refused(*error);
     // The mouse is sent the whole block: every other button would get the model's factory function.
     if (const auto unread = buttonsUnread(NoneWritten))
-        return *unread;
+        co_return *unread;
     const auto assigned = assignButton(session().mouseKeys(), *m_invocation.number,
                                        std::get<ButtonAssignment>(parsed), translate);
     if (const auto* refusal = std::get_if<EditRefusal>(&assigned))
-        return CommandFailure::refused(RefusalMessages::edit(*refusal));
-    session().commitKeys(std::get<ButtonAssigned>(assigned).keys);
-    return buttonsGet();
+        co_return CommandFailure::refused(RefusalMessages::edit(*refusal));
+    const QPointer<CommandRunner> self(this);
+    const QList<MouseKey> keys = std::get<ButtonAssigned>(assigned).keys;
+    const bool taken = co_await session().writeKeys(keys);
+    if (!self || !taken)
+        co_return buttonsNotTaken();
+    co_return buttonsGet();
+}
+
+CommandFailure CommandRunner::buttonsNotTaken() {
+    return deviceFailed(
+        QStringLiteral("the mouse did not take the buttons, so the profile keeps its last ones; ") + InRange);
 }
 
 QCoro::Task<CommandResult> CommandRunner::buttonsReset() {
@@ -337,15 +348,17 @@ QCoro::Task<CommandResult> CommandRunner::buttonsReset() {
     if (m_invocation.number) {
         if (const auto unread = buttonsUnread(NoneWritten))
             co_return *unread;
-        if (!session().resetSingleKey(*m_invocation.number))
+        const int index = *m_invocation.number;
+        if (index < 0 || index >= session().mouseKeys().size())
             co_return CommandFailure::refused(RefusalMessages::edit(EditRefusal::NoSuchButton));
+        const bool taken = co_await session().resetSingleKey(index);
+        if (!self || !taken)
+            co_return buttonsNotTaken();
         co_return buttonsGet();
     }
     const bool reset = co_await session().resetAllMouseKeys();
-    if (!self)
-        co_return deviceFailed(QStringLiteral("stopped"));
-    if (!reset)
-        co_return deviceFailed(QStringLiteral("the model's factory buttons cannot be read"));
+    if (!self || !reset)
+        co_return buttonsNotTaken();
     co_return buttonsGet();
 }
 

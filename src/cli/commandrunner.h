@@ -40,7 +40,9 @@ private:
     CommandResult configGet() const;
     QCoro::Task<CommandResult> configSet();
     CommandResult buttonsGet() const;
-    CommandResult buttonsSet();
+    QCoro::Task<CommandResult> buttonsSet();
+    // A button write the mouse did not take.
+    static CommandFailure buttonsNotTaken();
     QCoro::Task<CommandResult> buttonsReset();
     CommandResult macroList() const;
     CommandResult macroShow() const;

@@ -313,12 +313,12 @@ void DeviceSession::addNotificationListeners(MouseProtocol& mouse) {
     mouse.addListener(QStringLiteral("match"), [](const Notification&) {});
 }
 
-bool DeviceSession::resetSingleKey(int index) {
+QCoro::Task<bool> DeviceSession::resetSingleKey(int index) {
     if (!m_connectedMouse)
-        return false;
+        co_return false;
     const std::optional<DefaultConfig> description = m_connectedMouse->loadDefaultConfig();
     if (!description || index < 0 || index >= description->keys.size() || index >= m_mouseKeys.size())
-        return false;
+        co_return false;
     MouseKey reset = m_mouseKeys.at(index);
     const MouseKey& factory = description->keys.at(index);
     reset.keyName = factory.keyName;
@@ -326,7 +326,8 @@ bool DeviceSession::resetSingleKey(int index) {
     QList<MouseKey> keys = m_mouseKeys;
     std::replace_if(
         keys.begin(), keys.end(), [index](const MouseKey& key) { return key.index == index; }, reset);
-    return commitKeys(keys);
+    const bool taken = co_await writeKeys(keys);
+    co_return taken;
 }
 
 QCoro::Task<bool> DeviceSession::resetAllMouseKeys() {
@@ -335,10 +336,21 @@ QCoro::Task<bool> DeviceSession::resetAllMouseKeys() {
     if (!description)
         co_return false;
     qCDebug(lcSession).noquote() << "resetAllMouseKeys" << compact(jsonList(description->keys));
-    setMouseKeys(description->keys);
-    storeKeys(description->keys);
-    co_await mouse->resetAllMouseKeys();
-    co_return true;
+    const QPointer<DeviceSession> self(this);
+    const QList<MouseKey> before = m_mouseKeys;
+    const QList<MouseKey> factory = description->keys;
+    setMouseKeys(factory);
+    const bool taken = co_await mouse->resetAllMouseKeys();
+    if (!self)
+        co_return false;
+    if (taken) {
+        storeKeys(factory);
+        co_return true;
+    }
+    qCWarning(lcSession) << "the mouse did not take the factory buttons; the session keeps its last list";
+    if (m_mouseKeys == factory)
+        setMouseKeys(before);
+    co_return false;
 }
 
 QCoro::Task<bool> DeviceSession::restoreFactorySettings() {
@@ -392,13 +404,26 @@ QCoro::Task<bool> DeviceSession::writeConfig(MouseConfig config) {
     co_return false;
 }
 
-bool DeviceSession::commitKeys(const QList<MouseKey>& keys) {
-    if (!m_connectedMouse)
-        return false;
+QCoro::Task<bool> DeviceSession::writeKeys(QList<MouseKey> keys) {
+    const QPointer<DeviceSession> self(this);
+    const QPointer<MouseProtocol> mouse = m_connectedMouse;
+    const QList<MouseKey> before = m_mouseKeys;
     setMouseKeys(keys);
-    storeKeys(keys);
-    m_connectedMouse->setMouseKeys(keys);
-    return true;
+    if (!mouse) {
+        storeKeys(keys);
+        co_return false;
+    }
+    const bool taken = co_await mouse->setMouseKeys(keys);
+    if (!self)
+        co_return false;
+    if (taken) {
+        storeKeys(keys);
+        co_return true;
+    }
+    qCWarning(lcSession) << "the mouse did not take the buttons; the session keeps its last list";
+    if (m_mouseKeys == keys)
+        setMouseKeys(before);
+    co_return false;
 }
 
 QCoro::Task<bool> DeviceSession::loadCustomProfile(ProfileRecord record) {

@@ -129,9 +129,11 @@ public:
     // take it, the session goes back to the record it had (unless a later edit replaced this one meanwhile),
     // asks the DPI tab to read that again, and false comes back; without a mouse nothing changes.
     QCoro::Task<bool> writeConfig(MouseConfig config);
-    // An edited button list for the session, the current profile and the mouse (queued), in that order.
-    // Without a mouse nothing changes.
-    bool commitKeys(const QList<MouseKey>& keys);
+    // An edited button list: the session shows it at once. With a mouse the current profile stores it once
+    // the mouse has taken it; when the mouse did not, the session goes back to the list it had (unless a
+    // later edit replaced this one) and false comes back. Without a mouse the current profile stores it all
+    // the same, so that an assignment made while the mouse is away is not lost, and false comes back.
+    QCoro::Task<bool> writeKeys(QList<MouseKey> keys);
 
     // Chooses the mouse among the granted devices that match the filters, opens it and reads it. With
     // several devices the one named productName (the lowest vendor id when the name is empty, so the
@@ -141,10 +143,11 @@ public:
     // Forgets the mouse without telling it anything; its channel stays open.
     void disconnectMouse();
 
-    // The model's factory function for one button, on the screen, in the current profile and on the mouse
-    // (queued). False without a mouse or for a button the model does not have.
-    bool resetSingleKey(int index);
-    // The model's factory buttons, then the factory button frame, awaited.
+    // The model's factory function for one button, written as writeKeys writes. False without a mouse, for a
+    // button the model does not have, and when the mouse did not take it.
+    QCoro::Task<bool> resetSingleKey(int index);
+    // The model's factory buttons through the factory button frame: shown at once, stored once the mouse has
+    // answered, put back when it did not. False without a mouse and when the mouse did not answer.
     QCoro::Task<bool> resetAllMouseKeys();
     // The model's factory configuration, then its buttons, each sent in turn and stored once the mouse has
     // answered; the other profiles and the macros stay. False when a part did not reach the mouse: what

@@ -123,6 +123,7 @@ private slots:
     void notificationsKeepTheFieldsCurrent();
     void editsGoToTheSessionTheProfileAndTheMouse();
     void resetsSendTheirFramesAndStoreTheFactoryValues();
+    void buttonWritesASilentMouseDoesNotTakeAreUndone();
     void aStoredProfileIsSentButtonsFirst();
     void deletingAMacroKeepsButtonsOnTheirMacros();
     void activatingAndDeletingProfiles();
@@ -349,7 +350,7 @@ void DeviceSessionTest::editsGoToTheSessionTheProfileAndTheMouse() {
     keys[1] = withFunction(keys.at(1), {16, 0, 7, 0});
 
     QVERIFY(QCoro::waitFor(rig.session->writeConfig(config)));
-    QVERIFY(rig.session->commitKeys(keys));
+    QVERIFY(QCoro::waitFor(rig.session->writeKeys(keys)));
 
     QCOMPARE(rig.session->mouseConfigInfo(), config);
     QCOMPARE(rig.currentProfile().defaultConfig, config);
@@ -362,10 +363,17 @@ void DeviceSessionTest::editsGoToTheSessionTheProfileAndTheMouse() {
     MouseConfig unsent = config;
     unsent.dpi3_value = 5000;
     QVERIFY(!QCoro::waitFor(rig.session->writeConfig(unsent)));
-    QVERIFY(!rig.session->commitKeys({}));
     QCOMPARE(rig.session->mouseConfigInfo(), config);
     QCOMPARE(rig.currentProfile().defaultConfig, config);
-    QCOMPARE(rig.session->mouseKeys(), keys);
+    // Buttons assigned while the mouse is away are kept in the profile all the same; nothing is sent.
+    QList<MouseKey> offline = keys;
+    offline[2] = withFunction(keys.at(2), {16, 0, 9, 0});
+    QVERIFY(!QCoro::waitFor(rig.session->writeKeys(offline)));
+    QCOMPARE(rig.session->mouseKeys(), offline);
+    QCOMPARE(rig.currentProfile().mouseKeys, offline);
+    QVERIFY(rig.settle());
+    QCOMPARE(commandsOf(rig.sent),
+             (QList<quint8>{CommandFrame::WriteConfiguration, CommandFrame::WriteButtons}));
 }
 
 void DeviceSessionTest::resetsSendTheirFramesAndStoreTheFactoryValues() {
@@ -379,13 +387,13 @@ void DeviceSessionTest::resetsSendTheirFramesAndStoreTheFactoryValues() {
     QVERIFY(rig.connect());
     rig.sent.clear();
 
-    QVERIFY(rig.session->resetSingleKey(3));
+    QVERIFY(QCoro::waitFor(rig.session->resetSingleKey(3)));
     QCOMPARE(rig.session->mouseKeys().at(3).function(), model.keys.at(3).function());
     QCOMPARE(rig.session->mouseKeys().at(3).keyName, model.keys.at(3).keyName);
     QCOMPARE(rig.session->mouseKeys().at(2).function(), (ButtonFunction{16, 0, 4, 0}));
     QCOMPARE(rig.currentProfile().mouseKeys, rig.session->mouseKeys());
-    QTRY_COMPARE(commandsOf(rig.sent), QList<quint8>{CommandFrame::WriteButtons});
-    QVERIFY(!rig.session->resetSingleKey(model.keys.size()));
+    QCOMPARE(commandsOf(rig.sent), QList<quint8>{CommandFrame::WriteButtons});
+    QVERIFY(!QCoro::waitFor(rig.session->resetSingleKey(model.keys.size())));
 
     rig.sent.clear();
     QVERIFY(QCoro::waitFor(rig.session->resetAllMouseKeys()));
@@ -602,6 +610,26 @@ void DeviceSessionTest::aSessionDestroyedWhileConnectingTouchesNothing() {
     QCOMPARE(rig.settings.get(ProfileStore::storageKey(Cable)), std::nullopt);
 }
 
+void DeviceSessionTest::buttonWritesASilentMouseDoesNotTakeAreUndone() {
+    Rig rig;
+    SimulatedHidDevice* device = rig.plug(Connection::Cable);
+    QList<MouseKey> changed = Rig::model().keys;
+    changed[3] = withFunction(changed.at(3), {16, 0, 5, 0});
+    rig.writeButtons(changed);
+    QVERIFY(rig.connect());
+    const QList<MouseKey> held = rig.session->mouseKeys();
+    const ProfileRecord kept = rig.currentProfile();
+    device->setSilent(true);
+
+    QList<MouseKey> edited = held;
+    edited[2] = withFunction(held.at(2), {16, 0, 9, 0});
+    QVERIFY(!QCoro::waitFor(rig.session->writeKeys(edited)));
+    QVERIFY(!QCoro::waitFor(rig.session->resetSingleKey(3)));
+    QVERIFY(!QCoro::waitFor(rig.session->resetAllMouseKeys()));
+    QCOMPARE(rig.session->mouseKeys(), held);
+    QCOMPARE(rig.currentProfile(), kept);
+}
+
 void DeviceSessionTest::disconnectSendsNothing() {
     Rig rig;
     rig.plug(Connection::Cable);
@@ -615,7 +643,7 @@ void DeviceSessionTest::disconnectSendsNothing() {
     QVERIFY(!rig.session->deviceStatus());
     QCOMPARE(rig.session->connectedMouse(), nullptr);
     QCOMPARE(status.count(), 1);
-    QVERIFY(!rig.session->resetSingleKey(0));
+    QVERIFY(!QCoro::waitFor(rig.session->resetSingleKey(0)));
     QVERIFY(!QCoro::waitFor(rig.session->resetAllMouseKeys()));
     QTRY_VERIFY(!mouse);
     QVERIFY(rig.sent.isEmpty());
