@@ -15,10 +15,6 @@ QCoro::Task<bool> ConfigWriter::write(MouseConfig config) {
     const bool taken = co_await m_session.writeConfig(std::move(config));
     if (!self || taken || !mousePresent || !m_toasts)
         co_return taken;
-    m_toasts->show(ToastDescription{.title = m_title,
-                                    .description = QStringLiteral("writeNotReached"),
-                                    .status = ToastDescription::Status::Error,
-                                    .placement = ToastDescription::Placement::Top,
-                                    .closable = true});
+    m_toasts->show(ToastDescription::notReached(m_title));
     co_return false;
 }

@@ -3,6 +3,7 @@
 #include "hid/hidhotplugmonitor.h"
 #include "ui/detailtabmodel.h"
 #include "ui/dpitabviewmodel.h"
+#include "ui/keymapviewmodel.h"
 #include "ui/otherstabviewmodel.h"
 #include "ui/performancetabviewmodel.h"
 #include "ui/profilepanelviewmodel.h"
@@ -34,6 +35,7 @@ class DetailViewModel : public QObject {
     Q_PROPERTY(bool wired READ wired NOTIFY wiredChanged)
     Q_PROPERTY(QString batteryPicture READ batteryPicture NOTIFY batteryPictureChanged)
     Q_PROPERTY(int battery READ battery NOTIFY batteryPictureChanged)
+    Q_PROPERTY(KeyMapViewModel* keyMap READ keyMap CONSTANT)
     Q_PROPERTY(DpiTabViewModel* dpi READ dpi CONSTANT)
     Q_PROPERTY(PerformanceTabViewModel* performance READ performance CONSTANT)
     Q_PROPERTY(OthersTabViewModel* others READ others CONSTANT)
@@ -63,6 +65,7 @@ public:
     bool wired() const;
     QString batteryPicture() const;
     int battery() const;
+    KeyMapViewModel* keyMap() const { return m_keyMap; }
     DpiTabViewModel* dpi() const { return m_dpi; }
     PerformanceTabViewModel* performance() const { return m_performance; }
     OthersTabViewModel* others() const { return m_others; }
@@ -99,6 +102,7 @@ private:
     QString m_productName;
     QString m_hostDeviceName;
     DetailTabModel* m_tabs;
+    KeyMapViewModel* m_keyMap;
     DpiTabViewModel* m_dpi;
     PerformanceTabViewModel* m_performance;
     OthersTabViewModel* m_others;

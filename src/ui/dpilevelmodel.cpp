@@ -3,19 +3,10 @@
 #include <QColor>
 
 void DpiLevelModel::setLevels(const QList<DpiLevel>& levels, int selected) {
-    if (levels.size() != m_levels.size()) {
-        beginResetModel();
+    replaceRows(int(m_levels.size()), int(levels.size()), levels == m_levels && selected == m_selected, [&] {
         m_levels = levels;
         m_selected = selected;
-        endResetModel();
-        return;
-    }
-    if (levels == m_levels && selected == m_selected)
-        return;
-    m_levels = levels;
-    m_selected = selected;
-    if (!m_levels.isEmpty())
-        emit dataChanged(index(0), index(int(m_levels.size()) - 1));
+    });
 }
 
 int DpiLevelModel::rowCount(const QModelIndex& parent) const {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "protocol/modeldescription.h"
+#include "ui/stablelistmodel.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
 // The DPI levels the tab shows, one row each, with which of them is in use.
-class DpiLevelModel : public QAbstractListModel {
+class DpiLevelModel : public StableListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the DPI tab's view model owns its levels")
@@ -21,9 +21,8 @@ public:
         SelectedRole
     };
 
-    using QAbstractListModel::QAbstractListModel;
+    using StableListModel::StableListModel;
 
-    // Rows keep their delegates while their number stays, so a value box being typed into is not rebuilt.
     void setLevels(const QList<DpiLevel>& levels, int selected);
 
     int rowCount(const QModelIndex& parent = {}) const override;

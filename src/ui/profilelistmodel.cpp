@@ -1,25 +1,15 @@
 #include "ui/profilelistmodel.h"
 
 void ProfileListModel::setProfiles(const QList<ProfileRecord>& profiles) {
-    if (profiles.size() != m_profiles.size()) {
-        beginResetModel();
-        m_profiles = profiles;
-        endResetModel();
-        return;
-    }
-    if (profiles == m_profiles)
-        return;
-    m_profiles = profiles;
-    if (!m_profiles.isEmpty())
-        emit dataChanged(index(0), index(int(m_profiles.size()) - 1));
+    replaceRows(int(m_profiles.size()), int(profiles.size()), profiles == m_profiles,
+                [&] { m_profiles = profiles; });
 }
 
 void ProfileListModel::setLoading(bool loading) {
     if (m_loading == loading)
         return;
     m_loading = loading;
-    if (!m_profiles.isEmpty())
-        emit dataChanged(index(0), index(int(m_profiles.size()) - 1), {LoadingRole});
+    changeAllRows({LoadingRole});
 }
 
 int ProfileListModel::rowCount(const QModelIndex& parent) const {

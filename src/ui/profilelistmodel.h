@@ -1,15 +1,15 @@
 #pragma once
 
 #include "session/profilerecord.h"
+#include "ui/stablelistmodel.h"
 
-#include <QAbstractListModel>
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
 // The profiles the panel lists, one row each: the name as stored (a catalogue key for the onboard profile),
 // whether it is the active one, whether it is the onboard profile at the top, which is neither renamed nor
 // deleted, and whether an activation is running.
-class ProfileListModel : public QAbstractListModel {
+class ProfileListModel : public StableListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the profile panel's view model owns its list")
@@ -17,10 +17,8 @@ class ProfileListModel : public QAbstractListModel {
 public:
     enum Role { PositionRole = Qt::UserRole + 1, NameRole, ActiveRole, OnboardRole, LoadingRole };
 
-    using QAbstractListModel::QAbstractListModel;
+    using StableListModel::StableListModel;
 
-    // Rows keep their delegates while their number stays, so that the row the keyboard is on keeps the focus
-    // when the active profile changes.
     void setProfiles(const QList<ProfileRecord>& profiles);
     // An activation runs: every row shows it.
     void setLoading(bool loading);

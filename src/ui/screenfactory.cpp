@@ -43,6 +43,7 @@ DetailViewModel* ScreenFactory::detail(QObject* owner, const QVariantMap& query)
         makeSession(), *m_devices.monitor, ToastModel::of(qmlEngine(owner)),
         [navigate] { navigate(QStringLiteral("/")); }, DetailRoute::productName(query), {}, owner);
     model->profilePanel()->followShell(m_language, *m_devices.settings);
+    model->keyMap()->followLanguage(m_language);
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     return model;
 }

@@ -65,3 +65,11 @@ QString ToastDescription::placementName(Placement placement) {
 QString ToastDescription::schemeName(Scheme scheme) {
     return nameOf(schemeNames, scheme);
 }
+
+ToastDescription ToastDescription::notReached(const QString& title) {
+    return ToastDescription{.title = title,
+                            .description = QStringLiteral("writeNotReached"),
+                            .status = Status::Error,
+                            .placement = Placement::Top,
+                            .closable = true};
+}

@@ -32,6 +32,8 @@ struct ToastDescription {
     // The keys are the field names; enumerations are given by name ("success", "long", "bottomRight",
     // "blue"). A missing or unknown entry keeps the field's default, and negative lengths count as none.
     static ToastDescription fromVariantMap(const QVariantMap& map);
+    // A write that did not reach the mouse, headed by the screen's title (a catalogue key).
+    static ToastDescription notReached(const QString& title);
 
     static QString statusName(Status status);
     static QString placementName(Placement placement);

@@ -1,0 +1,129 @@
+#include "ui/keymapviewmodel.h"
+
+#include "i18n/languageselection.h"
+#include "session/devicesession.h"
+#include "session/rules/assignbutton.h"
+#include "session/rules/editrefusal.h"
+#include "ui/buttonlabelmodel.h"
+#include "ui/toastmodel.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+KeyMapViewModel::KeyMapViewModel(DeviceSession& session, ToastModel* toasts, QObject* parent)
+    : QObject(parent), m_session(session), m_toasts(toasts), m_labels(new ButtonLabelModel(this)),
+      m_translate([](const QString& key) { return key; }) {
+    connect(&m_session, &DeviceSession::mouseKeysChanged, this, &KeyMapViewModel::showLabels);
+    connect(&m_session, &DeviceSession::mouseLayoutChanged, this, &KeyMapViewModel::showLabels);
+    connect(&m_session, &DeviceSession::deviceNameChanged, this, &KeyMapViewModel::showLabels);
+    connect(&m_session, &DeviceSession::selKeyIndexChanged, this, &KeyMapViewModel::showLabels);
+    connect(&m_session, &DeviceSession::selKeyIndexChanged, this, &KeyMapViewModel::selectedChanged);
+    showLabels();
+}
+
+void KeyMapViewModel::followLanguage(LanguageSelection& language) {
+    LanguageSelection* selection = &language;
+    m_translate = [selection](const QString& key) { return selection->t(key); };
+    connect(&language, &LanguageSelection::languageChanged, this, &KeyMapViewModel::showLabels);
+    showLabels();
+}
+
+bool KeyMapViewModel::hasKeys() const {
+    return !m_session.mouseKeys().isEmpty();
+}
+
+bool KeyMapViewModel::allAtDefault() const {
+    return allButtonsAtDefault(layout(), m_session.mouseKeys());
+}
+
+int KeyMapViewModel::selected() const {
+    return m_session.selKeyIndex();
+}
+
+KeyPanelLayout KeyMapViewModel::layout() const {
+    return keyPanelLayoutFor(m_session.deviceName());
+}
+
+void KeyMapViewModel::select(int index) {
+    if (index < 0 || index >= m_session.mouseLayout().size() || !ButtonLabelModel::hasLabel(layout(), index))
+        return;
+    m_session.setSelKeyIndex(index);
+}
+
+void KeyMapViewModel::drop(int index, const QString& payload) {
+    if (!ButtonLabelModel::hasLabel(layout(), index))
+        return;
+    if (const auto assignment = ButtonAssignment::fromDragPayload(payload.toUtf8(), m_translate))
+        assign(index, *assignment);
+}
+
+void KeyMapViewModel::assign(int index, const ButtonAssignment& assignment) {
+    const auto assigned = assignButton(m_session.mouseKeys(), index, assignment, m_translate);
+    if (const auto* refusal = std::get_if<EditRefusal>(&assigned)) {
+        if (const QString key = messageKey(*refusal); !key.isEmpty())
+            inform(m_translate(key));
+        return;
+    }
+    const ButtonAssigned& done = std::get<ButtonAssigned>(assigned);
+    write(done.keys, done.toast);
+}
+
+QCoro::Task<void> KeyMapViewModel::write(QList<MouseKey> keys, QString confirmation) {
+    const QPointer<KeyMapViewModel> self(this);
+    const bool mousePresent = m_session.connectedMouse() != nullptr;
+    const bool taken = co_await m_session.writeKeys(std::move(keys));
+    if (!self)
+        co_return;
+    if (taken || !mousePresent) {
+        if (!confirmation.isEmpty())
+            inform(confirmation);
+        co_return;
+    }
+    tellNotReached();
+}
+
+void KeyMapViewModel::restoreDefault(int index) {
+    m_session.setSelKeyIndex(-1);
+    restore(index);
+}
+
+QCoro::Task<void> KeyMapViewModel::restore(int index) {
+    const QPointer<KeyMapViewModel> self(this);
+    const bool taken = co_await m_session.resetSingleKey(index);
+    if (self && !taken)
+        tellNotReached();
+}
+
+void KeyMapViewModel::resetAll() {
+    m_session.setSelKeyIndex(-1);
+    restoreAll();
+}
+
+QCoro::Task<void> KeyMapViewModel::restoreAll() {
+    const QPointer<KeyMapViewModel> self(this);
+    const bool taken = co_await m_session.resetAllMouseKeys();
+    if (self && !taken)
+        tellNotReached();
+}
+
+void KeyMapViewModel::showLabels() {
+    m_labels->setState({m_session.mouseLayout(), m_session.mouseKeys(), layout(), m_session.selKeyIndex()},
+                       m_translate);
+    emit keysChanged();
+}
+
+void KeyMapViewModel::tellNotReached() {
+    if (m_toasts)
+        m_toasts->show(ToastDescription::notReached(QStringLiteral("keySetting")));
+}
+
+void KeyMapViewModel::inform(const QString& text) {
+    if (!m_toasts)
+        return;
+    m_toasts->show(ToastDescription{.title = text,
+                                    .status = ToastDescription::Status::Info,
+                                    .duration = ToastDescription::Duration::Long,
+                                    .placement = ToastDescription::Placement::Top,
+                                    .closable = true,
+                                    .scheme = ToastDescription::Scheme::Blue});
+}
