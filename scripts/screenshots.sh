@@ -29,6 +29,8 @@ shots=(
   "others-en|en_US|/detail?productName=USB%20DONGLE|click:tab_mousesetting wait:800"
   "others-zh|zh_CN|/detail?productName=KRV512QX|click:tab_mousesetting wait:800"
   "reset-dialog-en|en_US|/detail?productName=USB%20DONGLE|click:tab_mousesetting wait:800 click:factoryRecovery wait:600"
+  "key-map-en|en_US|$cable|wait:1200 click:keyLabel_2 wait:600"
+  "key-map-zh|zh_CN|/detail?productName=USB%20DONGLE|wait:1200"
   "profiles-en|en_US|$cable|$profiles_en"
   "profiles-zh|zh_CN|$cable|$profiles_zh"
   "profile-menu-en|en_US|$cable|$profiles_en click:profileMore_1 wait:600"

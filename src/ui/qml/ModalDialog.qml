@@ -19,6 +19,7 @@ Popup {
     property bool closesOnConfirm: true
     property bool busy: false
     property url picture
+    property int pictureHeight: 120
     // A short question: its title and buttons stand centred rather than to the left and right.
     property bool centred: false
     // The least width of each button, so that a short answer still makes a good target.
@@ -95,8 +96,8 @@ Popup {
                 visible: status !== Image.Null
                 anchors.horizontalCenter: parent.horizontalCenter
                 source: dialog.picture
-                sourceSize.height: 120
-                height: 120
+                sourceSize.height: dialog.pictureHeight
+                height: dialog.pictureHeight
                 fillMode: Image.PreserveAspectFit
             }
 
