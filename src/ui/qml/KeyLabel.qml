@@ -71,7 +71,6 @@ Item {
         width: caption.implicitWidth + 32
         height: 40
         radius: 8
-        clip: true
         color: entry.selected ? Qt.rgba(1, 80 / 255, 25 / 255, 0.12) : "transparent"
         border.width: label.activeFocus ? 2 : 1
         border.color: entry.selected || label.activeFocus ? Theme.accent : Theme.mutedText
