@@ -336,21 +336,9 @@ QCoro::Task<bool> DeviceSession::resetAllMouseKeys() {
     if (!description)
         co_return false;
     qCDebug(lcSession).noquote() << "resetAllMouseKeys" << compact(jsonList(description->keys));
-    const QPointer<DeviceSession> self(this);
-    const QList<MouseKey> before = m_mouseKeys;
     const QList<MouseKey> factory = description->keys;
-    setMouseKeys(factory);
-    const bool taken = co_await mouse->resetAllMouseKeys();
-    if (!self)
-        co_return false;
-    if (taken) {
-        storeKeys(factory);
-        co_return true;
-    }
-    qCWarning(lcSession) << "the mouse did not take the factory buttons; the session keeps its last list";
-    if (m_mouseKeys == factory)
-        setMouseKeys(before);
-    co_return false;
+    const bool taken = co_await sendKeys(factory, KeysFrame::Factory);
+    co_return taken;
 }
 
 QCoro::Task<bool> DeviceSession::restoreFactorySettings() {
@@ -405,15 +393,25 @@ QCoro::Task<bool> DeviceSession::writeConfig(MouseConfig config) {
 }
 
 QCoro::Task<bool> DeviceSession::writeKeys(QList<MouseKey> keys) {
+    if (!m_connectedMouse) {
+        setMouseKeys(keys);
+        storeKeys(keys);
+        co_return false;
+    }
+    const bool taken = co_await sendKeys(keys, KeysFrame::Block);
+    co_return taken;
+}
+
+QCoro::Task<bool> DeviceSession::sendKeys(QList<MouseKey> keys, KeysFrame frame) {
     const QPointer<DeviceSession> self(this);
     const QPointer<MouseProtocol> mouse = m_connectedMouse;
     const QList<MouseKey> before = m_mouseKeys;
     setMouseKeys(keys);
-    if (!mouse) {
-        storeKeys(keys);
-        co_return false;
-    }
-    const bool taken = co_await mouse->setMouseKeys(keys);
+    bool taken = false;
+    if (frame == KeysFrame::Factory)
+        taken = co_await mouse->resetAllMouseKeys();
+    else
+        taken = co_await mouse->setMouseKeys(keys);
     if (!self)
         co_return false;
     if (taken) {

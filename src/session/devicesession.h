@@ -186,6 +186,13 @@ signals:
     void profileIndexChanged();
 
 private:
+    // How a button list reaches the mouse: as the button block, or as the frame that restores the factory
+    // buttons the list holds.
+    enum class KeysFrame { Block, Factory };
+
+    // Shows the list at once and sends it to the connected mouse; stores it once the mouse has taken it, puts
+    // back the list the session had when it did not.
+    QCoro::Task<bool> sendKeys(QList<MouseKey> keys, KeysFrame frame);
     QCoro::Task<MouseProtocol*> connectHidMouse(QList<HidFilter> filters, QString productName);
     QCoro::Task<void> initAllMouseData(QPointer<MouseProtocol> mouse);
     void applyModelDescription(const DefaultConfig& description);

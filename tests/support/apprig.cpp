@@ -5,7 +5,10 @@
 #include "app/mainwindow.h"
 #include "exchangewatch.h"
 #include "hid/monotonicclock.h"
+#include "i18n/languageselection.h"
 #include "sim/simulatedhidaccess.h"
+#include "ui/detailviewmodel.h"
+#include "ui/router.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -71,4 +74,16 @@ QQuickItem* AppRig::item(const QString& name) const {
 void AppRig::click(QQuickItem* item) const {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+bool AppRig::openDetailInEnglish(const QString& productName) {
+    m_app->languageSelection()->changeLanguage(QStringLiteral("en_US"));
+    window()->requestActivate();
+    m_app->router()->navigate(QStringLiteral("/detail?productName=") + productName);
+    return QTest::qWaitFor([this] { return detail() && detail()->mouseConnected(); }) && settle();
+}
+
+DetailViewModel* AppRig::detail() const {
+    QQuickItem* page = item(QStringLiteral("detailPage"));
+    return page ? page->property("model").value<DetailViewModel*>() : nullptr;
 }

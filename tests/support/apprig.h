@@ -6,6 +6,7 @@
 
 class Application;
 class DemoControls;
+class DetailViewModel;
 class QQuickItem;
 class QQuickWindow;
 class QString;
@@ -41,6 +42,12 @@ public:
     static QQuickItem* findItem(QQuickItem* root, const QString& name);
     QQuickItem* item(const QString& name) const;
     void click(QQuickItem* item) const;
+
+    // Opens the detail screen of the named device in English, in the active window, and waits until its
+    // mouse is read and no exchange is under way; false when it did not come to that.
+    bool openDetailInEnglish(const QString& productName);
+    // The detail screen's view model while it shows, else nothing.
+    DetailViewModel* detail() const;
 
 private:
     QTemporaryDir m_runtime;

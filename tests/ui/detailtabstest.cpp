@@ -73,8 +73,7 @@ bool DetailTabsTest::clickAtRest(const QString& name) const {
 }
 
 DetailViewModel* DetailTabsTest::detail() const {
-    QQuickItem* page = item(u"detailPage"_s);
-    return page ? page->property("model").value<DetailViewModel*>() : nullptr;
+    return m_rig->detail();
 }
 
 SimulatedHidDevice* DetailTabsTest::receiver() const {

@@ -3,12 +3,10 @@
 #include "apprig.h"
 #include "dpirecord.h"
 #include "heldconfiguration.h"
-#include "i18n/languageselection.h"
 #include "session/devicesession.h"
 #include "session/profilestore.h"
 #include "sim/simulatedhidaccess.h"
 #include "ui/detailviewmodel.h"
-#include "ui/router.h"
 #include "ui/toastmodel.h"
 
 #include <QQuickItem>
@@ -33,9 +31,7 @@ private slots:
 
 private:
     QQuickItem* item(const QString& name) const { return m_rig->item(name); }
-    DetailViewModel* detail() const {
-        return qobject_cast<DetailViewModel*>(item(u"detailPage"_s)->property("model").value<QObject*>());
-    }
+    DetailViewModel* detail() const { return m_rig->detail(); }
     VirtualMouse& cable() const { return m_rig->bus().pluggedDevices().first()->mouse(); }
     MouseConfig held() const { return heldConfiguration(cable()); }
     MouseConfig stored() const {
@@ -54,10 +50,8 @@ private:
 void DpiTabTest::editsReachTheMouseAndTheProfile() {
     m_rig = std::make_unique<AppRig>(AppRig::Menu::Demo);
     QVERIFY(m_rig->started());
-    m_rig->app().languageSelection()->changeLanguage(u"en_US"_s);
+    QVERIFY(m_rig->openDetailInEnglish(u"KRV512QX"_s));
     QQuickWindow* window = m_rig->window();
-    window->requestActivate();
-    m_rig->app().router()->navigate(u"/detail?productName=KRV512QX"_s);
     QTRY_VERIFY(item(u"tab_mousedpi"_s) && item(u"tab_mousedpi"_s)->isVisible());
     m_rig->click(item(u"tab_mousedpi"_s));
     QTRY_VERIFY(item(u"dpiLevel_5"_s) && item(u"dpiLevel_5"_s)->isVisible());

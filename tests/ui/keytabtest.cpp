@@ -1,14 +1,12 @@
 #include "app/application.h"
 #include "apprig.h"
 #include "heldconfiguration.h"
-#include "i18n/languageselection.h"
 #include "session/devicesession.h"
 #include "session/profilestore.h"
 #include "session/rules/buttonassignment.h"
 #include "sim/simulatedhidaccess.h"
 #include "ui/detailviewmodel.h"
 #include "ui/keymapviewmodel.h"
-#include "ui/router.h"
 
 #include <QCoro/QCoroTask>
 #include <QQuickItem>
@@ -28,9 +26,7 @@ private slots:
 
 private:
     QQuickItem* item(const QString& name) const { return m_rig->item(name); }
-    DetailViewModel* detail() const {
-        return qobject_cast<DetailViewModel*>(item(u"detailPage"_s)->property("model").value<QObject*>());
-    }
+    DetailViewModel* detail() const { return m_rig->detail(); }
     DeviceSession& session() const { return *detail()->session(); }
     QList<MouseKey> held() const {
         const auto keys = QCoro::waitFor(session().connectedMouse()->getMouseKeys());
@@ -49,13 +45,9 @@ private:
 void KeyTabTest::chooseRestoreAndResetAll() {
     m_rig = std::make_unique<AppRig>();
     QVERIFY(m_rig->started());
-    m_rig->app().languageSelection()->changeLanguage(u"en_US"_s);
+    QVERIFY(m_rig->openDetailInEnglish(u"KRV512QX"_s));
     QQuickWindow* window = m_rig->window();
-    window->requestActivate();
-    m_rig->app().router()->navigate(u"/detail?productName=KRV512QX"_s);
     QTRY_VERIFY(item(u"keyLabel_4"_s) && item(u"keyLabel_4"_s)->isVisible());
-    QTRY_VERIFY(detail()->mouseConnected());
-    QVERIFY(m_rig->settle());
     QTRY_COMPARE(item(u"keyMapArea"_s)->scale(), 1.0);
     QVERIFY(!item(u"resetAllButtons"_s)->isEnabled());
 

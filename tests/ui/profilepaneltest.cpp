@@ -1,13 +1,11 @@
 #include "app/application.h"
 #include "apprig.h"
 #include "heldconfiguration.h"
-#include "i18n/languageselection.h"
 #include "session/devicesession.h"
 #include "session/profilestore.h"
 #include "session/rules/profileexportfile.h"
 #include "sim/simulatedhidaccess.h"
 #include "ui/detailviewmodel.h"
-#include "ui/router.h"
 #include "ui/toastmodel.h"
 
 #include <QFile>
@@ -36,9 +34,7 @@ private:
         return content ? AppRig::findItem(content, name) : nullptr;
     }
     bool dialogOpen(const QString& dialog) const { return object(dialog)->property("opened").toBool(); }
-    DetailViewModel* detail() const {
-        return qobject_cast<DetailViewModel*>(item(u"detailPage"_s)->property("model").value<QObject*>());
-    }
+    DetailViewModel* detail() const { return m_rig->detail(); }
     ProfileStore& store() const { return *detail()->session()->profile(); }
     QStringList names() const {
         QStringList names;
@@ -65,13 +61,9 @@ private:
 void ProfilePanelTest::createActivateRenameExportDeleteImport() {
     m_rig = std::make_unique<AppRig>();
     QVERIFY(m_rig->started());
-    m_rig->app().languageSelection()->changeLanguage(u"en_US"_s);
+    QVERIFY(m_rig->openDetailInEnglish(u"KRV512QX"_s));
     QQuickWindow* window = m_rig->window();
-    window->requestActivate();
-    m_rig->app().router()->navigate(u"/detail?productName=KRV512QX"_s);
     QTRY_VERIFY(item(u"profileRow_0"_s) && item(u"profileRow_0"_s)->isVisible());
-    QTRY_VERIFY(detail()->mouseConnected());
-    QVERIFY(m_rig->settle());
     // The left column has risen into place.
     QTRY_COMPARE(item(u"createProfile"_s)->mapToScene({}).y(), 60.0 + 60 + 1 + 14);
     QTemporaryDir files;
