@@ -10,6 +10,7 @@
 #include "cli/refusalmessages.h"
 #include "cli/terminaltext.h"
 #include "hid/hidregistry.h"
+#include "keys/shippedkeydata.h"
 #include "protocol/macromemoryimage.h"
 #include "protocol/mouseprotocol.h"
 #include "session/devicesession.h"
@@ -85,9 +86,7 @@ QString names(const QList<HidDeviceEntry>& devices) {
 
 CommandRunner::CommandRunner(DeviceEnvironment& environment, Invocation invocation, QObject* parent)
     : QObject(parent), m_environment(environment), m_invocation(std::move(invocation)),
-      m_delivery(new DeliveryWatch(environment.registry().access(), this)),
-      m_catalogue(FunctionCatalogue::load(FunctionCatalogue::ResourcePath)),
-      m_systemKeys(SystemKeyList::load(SystemKeyList::ResourcePath)) {}
+      m_delivery(new DeliveryWatch(environment.registry().access(), this)) {}
 
 DeviceSession& CommandRunner::session() const {
     return m_environment.session();
@@ -303,22 +302,24 @@ QCoro::Task<CommandResult> CommandRunner::configSet() {
 }
 
 CommandResult CommandRunner::buttonsGet() const {
-    if (!m_catalogue || !m_systemKeys)
+    const ShippedKeyData& shipped = ShippedKeyData::get();
+    if (!shipped.catalogue() || !shipped.systemKeys())
         return deviceFailed(QStringLiteral("the function catalogue cannot be read"));
     const Translate english = m_environment.english();
-    const QList<SystemKeyEntry> systemKeys = m_systemKeys->translated(english);
+    const QList<SystemKeyEntry> systemKeys = shipped.translatedSystemKeys(english);
     const QList<MacroRecord> macros = session().macro()->macroList();
-    const FunctionCatalogue& catalogue = *m_catalogue;
+    const FunctionCatalogue& catalogue = *shipped.catalogue();
     return RecordViews::buttons(session().mouseKeys(), [&](const MouseKey& key) {
         return ButtonAssignment::fromFunction(catalogue, systemKeys, macros, key.function(), english).keyName;
     });
 }
 
 QCoro::Task<CommandResult> CommandRunner::buttonsSet() {
-    if (!m_catalogue || !m_systemKeys)
+    const ShippedKeyData& shipped = ShippedKeyData::get();
+    if (!shipped.catalogue() || !shipped.systemKeys())
         co_return deviceFailed(QStringLiteral("the function catalogue cannot be read"));
     const Translate translate = m_environment.translate();
-    const FunctionParser parser(*m_catalogue, m_systemKeys->translated(translate), translate,
+    const FunctionParser parser(*shipped.catalogue(), shipped.translatedSystemKeys(translate), translate,
                                 m_environment.english());
     auto parsed = parser.parse(m_invocation.text, session().macro()->macroList());
     if (const auto* error = std::get_if<QString>(&parsed))

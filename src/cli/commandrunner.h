@@ -3,8 +3,6 @@
 #include "cli/commandresult.h"
 #include "cli/invocation.h"
 #include "hid/hiddeviceentry.h"
-#include "keys/functioncatalogue.h"
-#include "keys/systemkeylist.h"
 #include "protocol/macrouploadresult.h"
 
 #include <QCoro/QCoroFwd>
@@ -71,6 +69,4 @@ private:
     DeviceEnvironment& m_environment;
     Invocation m_invocation;
     DeliveryWatch* m_delivery;
-    std::optional<FunctionCatalogue> m_catalogue;
-    std::optional<SystemKeyList> m_systemKeys;
 };

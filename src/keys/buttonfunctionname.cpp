@@ -6,11 +6,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString keyboardFunctionName(const FunctionCatalogue& catalogue, const ButtonFunction& function) {
+// unnamedKey: what stands for a key the Keyboard tab lacks (nothing under the naming rule).
+QString keyboardFunctionName(const FunctionCatalogue& catalogue, const ButtonFunction& function,
+                             const QString& unnamedKey = {}) {
     QStringList parts = getModifierNames(function.code1);
     if (function.code2 != 0) {
         if (const auto key = catalogue.findKeyboardKey(function.code2); key && !key->name.isEmpty())
             parts.append(key->name);
+        else if (!unnamedKey.isEmpty())
+            parts.append(unnamedKey);
     }
     return parts.join(u'+');
 }
@@ -33,4 +37,19 @@ QString getButtonFunctionName(const FunctionCatalogue& catalogue, const QList<Sy
             return entry.lang.isEmpty() ? entry.name : translate(entry.lang);
     }
     return {};
+}
+
+QString readableFunctionName(const FunctionCatalogue& catalogue, const QList<SystemKeyEntry>& systemKeyList,
+                             const ButtonFunction& function, const Translate& translate) {
+    if (function.hasType(ButtonFunctionType::Keyboard) && function.code2 != 0) {
+        const QString usage = u"0x"_s + QString::number(function.code2, 16).toUpper().rightJustified(2, u'0');
+        if (!catalogue.find(function))
+            return keyboardFunctionName(catalogue, function, translate(u"unknownKey"_s).arg(usage));
+    }
+    const QString name = getButtonFunctionName(catalogue, systemKeyList, function, translate);
+    if (!name.isEmpty())
+        return name;
+    const QString bytes =
+        u"%1/%2/%3/%4"_s.arg(function.type).arg(function.code1).arg(function.code2).arg(function.code3);
+    return translate(u"unknownFunction"_s).arg(bytes);
 }

@@ -453,7 +453,11 @@ QCoro::Task<MacroUploadResult> DeviceSession::deleteMacro(int index) {
     const QPointer<DeviceSession> self(this);
     if (!m_macro->deleteMacro(index))
         co_return MacroUploadResult{std::nullopt, QStringLiteral("there is no macro %1").arg(index)};
-    const QList<MouseKey> factory = factoryKeys();
+    // A button that called the deleted macro gets its factory function back, named in today's language
+    // as the key assignment screen names what it assigns.
+    QList<MouseKey> factory = factoryKeys();
+    for (MouseKey& key : factory)
+        key.keyName = m_translate(key.keyName);
     const QList<MouseKey> keys = MacroStore::keysAfterDeletion(m_mouseKeys, index, factory);
     setMouseKeys(keys);
     m_profile->followMacroDeletion(index, factory);

@@ -1,5 +1,8 @@
 #include "ui/buttonlabelmodel.h"
 
+#include "keys/buttonfunctionname.h"
+#include "keys/shippedkeydata.h"
+
 #include <algorithm>
 
 namespace {
@@ -29,6 +32,12 @@ void ButtonLabelModel::setState(const State& state, const Translate& translate) 
 }
 
 QString ButtonLabelModel::shownName(const MouseKey& key, const Translate& translate) {
+    // A profile file may carry a button without a name; its function still names it.
+    if (key.keyName.trimmed().isEmpty()) {
+        const ShippedKeyData& shipped = ShippedKeyData::get();
+        return readableFunctionName(shipped.catalogueOrEmpty(), shipped.translatedSystemKeys(translate),
+                                    key.function(), translate);
+    }
     return key.type == MacroType ? key.keyName : translate(key.keyName);
 }
 

@@ -54,7 +54,8 @@ public:
 
     void setState(const State& state, const Translate& translate);
 
-    // The button name rule: a macro's name as it is, any other name through the catalogue.
+    // The button name rule: a macro's name as it is, any other name through the catalogue; a button without
+    // a name is named from its function.
     static QString shownName(const MouseKey& key, const Translate& translate);
     // Whether the layout draws a label (and so a selection and a drop target) for the button.
     static bool hasLabel(KeyPanelLayout layout, int index);

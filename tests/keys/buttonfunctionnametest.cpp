@@ -37,6 +37,8 @@ private slots:
     void everyCatalogueEntry();
     void namingSteps_data();
     void namingSteps();
+    void readableNamesWhereTheRuleFindsNone_data();
+    void readableNamesWhereTheRuleFindsNone();
     void onlySystemKeyAndOtherNamesAreTranslated();
     void systemKeyListIsSearchedLast_data();
     void systemKeyListIsSearchedLast();
@@ -133,6 +135,37 @@ void ButtonFunctionNameTest::namingSteps() {
     QFETCH(ButtonFunction, function);
     QFETCH(QString, name);
     QCOMPARE(nameIn(language, function), name);
+}
+
+void ButtonFunctionNameTest::readableNamesWhereTheRuleFindsNone_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<ButtonFunction>("function");
+    QTest::addColumn<QString>("name");
+
+    const QString en = u"en_US"_s;
+    const QString zh = u"zh_CN"_s;
+    QTest::newRow("named functions keep their names") << en << ButtonFunction{16, 1, 6, 0} << u"Copy"_s;
+    QTest::newRow("named keyboard bytes too") << en << ButtonFunction{16, 2, 4, 0} << u"SHIFT+A"_s;
+    QTest::newRow("macro beyond the list") << en << ButtonFunction{112, 2, 0, 3} << u"Macro3"_s;
+    QTest::newRow("key the Keyboard tab lacks") << en << ButtonFunction{16, 1, 104, 0} << u"CTRL+Key 0x68"_s;
+    QTest::newRow("lacking key alone") << en << ButtonFunction{16, 0, 104, 0} << u"Key 0x68"_s;
+    QTest::newRow("lacking key in Chinese") << zh << ButtonFunction{16, 0, 104, 0} << u"按键 0x68"_s;
+    QTest::newRow("keyboard type with nothing")
+        << en << ButtonFunction{16, 0, 0, 0} << u"Unknown function (16/0/0/0)"_s;
+    QTest::newRow("unknown mouse function")
+        << en << ButtonFunction{33, 170, 0, 0} << u"Unknown function (33/170/0/0)"_s;
+    QTest::newRow("erased") << en << ButtonFunction{255, 255, 255, 255}
+                            << u"Unknown function (255/255/255/255)"_s;
+    QTest::newRow("unknown in Chinese") << zh << ButtonFunction{48, 1, 0, 0} << u"未知功能（48/1/0/0）"_s;
+}
+
+void ButtonFunctionNameTest::readableNamesWhereTheRuleFindsNone() {
+    QFETCH(QString, language);
+    QFETCH(ButtonFunction, function);
+    QFETCH(QString, name);
+    const Translate translate = translatorOf(language == u"en_US"_s ? *m_english : *m_chinese);
+    QCOMPARE(readableFunctionName(*m_catalogue, m_systemKeys->translated(translate), function, translate),
+             name);
 }
 
 void ButtonFunctionNameTest::onlySystemKeyAndOtherNamesAreTranslated() {

@@ -487,6 +487,9 @@ void DeviceSessionTest::deletingAMacroKeepsButtonsOnTheirMacros() {
     QCOMPARE(macros->macroList().at(1).name, u"C"_s);
     const QList<MouseKey>& after = rig.session->mouseKeys();
     QCOMPARE(after.at(3).function(), Rig::model().keys.at(3).function());
+    // Named as the screen would name a click on the factory function, in the language of the moment.
+    QCOMPARE(after.at(3).keyName, rig.language.t(u"backward"_s));
+    QVERIFY(after.at(3).keyName != u"backward"_s);
     QCOMPARE(after.at(4).function(), (ButtonFunction{112, 1, 0, 0}));
     QCOMPARE(rig.currentProfile().mouseKeys, after);
     QCOMPARE(rig.sent.first().command(), CommandFrame::WriteButtons);

@@ -49,7 +49,7 @@ ButtonAssignment ButtonAssignment::fromFunction(const FunctionCatalogue& catalog
     if (function.hasType(ButtonFunctionType::Macro) && function.code1 < macros.size())
         name = macros.at(function.code1).name;
     else
-        name = getButtonFunctionName(catalogue, systemKeyList, function, translate);
+        name = readableFunctionName(catalogue, systemKeyList, function, translate);
     return {function, name, name};
 }
 
