@@ -5,6 +5,7 @@
 #include "session/rules/assignbutton.h"
 #include "session/rules/editrefusal.h"
 #include "ui/buttonlabelmodel.h"
+#include "ui/keysettingsviewmodel.h"
 #include "ui/toastmodel.h"
 
 #include <QCoro/QCoroTask>
@@ -12,6 +13,7 @@
 
 KeyMapViewModel::KeyMapViewModel(DeviceSession& session, ToastModel* toasts, QObject* parent)
     : QObject(parent), m_session(session), m_toasts(toasts), m_labels(new ButtonLabelModel(this)),
+      m_settings(new KeySettingsViewModel(session, *this, toasts, this)),
       m_translate([](const QString& key) { return key; }) {
     connect(&m_session, &DeviceSession::mouseKeysChanged, this, &KeyMapViewModel::showLabels);
     connect(&m_session, &DeviceSession::mouseLayoutChanged, this, &KeyMapViewModel::showLabels);
@@ -25,6 +27,9 @@ void KeyMapViewModel::followLanguage(LanguageSelection& language) {
     LanguageSelection* selection = &language;
     m_translate = [selection](const QString& key) { return selection->t(key); };
     connect(&language, &LanguageSelection::languageChanged, this, &KeyMapViewModel::showLabels);
+    connect(&language, &LanguageSelection::languageChanged, m_settings,
+            [this] { m_settings->setTranslate(m_translate); });
+    m_settings->setTranslate(m_translate);
     showLabels();
 }
 
@@ -57,15 +62,16 @@ void KeyMapViewModel::drop(int index, const QString& payload) {
         assign(index, *assignment);
 }
 
-void KeyMapViewModel::assign(int index, const ButtonAssignment& assignment) {
+bool KeyMapViewModel::assign(int index, const ButtonAssignment& assignment) {
     const auto assigned = assignButton(m_session.mouseKeys(), index, assignment, m_translate);
     if (const auto* refusal = std::get_if<EditRefusal>(&assigned)) {
         if (const QString key = messageKey(*refusal); !key.isEmpty())
             inform(m_translate(key));
-        return;
+        return false;
     }
     const ButtonAssigned& done = std::get<ButtonAssigned>(assigned);
     write(done.keys, done.toast);
+    return true;
 }
 
 QCoro::Task<void> KeyMapViewModel::write(QList<MouseKey> keys, QString confirmation) {

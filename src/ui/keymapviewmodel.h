@@ -3,13 +3,14 @@
 #include "keys/translate.h"
 #include "session/rules/buttonassignment.h"
 #include "session/rules/buttondefaults.h"
+#include "ui/buttonlabelmodel.h"
+#include "ui/keysettingsviewmodel.h"
 
 #include <QCoro/QCoroFwd>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class ButtonLabelModel;
 class DeviceSession;
 class LanguageSelection;
 class ToastModel;
@@ -23,6 +24,7 @@ class KeyMapViewModel : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by the detail screen's view model")
     Q_PROPERTY(ButtonLabelModel* labels READ labels CONSTANT)
+    Q_PROPERTY(KeySettingsViewModel* settings READ settings CONSTANT)
     Q_PROPERTY(bool hasKeys READ hasKeys NOTIFY keysChanged)
     Q_PROPERTY(bool allAtDefault READ allAtDefault NOTIFY keysChanged)
     Q_PROPERTY(bool alternativeLayout READ alternativeLayout NOTIFY keysChanged)
@@ -36,6 +38,7 @@ public:
     void followLanguage(LanguageSelection& language);
 
     ButtonLabelModel* labels() const { return m_labels; }
+    KeySettingsViewModel* settings() const { return m_settings; }
     bool hasKeys() const;
     bool allAtDefault() const;
     bool alternativeLayout() const { return layout() == KeyPanelLayout::Alternative; }
@@ -51,8 +54,8 @@ public:
     Q_INVOKABLE void resetAll();
 
     // The procedure behind every assignment: the left button is refused with a toast, anything else is
-    // written and confirmed by the assignment's toast.
-    void assign(int index, const ButtonAssignment& assignment);
+    // written and confirmed by the assignment's toast. False when refused.
+    bool assign(int index, const ButtonAssignment& assignment);
 
 signals:
     void keysChanged();
@@ -70,5 +73,6 @@ private:
     DeviceSession& m_session;
     ToastModel* m_toasts;
     ButtonLabelModel* m_labels;
+    KeySettingsViewModel* m_settings;
     Translate m_translate;
 };

@@ -1,6 +1,6 @@
 #include "ui/keymapviewmodel.h"
 
-#include "connecteddetail.h"
+#include "keymaprig.h"
 #include "session/devicesession.h"
 #include "session/profilestore.h"
 #include "ui/buttonlabelmodel.h"
@@ -9,42 +9,13 @@
 #include <QCoro/QCoroTask>
 #include <QTest>
 
-using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
-using Connection = VirtualMouse::Connection;
 
 namespace {
 
 QByteArray payload(const ButtonFunction& function, const QString& keyName) {
     return ButtonAssignment{function, keyName, {}}.toDragPayload();
 }
-
-// The key map of a detail screen on the cabled mouse, in English, with toasts that stay until read.
-struct MapRig {
-    MapRig() : toasts(1h, 1h), screen(rig, Connection::Cable, &toasts) { map().followLanguage(rig.language); }
-
-    KeyMapViewModel& map() const { return *screen.detail->keyMap(); }
-    DeviceSession& session() const { return screen.session(); }
-    QVariant label(int row, int role) const { return map().labels()->index(row).data(role); }
-    // The newest toast's title, taken away.
-    QString told() {
-        if (toasts.count() == 0)
-            return {};
-        const QModelIndex newest = toasts.index(toasts.count() - 1);
-        const QString title = newest.data(ToastModel::TitleRole).toString();
-        toasts.close(newest.data(ToastModel::IdRole).toInt());
-        return title;
-    }
-    // What the mouse holds for the button.
-    ButtonFunction held(int index) const {
-        const auto keys = QCoro::waitFor(session().connectedMouse()->getMouseKeys());
-        return keys ? keys->at(index).function() : ButtonFunction{};
-    }
-
-    DeviceRig rig;
-    ToastModel toasts;
-    ConnectedDetail screen;
-};
 
 const ButtonFunction Copy{16, 1, 6, 0}; // Ctrl + C
 
@@ -65,7 +36,7 @@ private slots:
 };
 
 void KeyMapViewModelTest::labelsFollowTheLayoutTheButtonsAndTheLanguage() {
-    MapRig t;
+    KeyMapRig t;
     QVERIFY(t.screen.connect());
     QVERIFY(t.map().hasKeys());
     QCOMPARE(t.map().labels()->rowCount(), t.session().mouseLayout().size());
@@ -95,7 +66,7 @@ void KeyMapViewModelTest::labelsFollowTheLayoutTheButtonsAndTheLanguage() {
 }
 
 void KeyMapViewModelTest::selection() {
-    MapRig t;
+    KeyMapRig t;
     QVERIFY(t.screen.connect());
     t.map().select(2);
     QCOMPARE(t.map().selected(), 2);
@@ -130,7 +101,7 @@ void KeyMapViewModelTest::drops() {
     QFETCH(QByteArray, payload);
     QFETCH(QString, toast);
     QFETCH(QString, shown);
-    MapRig t;
+    KeyMapRig t;
     QVERIFY(t.screen.connect());
     QVERIFY(t.rig.settle());
     t.map().select(2);
@@ -154,7 +125,7 @@ void KeyMapViewModelTest::drops() {
 }
 
 void KeyMapViewModelTest::restoringOneAndAll() {
-    MapRig t;
+    KeyMapRig t;
     QVERIFY(t.screen.connect());
     for (const int index : {3, 4})
         t.map().drop(index, QString::fromUtf8(payload(Copy, u"Ctrl + C"_s)));
@@ -178,7 +149,7 @@ void KeyMapViewModelTest::restoringOneAndAll() {
 }
 
 void KeyMapViewModelTest::aWriteTheMouseDoesNotTakeIsUndone() {
-    MapRig t;
+    KeyMapRig t;
     QVERIFY(t.screen.connect());
     QVERIFY(t.rig.settle());
     const QList<MouseKey> before = t.session().mouseKeys();
@@ -192,7 +163,7 @@ void KeyMapViewModelTest::aWriteTheMouseDoesNotTakeIsUndone() {
 }
 
 void KeyMapViewModelTest::withoutTheMouseAnAssignmentIsKept() {
-    MapRig t;
+    KeyMapRig t;
     QVERIFY(t.screen.connect());
     QVERIFY(t.rig.settle());
     t.session().disconnectMouse();

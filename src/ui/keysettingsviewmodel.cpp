@@ -1,0 +1,102 @@
+#include "ui/keysettingsviewmodel.h"
+
+#include "keys/shippedkeydata.h"
+#include "session/devicesession.h"
+#include "session/macrostore.h"
+#include "session/rules/buttonassignment.h"
+#include "ui/cataloguetabmodel.h"
+#include "ui/keymapviewmodel.h"
+#include "ui/macrolistmodel.h"
+#include "ui/toastmodel.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+namespace {
+
+CatalogueTabModel* tabOf(FunctionCatalogue::Section section, QObject* parent) {
+    return new CatalogueTabModel(section, ShippedKeyData::get().catalogueOrEmpty().groups(section), parent);
+}
+
+} // namespace
+
+KeySettingsViewModel::KeySettingsViewModel(DeviceSession& session, KeyMapViewModel& keyMap,
+                                           ToastModel* toasts, QObject* parent)
+    : QObject(parent), m_session(session), m_keyMap(keyMap), m_toasts(toasts),
+      m_systemKeys(tabOf(FunctionCatalogue::Section::SystemKey, this)),
+      m_keyboardKeys(tabOf(FunctionCatalogue::Section::Keyboard, this)),
+      m_instructions(tabOf(FunctionCatalogue::Section::Other, this)), m_macros(new MacroListModel(this)),
+      m_open(isOpen()) {
+    connect(&m_session, &DeviceSession::selKeyIndexChanged, this, &KeySettingsViewModel::followSelection);
+    connect(m_session.macro(), &MacroStore::macroListChanged, this, &KeySettingsViewModel::showMacros);
+    showMacros();
+}
+
+void KeySettingsViewModel::setTranslate(const Translate& translate) {
+    for (CatalogueTabModel* tab : {m_systemKeys, m_keyboardKeys, m_instructions})
+        tab->setTranslate(translate);
+}
+
+bool KeySettingsViewModel::isOpen() const {
+    return m_session.selKeyIndex() >= 0;
+}
+
+void KeySettingsViewModel::setCurrentTab(int tab) {
+    if (tab < SystemTab || tab > MacroTab || tab == m_currentTab)
+        return;
+    m_currentTab = tab;
+    emit currentTabChanged();
+}
+
+bool KeySettingsViewModel::canCreateMacro() const {
+    return m_session.macro()->macroList().size() < MacroStore::MaxMacros;
+}
+
+void KeySettingsViewModel::followSelection() {
+    if (isOpen() == m_open)
+        return;
+    m_open = isOpen();
+    if (m_open) {
+        setCurrentTab(SystemTab);
+        for (CatalogueTabModel* tab : {m_systemKeys, m_keyboardKeys, m_instructions})
+            tab->restart();
+    }
+    emit openChanged();
+}
+
+void KeySettingsViewModel::chooseEntry(CatalogueTabModel* tab, int row) {
+    if (!tab || !isOpen())
+        return;
+    const auto assignment = tab->assignmentAt(row);
+    if (!assignment) {
+        tab->toggle(row);
+        return;
+    }
+    if (m_keyMap.assign(m_session.selKeyIndex(), *assignment))
+        tab->choose(row);
+}
+
+void KeySettingsViewModel::chooseMacro(int index) {
+    const QList<MacroRecord>& macros = m_session.macro()->macroList();
+    if (!isOpen() || index < 0 || index >= macros.size())
+        return;
+    m_keyMap.assign(m_session.selKeyIndex(), ButtonAssignment::fromMacro(index, macros.at(index)));
+}
+
+void KeySettingsViewModel::deleteMacro(int index) {
+    removeMacro(index);
+}
+
+QCoro::Task<void> KeySettingsViewModel::removeMacro(int index) {
+    const QPointer<KeySettingsViewModel> self(this);
+    const MacroUploadResult result = co_await m_session.deleteMacro(index);
+    if (self && !result.ok() && m_toasts)
+        m_toasts->show(ToastDescription::notReached(QStringLiteral("recordMacro")));
+}
+
+void KeySettingsViewModel::showMacros() {
+    const bool couldCreate = m_macros->rowCount() < MacroStore::MaxMacros;
+    m_macros->setMacros(m_session.macro()->macroList());
+    if (couldCreate != canCreateMacro())
+        emit macroCountChanged();
+}

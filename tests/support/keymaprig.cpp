@@ -1,0 +1,31 @@
+#include "keymaprig.h"
+
+#include "protocol/mouseprotocol.h"
+#include "session/devicesession.h"
+#include "ui/buttonlabelmodel.h"
+
+#include <QCoro/QCoroTask>
+
+using namespace std::chrono_literals;
+
+KeyMapRig::KeyMapRig() : toasts(1h, 1h), screen(rig, VirtualMouse::Connection::Cable, &toasts) {
+    map().followLanguage(rig.language);
+}
+
+QVariant KeyMapRig::label(int row, int role) const {
+    return map().labels()->index(row).data(role);
+}
+
+QString KeyMapRig::told() {
+    if (toasts.count() == 0)
+        return {};
+    const QModelIndex newest = toasts.index(toasts.count() - 1);
+    const QString title = newest.data(ToastModel::TitleRole).toString();
+    toasts.close(newest.data(ToastModel::IdRole).toInt());
+    return title;
+}
+
+ButtonFunction KeyMapRig::held(int index) const {
+    const auto keys = QCoro::waitFor(session().connectedMouse()->getMouseKeys());
+    return keys ? keys->at(index).function() : ButtonFunction{};
+}
