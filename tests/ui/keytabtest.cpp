@@ -33,9 +33,10 @@ private:
         return keys.value_or(QList<MouseKey>{});
     }
     // The tab's own dialog: the tab is made by a loader in a repeater's delegate, so it is found through
-    // its items.
+    // the loader.
     QObject* resetDialog() const {
-        return item(u"keyMapArea"_s)->parentItem()->findChild<QObject*>(u"resetButtonsDialog"_s);
+        const auto* tab = item(u"content_mousekey"_s)->property("item").value<QObject*>();
+        return tab->findChild<QObject*>(u"resetButtonsDialog"_s);
     }
     bool resetDialogOpen() const { return resetDialog()->property("opened").toBool(); }
 

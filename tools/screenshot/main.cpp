@@ -3,6 +3,7 @@
 // A step acts on the window as a user would before the picture is taken, one after another:
 //   click:NAME   a click at the centre of the item whose objectName is NAME (a card, a tab, a button
 //                that opens a dialog or a pop-over)
+//   hover:NAME   the pointer moved to the centre of that item (a label's pop-over)
 //   key:KEY      a key press, named as QKeySequence names it (Tab, Shift+Tab, Return, Escape, Down)
 //   type:TEXT    the text typed into the focused field, a character at a time
 //   wait:MS      a pause, for an animation or a reply of the virtual mouse
@@ -33,12 +34,15 @@ constexpr int StepPauseMs = 400;
 QString perform(QQuickWindow* window, const QString& step) {
     const QString what = step.section(u':', 0, 0);
     const QString argument = step.section(u':', 1);
-    if (what == u"click") {
+    if (what == u"click" || what == u"hover") {
         QQuickItem* item = AppRig::findItem(window->contentItem(), argument);
         if (!item)
             return QStringLiteral("no visible item named %1").arg(argument);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+        if (what == u"click")
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre);
+        else
+            QTest::mouseMove(window, centre);
         return {};
     }
     if (what == u"key") {
@@ -70,7 +74,8 @@ QString perform(QQuickWindow* window, const QString& step) {
         window->resize(size);
         return {};
     }
-    return QStringLiteral("unknown step %1; steps are click:NAME, key:KEY, type:TEXT, wait:MS and size:WxH")
+    return QStringLiteral(
+               "unknown step %1; steps are click:NAME, hover:NAME, key:KEY, type:TEXT, wait:MS and size:WxH")
         .arg(step);
 }
 

@@ -28,9 +28,15 @@ Item {
 
     readonly property color lineColor: selected ? Theme.accent : Theme.mutedText
 
-    signal chosen(int index)
+    // byKeyboard: chosen with Enter or Space rather than the pointer.
+    signal chosen(int index, bool byKeyboard)
     signal restoreRequested(int index)
     signal dropped(int index, string payload)
+
+    // The keyboard's way back from the key settings panel.
+    function takeFocus() {
+        label.forceActiveFocus()
+    }
 
     anchors.fill: parent
 
@@ -72,16 +78,16 @@ Item {
         height: 40
         radius: 8
         color: entry.selected ? Qt.rgba(1, 80 / 255, 25 / 255, 0.12) : "transparent"
-        border.width: label.activeFocus ? 2 : 1
-        border.color: entry.selected || label.activeFocus ? Theme.accent : Theme.mutedText
+        border.width: label.activeFocus || target.containsDrag ? 2 : 1
+        border.color: entry.selected || label.activeFocus || target.containsDrag ? Theme.accent : Theme.mutedText
         activeFocusOnTab: entry.labelled
         Accessible.role: Accessible.Button
         Accessible.name: entry.name
         Accessible.selected: entry.selected
-        Accessible.onPressAction: entry.chosen(entry.buttonIndex)
-        Keys.onSpacePressed: entry.chosen(entry.buttonIndex)
-        Keys.onReturnPressed: entry.chosen(entry.buttonIndex)
-        Keys.onEnterPressed: entry.chosen(entry.buttonIndex)
+        Accessible.onPressAction: entry.chosen(entry.buttonIndex, true)
+        Keys.onSpacePressed: entry.chosen(entry.buttonIndex, true)
+        Keys.onReturnPressed: entry.chosen(entry.buttonIndex, true)
+        Keys.onEnterPressed: entry.chosen(entry.buttonIndex, true)
         Keys.onDownPressed: restoreOffer.offer(true)
         onActiveFocusChanged: if (activeFocus) restoreOffer.offer(false)
 
@@ -103,15 +109,20 @@ Item {
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
-            onClicked: entry.chosen(entry.buttonIndex)
+            onClicked: entry.chosen(entry.buttonIndex, false)
             onContainsMouseChanged: if (containsMouse) restoreOffer.offer(false)
         }
 
         DropArea {
+            id: target
+
             anchors.fill: parent
             keys: ["keyCode"]
             onDropped: drop => {
-                entry.dropped(entry.buttonIndex, drop.getDataAsString("keyCode"))
+                // A drag inside the window carries its payload on the chip, not as data.
+                const carried = drop.getDataAsString("keyCode")
+                const chip = drop.source as DragChip
+                entry.dropped(entry.buttonIndex, carried.length > 0 ? carried : chip ? chip.payload : "")
                 drop.acceptProposedAction()
             }
         }

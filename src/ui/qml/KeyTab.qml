@@ -1,84 +1,142 @@
 import QtQuick
 import Krv512qx
 
-// The key assignment tab: the mouse with a label per button. A click on a label chooses the button; a
-// label whose button does not do its factory function offers to restore it; "Reset to default" restores
-// them all after a confirmation.
+// The key assignment tab: the mouse with a label per button. A click on a label chooses the button and
+// opens the key settings panel beside the picture (one share of the width to the picture's two); Enter on
+// a label does the same and hands the keyboard to the panel. A label whose button does not do its factory
+// function offers to restore it; "Reset to default" restores them all after a confirmation.
 TabPanel {
     id: panel
 
     readonly property KeyMapViewModel map: frame ? frame.keyMap : null
+    readonly property KeySettingsViewModel settings: map ? map.settings : null
     readonly property bool current: frame !== null && frame.selectedTab === "mousekey"
+    readonly property bool settingsOpen: settings !== null && settings.open
 
-    Entrance {
-        objectName: "keyMapArea"
-        // The alternative layout's picture does not play it.
-        trigger: panel.current || (panel.map !== null && panel.map.alternativeLayout)
-        visible: panel.map !== null && panel.map.hasKeys
-        anchors.centerIn: parent
-        width: 252
-        height: 476 + 20 + 40
-        transformOrigin: Item.Center
+    Item {
+        id: settingsArea
 
-        Item {
-            id: pictureBox
+        width: panel.settingsOpen ? panel.width / 3 : 0
+        height: panel.height
 
+        Entrance {
+            objectName: "keySettingsArea"
+            animeType: "mouseKey"
+            trigger: panel.settingsOpen
+            visible: false
+            anchors.centerIn: parent
+            width: settingsPanel.width
+            height: settingsPanel.height
+
+            KeySettingsPanel {
+                id: settingsPanel
+
+                objectName: "keySettingsPanel"
+                settings: panel.settings
+                chip: dragChip
+                onLeaveRequested: panel.focusSelectedLabel()
+            }
+        }
+    }
+
+    Item {
+        id: pictureArea
+
+        x: settingsArea.width
+        width: panel.width - x
+        height: panel.height
+
+        Entrance {
+            objectName: "keyMapArea"
+            // The alternative layout's picture does not play it.
+            trigger: panel.current || (panel.map !== null && panel.map.alternativeLayout)
+            visible: panel.map !== null && panel.map.hasKeys
+            anchors.centerIn: parent
             width: 252
-            height: 476
+            height: 476 + 20 + 40
+            transformOrigin: Item.Center
 
-            Image {
-                x: 4
-                y: 6
-                width: 250
-                source: "qrc:/products/mouse_k512.png"
-                sourceSize.width: 250
-                fillMode: Image.PreserveAspectFit
-                asynchronous: true
+            Item {
+                id: pictureBox
+
+                width: 252
+                height: 476
+
+                Image {
+                    x: 4
+                    y: 6
+                    width: 250
+                    source: "qrc:/products/mouse_k512.png"
+                    sourceSize.width: 250
+                    fillMode: Image.PreserveAspectFit
+                    asynchronous: true
+                }
+
+                Repeater {
+                    id: labels
+
+                    model: panel.map ? panel.map.labels : null
+
+                    KeyLabel {
+                        onChosen: (index, byKeyboard) => panel.choose(index, byKeyboard)
+                        onRestoreRequested: index => panel.map.restoreDefault(index)
+                        onDropped: (index, payload) => panel.map.drop(index, payload)
+                    }
+                }
             }
 
-            Repeater {
-                model: panel.map ? panel.map.labels : null
+            PressableButton {
+                id: resetAll
 
-                KeyLabel {
-                    onChosen: index => panel.map.select(index)
-                    onRestoreRequested: index => panel.map.restoreDefault(index)
-                    onDropped: (index, payload) => panel.map.drop(index, payload)
+                objectName: "resetAllButtons"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: pictureBox.height + 20
+                height: 40
+                leftPadding: 20
+                rightPadding: 20
+                text: Tr.t("restAllDefault")
+                enabled: panel.map !== null && !panel.map.allAtDefault
+                opacity: enabled ? 1 : 0.4
+                hoverEnabled: true
+                Accessible.role: Accessible.Button
+                Accessible.name: text
+                onClicked: resetDialog.open()
+
+                contentItem: Text {
+                    text: resetAll.text
+                    color: "#1f2937"
+                    font.pixelSize: 14
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
+
+                background: Rectangle {
+                    radius: Theme.radius
+                    color: resetAll.hovered ? "#e5e7eb" : "white"
+                    border.width: resetAll.visualFocus ? 2 : 0
+                    border.color: Theme.accent
                 }
             }
         }
+    }
 
-        PressableButton {
-            id: resetAll
+    // Carries a dragged function over the whole tab, above the panel and the picture.
+    DragChip {
+        id: dragChip
 
-            objectName: "resetAllButtons"
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: pictureBox.height + 20
-            height: 40
-            leftPadding: 20
-            rightPadding: 20
-            text: Tr.t("restAllDefault")
-            enabled: panel.map !== null && !panel.map.allAtDefault
-            opacity: enabled ? 1 : 0.4
-            hoverEnabled: true
-            Accessible.role: Accessible.Button
-            Accessible.name: text
-            onClicked: resetDialog.open()
+        z: 10
+    }
 
-            contentItem: Text {
-                text: resetAll.text
-                color: "#1f2937"
-                font.pixelSize: 14
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-            }
+    function choose(index, byKeyboard) {
+        map.select(index)
+        if (byKeyboard && settingsOpen)
+            settingsPanel.takeFocus()
+    }
 
-            background: Rectangle {
-                radius: Theme.radius
-                color: resetAll.hovered ? "#e5e7eb" : "white"
-                border.width: resetAll.visualFocus ? 2 : 0
-                border.color: Theme.accent
-            }
-        }
+    function focusSelectedLabel() {
+        const label = labels.itemAt(map.selected) as KeyLabel
+        if (label)
+            label.takeFocus()
     }
 
     ModalDialog {

@@ -1,0 +1,33 @@
+import QtQuick
+import Krv512qx
+
+// A function on its way from the key settings panel to a button label: its name under the pointer. Drops
+// read the payload from here; the same text also travels under "keyCode" where the drag carries data.
+Rectangle {
+    id: chip
+
+    property string payload
+
+    property alias text: caption.text
+
+    visible: Drag.active
+    width: caption.implicitWidth + 24
+    height: 32
+    radius: Theme.radius
+    color: Theme.accent
+    opacity: 0.9
+    Drag.keys: ["keyCode"]
+    Drag.dragType: Drag.Internal
+    Drag.mimeData: ({ "keyCode": chip.payload })
+    Drag.hotSpot.x: width / 2
+    Drag.hotSpot.y: height / 2
+
+    Text {
+        id: caption
+
+        anchors.centerIn: parent
+        textFormat: Text.PlainText
+        color: "white"
+        font.pixelSize: 14
+    }
+}

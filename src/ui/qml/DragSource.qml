@@ -1,0 +1,35 @@
+import QtQuick
+import Krv512qx
+
+// The pointer's side of a row that gives a function: a click chooses it, a drag carries it on the chip to a
+// button label.
+MouseArea {
+    id: source
+
+    required property DragChip chip
+    property string payload
+    property string label
+    // Set once the press turned into a drag, so that its release is not also a click.
+    property bool dragged: false
+
+    signal chosen
+
+    cursorShape: Qt.PointingHandCursor
+    drag.target: chip
+    drag.threshold: 5
+    onPressed: mouse => {
+        dragged = false
+        const point = mapToItem(chip.parent, mouse.x, mouse.y)
+        chip.payload = payload
+        chip.text = label
+        chip.x = point.x - chip.width / 2
+        chip.y = point.y - chip.height / 2
+    }
+    drag.onActiveChanged: if (drag.active) {
+        dragged = true
+        chip.Drag.start()
+    }
+    onReleased: if (chip.Drag.active) chip.Drag.drop()
+    onCanceled: chip.Drag.cancel()
+    onClicked: if (!dragged) chosen()
+}
