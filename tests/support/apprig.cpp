@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QUuid>
 
+#include <functional>
+
 AppRig::AppRig(Menu menu, Bus bus) {
     // Settings of their own for each rig: a language chosen in one test must not carry over.
     qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
@@ -69,6 +71,21 @@ QQuickItem* AppRig::findItem(QQuickItem* root, const QString& name) {
 
 QQuickItem* AppRig::item(const QString& name) const {
     return findItem(window()->contentItem(), name);
+}
+
+QQuickItem* AppRig::shown(const QString& name) const {
+    const std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* root) -> QQuickItem* {
+        if (!root->isVisible())
+            return nullptr;
+        if (root->objectName() == name)
+            return root;
+        for (QQuickItem* child : root->childItems()) {
+            if (QQuickItem* found = find(child))
+                return found;
+        }
+        return nullptr;
+    };
+    return find(window()->contentItem());
 }
 
 void AppRig::click(QQuickItem* item) const {

@@ -41,6 +41,8 @@ public:
     // repeater have no object parent to find them by.
     static QQuickItem* findItem(QQuickItem* root, const QString& name);
     QQuickItem* item(const QString& name) const;
+    // The item of that name that is shown, not one inside a hidden tab, list or panel; null when none is.
+    QQuickItem* shown(const QString& name) const;
     void click(QQuickItem* item) const;
 
     // Opens the detail screen of the named device in English, in the active window, and waits until its

@@ -2,6 +2,7 @@
 #include "apprig.h"
 #include "heldconfiguration.h"
 #include "session/devicesession.h"
+#include "session/macrostore.h"
 #include "session/profilestore.h"
 #include "session/rules/buttonassignment.h"
 #include "sim/simulatedhidaccess.h"
@@ -23,9 +24,12 @@ class KeyTabTest : public QObject {
 
 private slots:
     void chooseRestoreAndResetAll();
+    void assignByClickDragAndKeyboard();
+    void macroTab();
 
 private:
     QQuickItem* item(const QString& name) const { return m_rig->item(name); }
+    QQuickItem* shown(const QString& name) const { return m_rig->shown(name); }
     DetailViewModel* detail() const { return m_rig->detail(); }
     DeviceSession& session() const { return *detail()->session(); }
     QList<MouseKey> held() const {
@@ -39,17 +43,47 @@ private:
         return tab->findChild<QObject*>(u"resetButtonsDialog"_s);
     }
     bool resetDialogOpen() const { return resetDialog()->property("opened").toBool(); }
+    QPoint centre(const QString& name) const {
+        QQuickItem* target = shown(name);
+        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    }
+    // A press on one item, a drag in small steps past the threshold, and a release on the other.
+    void drag(const QString& from, const QString& to) const { drag(centre(from), centre(to)); }
+    void drag(QPoint start, QPoint end) const {
+        QQuickWindow* window = m_rig->window();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+        constexpr int Steps = 12;
+        for (int step = 1; step <= Steps; ++step)
+            QTest::mouseMove(window, start + (end - start) * step / Steps, 5);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, end);
+    }
+    void open() {
+        m_rig = std::make_unique<AppRig>();
+        QVERIFY(m_rig->started());
+        QVERIFY(m_rig->openDetailInEnglish(u"KRV512QX"_s));
+        QTRY_VERIFY(item(u"keyLabel_4"_s) && item(u"keyLabel_4"_s)->isVisible());
+        QTRY_COMPARE(item(u"keyMapArea"_s)->scale(), 1.0);
+    }
+    // A click on the label, and the panel in place once it has slid in.
+    void openPanelFrom(const QString& label) const {
+        m_rig->click(shown(label));
+        QTRY_VERIFY(shown(u"keySettingsPanel"_s));
+        QTRY_COMPARE(shown(u"keySettingsArea"_s)->property("shiftX").toReal(), 0.0);
+    }
+    void storedAndHeldAgree() const {
+        QCOMPARE(session().profile()->currentProfile()->mouseKeys, session().mouseKeys());
+        const QList<MouseKey> mouse = held();
+        QCOMPARE(mouse.size(), session().mouseKeys().size());
+        for (int i = 0; i < mouse.size(); ++i)
+            QCOMPARE(mouse.at(i).function(), session().mouseKeys().at(i).function());
+    }
 
     std::unique_ptr<AppRig> m_rig;
 };
 
 void KeyTabTest::chooseRestoreAndResetAll() {
-    m_rig = std::make_unique<AppRig>();
-    QVERIFY(m_rig->started());
-    QVERIFY(m_rig->openDetailInEnglish(u"KRV512QX"_s));
+    open();
     QQuickWindow* window = m_rig->window();
-    QTRY_VERIFY(item(u"keyLabel_4"_s) && item(u"keyLabel_4"_s)->isVisible());
-    QTRY_COMPARE(item(u"keyMapArea"_s)->scale(), 1.0);
     QVERIFY(!item(u"resetAllButtons"_s)->isEnabled());
 
     // Chosen by a click, then from the keyboard.
@@ -88,6 +122,105 @@ void KeyTabTest::chooseRestoreAndResetAll() {
     QTRY_COMPARE(held().value(4).function(), (ButtonFunction{32, 16, 0, 0}));
     QTRY_VERIFY(!item(u"resetAllButtons"_s)->isEnabled());
     QCOMPARE(session().profile()->currentProfile()->mouseKeys, session().mouseKeys());
+    QVERIFY(m_rig->settle());
+    m_rig.reset();
+}
+
+void KeyTabTest::assignByClickDragAndKeyboard() {
+    open();
+    QQuickWindow* window = m_rig->window();
+    QVERIFY(!shown(u"keySettingsPanel"_s));
+
+    // A click on a label opens the panel on its System tab; a click on an entry gives it to the button.
+    openPanelFrom(u"keyLabel_3"_s);
+    m_rig->click(shown(u"entry_Forward"_s));
+    QTRY_COMPARE(held().value(3).function(), (ButtonFunction{32, 16, 0, 0}));
+    QCOMPARE(session().mouseKeys().at(3).keyName, u"Forward"_s);
+    QTRY_VERIFY(shown(u"entry_Forward"_s)->property("chosen").toBool());
+    storedAndHeldAgree();
+
+    // A drag from the Keyboard tab onto another label gives it to that button and keeps the selection.
+    m_rig->click(shown(u"keySettingsTab_1"_s));
+    QTRY_VERIFY(shown(u"entry_["_s));
+    drag(u"entry_["_s, u"keyLabel_4"_s);
+    QTRY_COMPARE(held().value(4).function(), (ButtonFunction{16, 0, 47, 0}));
+    QCOMPARE(session().selKeyIndex(), 3);
+    QTRY_COMPARE(shown(u"keyLabel_4"_s)->property("border").isValid(), true);
+    storedAndHeldAgree();
+    // Nor does a drag onto the left button change it.
+    drag(u"entry_["_s, u"keyLabel_0"_s);
+    QVERIFY(m_rig->settle());
+    QCOMPARE(session().mouseKeys().at(0).function(), (ButtonFunction{32, 1, 0, 0}));
+
+    // From the keyboard: Enter on a label hands the keyboard to the panel, which opens on System again
+    // only when it was closed; the arrows choose an entry, Enter gives it, Escape goes back to the label.
+    shown(u"keyLabel_2"_s)->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_COMPARE(session().selKeyIndex(), 2);
+    QTRY_VERIFY(shown(u"keyboardKeyList"_s) && shown(u"keyboardKeyList"_s)->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_Down); // "-", the first key after the heading
+    QTest::keyClick(window, Qt::Key_Down); // "，"
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_COMPARE(held().value(2).function(), (ButtonFunction{16, 0, 54, 0}));
+    QCOMPARE(session().mouseKeys().at(2).keyName, u"，"_s);
+    storedAndHeldAgree();
+    // Enter on a heading closes its group.
+    QTest::keyClick(window, Qt::Key_Home);
+    QTest::keyClick(window, Qt::Key_Up);
+    QTest::keyClick(window, Qt::Key_Up);
+    QTest::keyClick(window, Qt::Key_Up);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY(!shown(u"entry_["_s));
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(shown(u"keyLabel_2"_s)->hasActiveFocus());
+
+    // Restoring a button closes the panel; the next label opens it afresh on System, every group open.
+    shown(u"keyLabel_2"_s)->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Down);
+    QTRY_VERIFY(shown(u"restoreDefault_2"_s) && shown(u"restoreDefault_2"_s)->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY(!shown(u"keySettingsPanel"_s));
+    QTRY_COMPARE(held().value(2).function(), (ButtonFunction{32, 4, 0, 0}));
+    m_rig->click(shown(u"keyLabel_4"_s));
+    QTRY_VERIFY(shown(u"systemKeyList"_s));
+    QVERIFY(!shown(u"entry_Forward"_s)->property("chosen").toBool());
+    QVERIFY(m_rig->settle());
+    m_rig.reset();
+}
+
+void KeyTabTest::macroTab() {
+    open();
+    MacroStore& macros = *session().macro();
+    QVERIFY(macros.createMacro(u"Reload"_s));
+    QVERIFY(macros.createMacro(u"Grenade"_s));
+    openPanelFrom(u"keyLabel_4"_s);
+    m_rig->click(shown(u"keySettingsTab_3"_s));
+    QTRY_VERIFY(shown(u"macroList"_s));
+    // The macro dialogs are not part of the program yet: their buttons stand disabled.
+    QVERIFY(!shown(u"createMacro"_s)->isEnabled());
+    QVERIFY(!shown(u"editMacro_0"_s)->isEnabled());
+
+    // A click gives the macro to the selected button, a drag to the label it lands on.
+    const auto macroRow = [this](int index) {
+        return shown(u"deleteMacro_%1"_s.arg(index))->parentItem()->parentItem();
+    };
+    m_rig->click(macroRow(1));
+    QTRY_COMPARE(held().value(4).function().type, quint8(112));
+    QCOMPARE(held().value(4).function().code1, quint8(1));
+    QCOMPARE(session().mouseKeys().at(4).keyName, u"Grenade"_s);
+    drag(macroRow(0)->mapToScene(QPointF(40, 20)).toPoint(), centre(u"keyLabel_3"_s));
+    QTRY_COMPARE(held().value(3).function().code1, quint8(0));
+    QCOMPARE(held().value(3).function().type, quint8(112));
+    storedAndHeldAgree();
+
+    // Delete: at once; the button on the deleted macro does its factory function, the other follows its
+    // macro down the list.
+    m_rig->click(shown(u"deleteMacro_0"_s));
+    QTRY_COMPARE(macros.macroList().size(), 1);
+    QTRY_COMPARE(held().value(3).function(), (ButtonFunction{32, 8, 0, 0}));
+    QTRY_COMPARE(held().value(4).function().code1, quint8(0));
+    QCOMPARE(session().mouseKeys().at(4).keyName, u"Grenade"_s);
+    storedAndHeldAgree();
     QVERIFY(m_rig->settle());
     m_rig.reset();
 }
