@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "app/demo/democontrols.h"
 #include "app/mainwindow.h"
+#include "session/devicesession.h"
 #include "sim/simulatedhidaccess.h"
 #include "ui/detailviewmodel.h"
 #include "ui/profilepanelviewmodel.h"
@@ -271,6 +272,50 @@ bool profileActivationCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
     return true;
 }
 
+// The key tab of the cabled mouse with the whole catalogue: the time from a click on a button label to the
+// first frame of the key settings panel beside the picture, and from a click on one of the panel's tabs to
+// the first frame showing it.
+bool keySettingsCosts(QQuickWindow* window) {
+    QQuickItem* keyTab = findItem(window, QStringLiteral("tab_mousekey"));
+    auto* detail = qobject_cast<DetailViewModel*>(
+        findItem(window, QStringLiteral("detailPage"))->property("model").value<QObject*>());
+    if (!keyTab || !detail)
+        return false;
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(keyTab));
+    QTest::qWait(800); // the tab's entrance
+    std::vector<double> opened;
+    for (int i = 0; i < 20; ++i) {
+        detail->session()->setSelKeyIndex(-1);
+        QTest::qWait(100);
+        QQuickItem* label = findItem(window, QStringLiteral("keyLabel_%1").arg(2 + i % 3));
+        if (!label)
+            return false;
+        QElapsedTimer sinceClick;
+        sinceClick.start();
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(label));
+        if (nextFrame(window) < 0)
+            return false;
+        opened.push_back(double(sinceClick.nsecsElapsed()) / 1e6);
+    }
+    QTest::qWait(800); // the panel's entrance
+    std::vector<double> switched;
+    for (int i = 1; i <= 40; ++i) {
+        QQuickItem* tab = findItem(window, QStringLiteral("keySettingsTab_%1").arg(i % 4));
+        if (!tab)
+            return false;
+        QElapsedTimer sinceClick;
+        sinceClick.start();
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(tab));
+        if (nextFrame(window) < 0)
+            return false;
+        switched.push_back(double(sinceClick.nsecsElapsed()) / 1e6);
+        QTest::qWait(50);
+    }
+    std::printf("key settings panel: label click to first frame (goal < 50 ms): %.1f ms\n", median(opened));
+    std::printf("key settings panel: tab click to first frame (goal < 30 ms): %.1f ms\n", median(switched));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -320,6 +365,10 @@ int main(int argc, char* argv[]) {
     if (!printClickToFirstFrame(window, "mouseconfig", "performance tab") ||
         !printClickToFirstFrame(window, "mousesetting", "others tab")) {
         std::fputs("the performance or others tab did not show\n", stderr);
+        return 1;
+    }
+    if (!keySettingsCosts(window)) {
+        std::fputs("the key settings panel did not show\n", stderr);
         return 1;
     }
     if (!bus || !profileActivationCosts(window, *bus)) {

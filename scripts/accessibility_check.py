@@ -38,13 +38,16 @@ ACTED_ON = {
 SILENT_CONTAINERS = {pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL, pyatspi.ROLE_UNKNOWN, pyatspi.ROLE_REDUNDANT_OBJECT}
 
 POLL_SECONDS = 0.5
+# The label of the mouse's middle button in either language of the interface.
+MIDDLE_BUTTON = {"Middle button", "中键"}
 
 
 class Node:
     """One object of the tree as it was when walked: the tree may be gone by the time it is reported."""
 
-    def __init__(self, accessible, role, role_name, name, depth, within):
+    def __init__(self, accessible, role, role_name, name, depth, within, selected=False):
         self.accessible = accessible
+        self.selected = selected
         self.role = role
         self.role_name = role_name
         self.name = name
@@ -78,6 +81,7 @@ def walk(accessible, depth, within, into):
         role = accessible.getRole()
         role_name = accessible.getRoleName()
         name = accessible.name or ""
+        selected = accessible.getState().contains(pyatspi.STATE_SELECTED)
         children = [accessible.getChildAtIndex(i) for i in range(accessible.childCount)]
     except GLib.Error:
         # Gone while we looked: a screen replaced by the next.
@@ -85,7 +89,7 @@ def walk(accessible, depth, within, into):
     if role in SILENT_CONTAINERS and not name:
         inner = within
     else:
-        node = Node(accessible, role, role_name, name, depth, within)
+        node = Node(accessible, role, role_name, name, depth, within, selected)
         into.append(node)
         depth += 1
         inner = within + [node.label()]
@@ -193,6 +197,33 @@ def check(program, card, timeout, folder):
         if detail is None:
             return fail(f"pressing the card {card!r} never showed the device's screen", log)
         nameless += report(f"detail screen of {card}", detail)
+
+        # A button label opens the key settings panel beside the mouse picture, with four tabs of its own.
+        def middle_button(nodes):
+            return next((n for n in nodes if n.role == pyatspi.ROLE_PUSH_BUTTON and n.name in MIDDLE_BUTTON), None)
+
+        def tabs(nodes):
+            return [n for n in nodes if n.role == pyatspi.ROLE_PAGE_TAB]
+
+        if not press(middle_button(detail)):
+            return fail("the middle button's label took no press", log)
+        panel = settled(app, lambda nodes: len(tabs(nodes)) >= len(tabs(detail)) + 4, deadline - time.monotonic())
+        if panel is None:
+            return fail("pressing a button label never showed the key settings panel", log)
+        panel_tabs = tabs(panel)[-4:]
+        nameless += report(f"key settings panel, tab {panel_tabs[0].name!r}", panel)
+        for position in range(1, 4):
+            name = panel_tabs[position].name
+            if not press(panel_tabs[position]):
+                return fail(f"the panel's tab {name!r} took no press", log)
+            shown = settled(
+                app,
+                lambda nodes: any(n.role == pyatspi.ROLE_PAGE_TAB and n.name == name and n.selected for n in nodes),
+                deadline - time.monotonic(),
+            )
+            if shown is None:
+                return fail(f"pressing the panel's tab {name!r} never selected it", log)
+            nameless += report(f"key settings panel, tab {name!r}", shown)
 
         if nameless:
             print(f"accessibility check: {len(nameless)} control(s) without a name:")
