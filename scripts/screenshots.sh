@@ -12,6 +12,8 @@ cmake --build --preset test --target krv512qx-screenshot
 profiles_en="wait:800 click:createProfile wait:500 type:Game key:Return wait:500 click:createProfile wait:500 type:Work key:Return wait:500 click:profileRow_1 wait:3500"
 profiles_zh="wait:800 click:createProfile wait:500 type:游戏 key:Return wait:500 click:createProfile wait:500 type:办公 key:Return wait:500 click:profileRow_1 wait:3500"
 cable="/detail?productName=KRV512QX"
+macros_en="macro:Reload macro:Grenade_throw macro:Build_ramp_and_wall"
+macros_zh="macro:换弹 macro:投掷手雷 macro:快速建造"
 
 # name | language | route | steps (see tools/screenshot/main.cpp)
 shots=(
@@ -37,8 +39,8 @@ shots=(
   "key-keyboard-zh|zh_CN|$cable|wait:1200 click:keyLabel_3 wait:800 click:keySettingsTab_1 wait:300"
   "key-instruction-en|en_US|$cable|wait:1200 click:keyLabel_4 wait:800 click:keySettingsTab_2 wait:300"
   "key-instruction-zh|zh_CN|$cable|wait:1200 click:keyLabel_4 wait:800 click:keySettingsTab_2 wait:300"
-  "key-macro-en|en_US|$cable|wait:1200 click:keyLabel_4 wait:800 click:keySettingsTab_3 wait:300"
-  "key-macro-zh|zh_CN|$cable|wait:1200 click:keyLabel_4 wait:800 click:keySettingsTab_3 wait:300"
+  "key-macro-en|en_US|$cable|wait:1200 $macros_en click:keyLabel_4 wait:800 click:keySettingsTab_3 wait:300"
+  "key-macro-zh|zh_CN|$cable|wait:1200 $macros_zh click:keyLabel_4 wait:800 click:keySettingsTab_3 wait:300"
   "key-assigned-en|en_US|$cable|wait:1200 click:keyLabel_3 wait:800 click:entry_Forward wait:600"
   "key-assigned-zh|zh_CN|$cable|wait:1200 click:keyLabel_3 wait:800 click:entry_前进 wait:600"
   "key-restore-en|en_US|$cable|wait:1200 click:keyLabel_3 wait:800 click:entry_Forward wait:3500 hover:keyLabel_4 hover:keyLabel_3 wait:600"

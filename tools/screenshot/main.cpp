@@ -8,11 +8,15 @@
 //   type:TEXT    the text typed into the focused field, a character at a time
 //   wait:MS      a pause, for an animation or a reply of the virtual mouse
 //   size:WxH     the window resized, to show how the screens fit a small one
+//   macro:NAME   a macro of that name added to the list of the device whose screen is shown
 // Runs on the tests' rig: an identity and folders of its own, so it never touches a user's settings or
 // instance, on the demo's bus (a cabled mouse and a receiver).
 #include "app/application.h"
 #include "apprig.h"
 #include "i18n/languageselection.h"
+#include "session/devicesession.h"
+#include "session/macrostore.h"
+#include "ui/detailviewmodel.h"
 #include "ui/router.h"
 
 #include <QApplication>
@@ -31,7 +35,8 @@ constexpr int SettleMs = 1500;
 constexpr int StepPauseMs = 400;
 
 // Carries out one step; an error line when it cannot, so a picture of the wrong state is never saved.
-QString perform(QQuickWindow* window, const QString& step) {
+QString perform(const AppRig& rig, const QString& step) {
+    QQuickWindow* window = rig.window();
     const QString what = step.section(u':', 0, 0);
     const QString argument = step.section(u':', 1);
     if (what == u"click" || what == u"hover") {
@@ -74,8 +79,15 @@ QString perform(QQuickWindow* window, const QString& step) {
         window->resize(size);
         return {};
     }
-    return QStringLiteral(
-               "unknown step %1; steps are click:NAME, hover:NAME, key:KEY, type:TEXT, wait:MS and size:WxH")
+    if (what == u"macro") {
+        DetailViewModel* detail = rig.detail();
+        if (!detail || !detail->session()->macro()->createMacro(argument))
+            return QStringLiteral("no macro %1 added: no device's screen is shown, or its list is full")
+                .arg(argument);
+        return {};
+    }
+    return QStringLiteral("unknown step %1; steps are click:NAME, hover:NAME, key:KEY, type:TEXT, wait:MS, "
+                          "size:WxH and macro:NAME")
         .arg(step);
 }
 
@@ -87,7 +99,7 @@ int main(int argc, char* argv[]) {
     if (args.size() < 2) {
         std::fputs("usage: krv512qx-screenshot OUTPUT.png [LANGUAGE] [ROUTE] [click:NAME | key:KEY | "
                    "type:TEXT | wait:MS "
-                   "| size:WxH ...]\n",
+                   "| size:WxH | macro:NAME ...]\n",
                    stderr);
         return 1;
     }
@@ -101,9 +113,9 @@ int main(int argc, char* argv[]) {
 
     QQuickWindow* window = rig.window();
     const QStringList steps = args.mid(4);
-    QTimer::singleShot(SettleMs, window, [window, steps, output = args.at(1)] {
+    QTimer::singleShot(SettleMs, window, [&rig, window, steps, output = args.at(1)] {
         for (const QString& step : steps) {
-            if (const QString error = perform(window, step); !error.isEmpty()) {
+            if (const QString error = perform(rig, step); !error.isEmpty()) {
                 std::fprintf(stderr, "krv512qx-screenshot: %s\n", qPrintable(error));
                 QCoreApplication::exit(3);
                 return;

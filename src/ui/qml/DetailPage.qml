@@ -283,7 +283,9 @@ RoutePage {
                     Entrance {
                         required property string key
                         objectName: "panel_" + key
-                        animeType: "content"
+                        // The key tab animates its own parts: the picture enters as content, the key
+                        // settings panel slides in from the left.
+                        animeType: key === "mousekey" ? "none" : "content"
                         trigger: root.shown && root.model.selectedTab === key
                         visible: false
                         width: parent.width
