@@ -84,13 +84,21 @@ void KeySettingsViewModel::chooseMacro(int index) {
 }
 
 void KeySettingsViewModel::deleteMacro(int index) {
+    // One deletion at a time: the rows move up as one goes, so a second click of a double click would
+    // otherwise delete the macro that took the first one's place.
+    if (m_deleting || index < 0 || index >= m_session.macro()->macroList().size())
+        return;
     removeMacro(index);
 }
 
 QCoro::Task<void> KeySettingsViewModel::removeMacro(int index) {
     const QPointer<KeySettingsViewModel> self(this);
+    m_deleting = true;
     const MacroUploadResult result = co_await m_session.deleteMacro(index);
-    if (self && !result.ok() && m_toasts)
+    if (!self)
+        co_return;
+    m_deleting = false;
+    if (!result.ok() && m_toasts)
         m_toasts->show(ToastDescription::notReached(QStringLiteral("recordMacro")));
 }
 

@@ -52,7 +52,8 @@ public:
     Q_INVOKABLE void chooseEntry(CatalogueTabModel* tab, int row);
     // A click on a macro of the list: it goes to the selected button without a toast.
     Q_INVOKABLE void chooseMacro(int index);
-    // The delete icon: at once, without a confirmation. Buttons keep calling the macros they called.
+    // The delete icon: at once, without a confirmation. Buttons keep calling the macros they called. While
+    // one deletion is under way, others are ignored.
     Q_INVOKABLE void deleteMacro(int index);
 
 signals:
@@ -74,4 +75,5 @@ private:
     MacroListModel* m_macros;
     int m_currentTab = SystemTab;
     bool m_open = false;
+    bool m_deleting = false;
 };

@@ -256,6 +256,17 @@ void KeySettingsViewModelTest::deletingAMacroKeepsEveryButtonOnItsMacro() {
     QCOMPARE(t.screen.currentProfile().mouseKeys, t.session().mouseKeys());
     QCOMPARE(store.macroList().at(1).name, u"C"_s);
     QCOMPARE(t.toasts.count(), 0);
+
+    // A double click deletes one macro, and a delete with no macro there does nothing.
+    panel.deleteMacro(0);
+    panel.deleteMacro(0);
+    panel.deleteMacro(7);
+    QTRY_COMPARE(panel.macros()->rowCount(), 1);
+    QVERIFY(t.rig.settle());
+    QCOMPARE(store.macroList().size(), 1);
+    panel.deleteMacro(-1);
+    QVERIFY(t.rig.settle());
+    QCOMPARE(t.toasts.count(), 0);
 }
 
 void KeySettingsViewModelTest::noMoreThanThirtyTwoMacros() {

@@ -221,6 +221,13 @@ void KeyTabTest::macroTab() {
     QTRY_COMPARE(held().value(4).function().code1, quint8(0));
     QCOMPARE(session().mouseKeys().at(4).keyName, u"Grenade"_s);
     storedAndHeldAgree();
+
+    // From the keyboard: Delete on the list's current macro.
+    shown(u"macroList"_s)->forceActiveFocus();
+    QTest::keyClick(m_rig->window(), Qt::Key_Delete);
+    QTRY_VERIFY(macros.macroList().isEmpty());
+    QTRY_COMPARE(held().value(4).function(), (ButtonFunction{32, 16, 0, 0}));
+    storedAndHeldAgree();
     QVERIFY(m_rig->settle());
     m_rig.reset();
 }

@@ -23,4 +23,6 @@ ListView {
     Keys.onEnterPressed: activated(currentIndex)
     Keys.onSpacePressed: activated(currentIndex)
     ScrollBar.vertical: ScrollBar {}
+    // A list replaced by a shorter one keeps a current row that it holds, for Enter and Delete to act on.
+    onCountChanged: if (currentIndex >= count) currentIndex = count - 1
 }
