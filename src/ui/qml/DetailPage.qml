@@ -16,7 +16,7 @@ RoutePage {
     readonly property bool shown: model !== null && model.mouseConnected
     // Each tab's content, by the tab's key; a tab without one shows its empty card.
     readonly property var panels: ({
-        "mousekey": "KeyTab.qml",
+        "mousekey": "ButtonMapPanel.qml",
         "mousedpi": "DpiTab.qml",
         "mouseconfig": "PerformanceTab.qml",
         "mousesetting": "OthersTab.qml"
