@@ -117,7 +117,7 @@ private slots:
     void aMissingBatteryReportDoesNotStopTheReads();
     void macroType4FollowsTheFirmware_data();
     void macroType4FollowsTheFirmware();
-    void macroButtonsAreNamedFromTheMacroList();
+    void buttonsReadFromTheMouseAreNamed();
     void blankBlocksGiveTheDefaultsAndAreStored();
     void readingsGoIntoTheProfileTheUserLastActivated();
     void notificationsKeepTheFieldsCurrent();
@@ -266,7 +266,7 @@ void DeviceSessionTest::macroType4FollowsTheFirmware() {
     QCOMPARE(rig.session->hasMacroType4(), type4);
 }
 
-void DeviceSessionTest::macroButtonsAreNamedFromTheMacroList() {
+void DeviceSessionTest::buttonsReadFromTheMouseAreNamed() {
     Rig rig;
     rig.plug(Connection::Cable);
     MacroStore stored(rig.settings);
@@ -276,11 +276,15 @@ void DeviceSessionTest::macroButtonsAreNamedFromTheMacroList() {
     QList<MouseKey> keys = Rig::model().keys;
     keys[3] = withFunction(keys.at(3), {112, 1, 0, 0});
     keys[4] = withFunction(keys.at(4), {112, 2, 0, 0});
+    keys[2] = withFunction(keys.at(2), {33, 170, 0, 0});
     rig.writeButtons(keys);
 
     QVERIFY(rig.connect());
 
     const QList<MouseKey>& named = rig.session->mouseKeys();
+    // A function no list holds is named in words with its bytes.
+    QCOMPARE(named.at(2).keyName, rig.language.t(u"unknownFunction"_s).arg(u"33/170/0/0"_s));
+    QVERIFY(named.at(2).keyName.contains(u"33/170/0/0"_s));
     QCOMPARE(named.at(3).keyName, u"Second"_s);
     QCOMPARE(named.at(3).function(), (ButtonFunction{112, 1, 0, 0}));
     // Beyond the list: the macro's number, counted from 1.

@@ -63,6 +63,12 @@ void KeyMapViewModelTest::labelsFollowTheLayoutTheButtonsAndTheLanguage() {
     t.rig.language.changeLanguage(u"zh_CN"_s);
     QCOMPARE(t.label(3, ButtonLabelModel::NameRole).toString(), u"右键"_s);
     QCOMPARE(t.label(4, ButtonLabelModel::NameRole).toString(), u"rightButton"_s);
+
+    // A button without a name (a profile file may carry one) is named from its function.
+    keys[3].keyName = u" "_s;
+    keys[3].setFunction({16, 0, 104, 0});
+    t.session().setMouseKeys(keys);
+    QCOMPARE(t.label(3, ButtonLabelModel::NameRole).toString(), u"按键 0x68"_s);
 }
 
 void KeyMapViewModelTest::selection() {
