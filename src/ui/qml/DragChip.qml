@@ -1,8 +1,8 @@
 import QtQuick
 import Krv512qx
 
-// A function on its way from the key settings panel to a button label: its name under the pointer. Drops
-// read the payload from here; the same text also travels under "keyCode" where the drag carries data.
+// A function on its way from the key settings panel to a button label: its name under the pointer. The drag
+// stays inside the window, offered to drop targets that take "keyCode"; they read the payload from here.
 Rectangle {
     id: chip
 
@@ -18,7 +18,6 @@ Rectangle {
     opacity: 0.9
     Drag.keys: ["keyCode"]
     Drag.dragType: Drag.Internal
-    Drag.mimeData: ({ "keyCode": chip.payload })
     Drag.hotSpot.x: width / 2
     Drag.hotSpot.y: height / 2
 

@@ -118,11 +118,12 @@ Item {
 
             anchors.fill: parent
             keys: ["keyCode"]
+            // The key settings panel's drags carry their payload on the chip.
             onDropped: drop => {
-                // A drag inside the window carries its payload on the chip, not as data.
-                const carried = drop.getDataAsString("keyCode")
                 const chip = drop.source as DragChip
-                entry.dropped(entry.buttonIndex, carried.length > 0 ? carried : chip ? chip.payload : "")
+                if (!chip)
+                    return
+                entry.dropped(entry.buttonIndex, chip.payload)
                 drop.acceptProposedAction()
             }
         }
