@@ -24,7 +24,9 @@ TabPanel {
             animeType: "mouseKey"
             trigger: panel.settingsOpen
             visible: false
-            anchors.centerIn: parent
+            anchors.horizontalCenter: parent.horizontalCenter
+            // Centred where it fits; in a low window its tabs stay in view and its foot is cut.
+            y: Math.max(0, (parent.height - height) / 2)
             width: settingsPanel.width
             height: settingsPanel.height
 
