@@ -5,7 +5,6 @@
 #include "cli/deviceenvironment.h"
 #include "cli/functionparser.h"
 #include "cli/macroimportfile.h"
-#include "cli/macrotypes.h"
 #include "cli/recordviews.h"
 #include "cli/refusalmessages.h"
 #include "cli/terminaltext.h"
@@ -18,6 +17,7 @@
 #include "session/profileactions.h"
 #include "session/profilestore.h"
 #include "session/rules/assignbutton.h"
+#include "session/rules/macrotypes.h"
 #include "session/rules/profileimport.h"
 #include "session/userfile.h"
 

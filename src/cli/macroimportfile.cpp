@@ -1,8 +1,8 @@
 #include "cli/macroimportfile.h"
 
-#include "cli/macrotypes.h"
 #include "cli/terminaltext.h"
 #include "protocol/macromemoryimage.h"
+#include "session/rules/macrotypes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

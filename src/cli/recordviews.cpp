@@ -1,8 +1,8 @@
 #include "cli/recordviews.h"
 
-#include "cli/macrotypes.h"
 #include "cli/texttable.h"
 #include "protocol/deviceinfo.h"
+#include "session/rules/macrotypes.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

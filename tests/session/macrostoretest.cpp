@@ -1,5 +1,6 @@
 #include "session/macrostore.h"
 
+#include "session/rules/macrotypes.h"
 #include "session/settingsstore.h"
 
 #include <QJsonArray>
@@ -79,6 +80,7 @@ private slots:
     void twoProgramsLoseNoChange();
     void unreadableStoredListIsKeptAside_data();
     void unreadableStoredListIsKeptAside();
+    void typesInTheOrderTheScreensShowThem();
 
 private:
     QTemporaryDir m_dir;
@@ -287,6 +289,19 @@ void MacroStoreTest::unreadableStoredListIsKeptAside() {
     QCOMPARE(names(program.settings.get(Key)), names({"new"}));
     QCOMPARE(program.settings.get(FirstAside), text);
     QCOMPARE(program.settings.get(Key + QStringLiteral(".unreadable-2")), std::nullopt);
+}
+
+void MacroStoreTest::typesInTheOrderTheScreensShowThem() {
+    QCOMPARE(MacroTypes::shownOrder(true), (QList<int>{2, 4, 3, 0}));
+    QCOMPARE(MacroTypes::shownOrder(false), (QList<int>{2, 3, 0}));
+    for (const int type : MacroTypes::values()) {
+        QVERIFY(MacroTypes::shownOrder(true).contains(type));
+        QVERIFY(!MacroTypes::textKey(type).isEmpty());
+        QVERIFY(!MacroTypes::descriptionKey(type).isEmpty());
+    }
+    QCOMPARE(MacroTypes::descriptionKey(0), QStringLiteral("onceMacro"));
+    QCOMPARE(MacroTypes::textKey(1), QString());
+    QCOMPARE(MacroTypes::descriptionKey(112), QString());
 }
 
 QTEST_GUILESS_MAIN(MacroStoreTest)
