@@ -1,0 +1,209 @@
+#include "session/rules/macroactionedit.h"
+#include "session/rules/macrorecorder.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using Edge = MacroRecorder::Edge;
+using StandardDelay = MacroRecorder::StandardDelay;
+
+namespace {
+
+// An action list as "code:action" and "delay" items, for comparing whole lists at a glance.
+QStringList outline(const QList<MacroAction>& actions) {
+    QStringList items;
+    for (const MacroAction& action : actions) {
+        if (action.type == MacroAction::Delay)
+            items << QString::number(action.delay);
+        else
+            items << action.webCode + u':' + action.action;
+    }
+    return items;
+}
+
+MacroAction keyAction(const QString& code, const QString& edge) {
+    MacroAction action;
+    action.id = MacroRecorder::newId();
+    action.type = MacroAction::Key;
+    action.webCode = code;
+    action.action = edge;
+    return action;
+}
+
+const StandardDelay Standard{};
+const StandardDelay Measured{false, 50};
+
+} // namespace
+
+class MacroEditRuleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void recordingAKey();
+    void resumingPutsADelayFirst();
+    void whatIsNotRecorded();
+    void recordedDelays();
+    void mouseButtonsAndUnlabeledKeys();
+    void edits();
+    void moves_data();
+    void moves();
+    void delayTexts_data();
+    void delayTexts();
+};
+
+void MacroEditRuleTest::recordingAKey() {
+    MacroRecorder recorder;
+    recorder.start(1000);
+    QVERIFY(recorder.recording());
+    auto actions = recorder.key({}, Edge::Press, u"KeyA"_s, false, false, 1200, Standard);
+    QVERIFY(actions);
+    actions = recorder.key(*actions, Edge::Release, u"KeyA"_s, false, false, 1290, Standard);
+    QCOMPARE(outline(*actions), (QStringList{u"KeyA:keydown"_s, u"50"_s, u"KeyA:keyup"_s}));
+    QCOMPARE(actions->at(1).action, QString());
+    // Each new action has an identity of its own.
+    QVERIFY(!actions->at(0).id.isEmpty());
+    QVERIFY(actions->at(0).id != actions->at(1).id && actions->at(1).id != actions->at(2).id);
+    recorder.stop();
+    QVERIFY(!recorder.key(*actions, Edge::Press, u"KeyB"_s, false, false, 1400, Standard));
+}
+
+void MacroEditRuleTest::resumingPutsADelayFirst() {
+    const QList<MacroAction> held{keyAction(u"KeyQ"_s, u"keydown"_s), keyAction(u"KeyQ"_s, u"keyup"_s)};
+    MacroRecorder recorder;
+    recorder.start(5000);
+    auto actions = recorder.key(held, Edge::Press, u"KeyE"_s, false, false, 5340, Standard);
+    QCOMPARE(outline(*actions).mid(2), (QStringList{u"50"_s, u"KeyE:keydown"_s}));
+    // Without the standard delay: the time since the click on Resume.
+    recorder.start(9000);
+    actions = recorder.key(held, Edge::Press, u"KeyE"_s, false, false, 9340, Measured);
+    QCOMPARE(outline(*actions).mid(2), (QStringList{u"340"_s, u"KeyE:keydown"_s}));
+}
+
+void MacroEditRuleTest::whatIsNotRecorded() {
+    MacroRecorder recorder;
+    QVERIFY(!recorder.key({}, Edge::Press, u"KeyA"_s, false, false, 10, Standard));
+    recorder.start(0);
+    auto actions = recorder.key({}, Edge::Press, u"KeyW"_s, false, false, 10, Standard);
+    // A held key: its repeats are not new presses.
+    for (int t = 500; t < 2000; t += 33)
+        QVERIFY(!recorder.key(*actions, Edge::Press, u"KeyW"_s, false, true, t, Standard));
+    actions = recorder.key(*actions, Edge::Release, u"KeyW"_s, false, false, 2000, Measured);
+    QCOMPARE(outline(*actions), (QStringList{u"KeyW:keydown"_s, u"1990"_s, u"KeyW:keyup"_s}));
+    // A click on a control or an icon (the Pause button) is the user working the editor.
+    QVERIFY(!recorder.mouseButton(*actions, Edge::Press, 0, true, 2100, Standard));
+}
+
+void MacroEditRuleTest::recordedDelays() {
+    MacroRecorder recorder;
+    recorder.start(0);
+    auto actions = recorder.key({}, Edge::Press, u"KeyA"_s, false, false, 0, Standard);
+    // An emptied standard delay field gives delays of 0, which the items then ask to be filled.
+    actions = recorder.key(*actions, Edge::Release, u"KeyA"_s, false, false, 80, StandardDelay{true, 0});
+    QCOMPARE(actions->at(1).delay, 0);
+    // The mouse holds 16 bits: a long pause is cut there, a standard delay too; a clock that went back
+    // counts as no time.
+    actions = recorder.key(*actions, Edge::Press, u"KeyA"_s, false, false, 100'080, Measured);
+    QCOMPARE(actions->at(3).delay, MacroAction::MaxDelay);
+    actions = recorder.key(*actions, Edge::Release, u"KeyA"_s, false, false, 100'000, Measured);
+    QCOMPARE(actions->at(5).delay, 0);
+    actions =
+        recorder.key(*actions, Edge::Press, u"KeyA"_s, false, false, 100'100, StandardDelay{true, 99999});
+    QCOMPARE(actions->at(7).delay, MacroAction::MaxDelay);
+}
+
+void MacroEditRuleTest::mouseButtonsAndUnlabeledKeys() {
+    MacroRecorder recorder;
+    recorder.start(0);
+    auto actions = recorder.mouseButton({}, Edge::Press, 2, false, 5, Standard);
+    actions = recorder.mouseButton(*actions, Edge::Release, 2, false, 9, Standard);
+    // A key without a label keeps its code; a Shift the platform gives no code for is the right one.
+    actions = recorder.key(*actions, Edge::Press, u"IntlYen"_s, false, false, 20, Standard);
+    actions = recorder.key(*actions, Edge::Press, QString(), true, false, 30, Standard);
+    actions = recorder.key(*actions, Edge::Press, QString(), false, false, 40, Standard);
+    QCOMPARE(outline(*actions),
+             (QStringList{u"2:mousedown"_s, u"50"_s, u"2:mouseup"_s, u"50"_s, u"IntlYen:keydown"_s, u"50"_s,
+                          u"ShiftRight:keydown"_s, u"50"_s, u":keydown"_s}));
+    QCOMPARE(actions->at(0).type, int(MacroAction::MouseButton));
+}
+
+void MacroEditRuleTest::edits() {
+    using Edit = MacroActionEdit;
+    const QList<MacroAction> two{keyAction(u"KeyA"_s, u"keydown"_s), keyAction(u"KeyA"_s, u"keyup"_s)};
+
+    QList<MacroAction> list = Edit::insert(two, 0, Edit::Side::Before, Edit::NewAction::MouseButton);
+    list = Edit::insert(list, 2, Edit::Side::After, Edit::NewAction::Delay);
+    list = Edit::insert(list, 3, Edit::Side::After, Edit::NewAction::Key);
+    QCOMPARE(outline(list),
+             (QStringList{u":mousedown"_s, u"KeyA:keydown"_s, u"KeyA:keyup"_s, u"0"_s, u":keydown"_s}));
+    QCOMPARE(list.at(3).action, u"time"_s);
+    QVERIFY(!list.at(0).id.isEmpty());
+    // Nowhere to insert beside: an empty list is begun by recording.
+    QVERIFY(Edit::insert({}, 0, Edit::Side::After, Edit::NewAction::Key).isEmpty());
+
+    list = Edit::setCode(list, 0, u"4"_s);
+    list = Edit::setCode(list, 3, u"KeyZ"_s); // a delay has no code
+    list = Edit::setDelay(list, 3, QString());
+    list = Edit::setDelay(list, 1, u"300"_s); // a key has no delay
+    list = Edit::toggleEdge(list, 0);
+    list = Edit::toggleEdge(list, 2);
+    list = Edit::toggleEdge(list, 3);
+    list = Edit::remove(list, 4);
+    list = Edit::remove(list, 9);
+    QCOMPARE(outline(list), (QStringList{u"4:mouseup"_s, u"KeyA:keydown"_s, u"KeyA:keydown"_s, u"50"_s}));
+    QCOMPARE(list.at(1).delay, 0);
+    QCOMPARE(Edit::toggleEdge(list, 0).at(0).action, u"mousedown"_s);
+}
+
+void MacroEditRuleTest::moves_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("order");
+
+    QTest::newRow("forward shifts those between back") << 0 << 2 << u"BCAD"_s;
+    QTest::newRow("backward shifts those between on") << 3 << 1 << u"ADBC"_s;
+    QTest::newRow("to its neighbour") << 1 << 2 << u"ACBD"_s;
+    QTest::newRow("onto itself") << 2 << 2 << u"ABCD"_s;
+    QTest::newRow("outside the list") << 1 << 4 << u"ABCD"_s;
+    QTest::newRow("from nowhere") << -1 << 0 << u"ABCD"_s;
+}
+
+void MacroEditRuleTest::moves() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, order);
+    QList<MacroAction> list;
+    for (const QChar code : u"ABCD"_s)
+        list << keyAction(QString(code), u"keydown"_s);
+    QString moved;
+    for (const MacroAction& action : MacroActionEdit::move(list, from, to))
+        moved += action.webCode;
+    QCOMPARE(moved, order);
+}
+
+void MacroEditRuleTest::delayTexts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<int>("standard");
+
+    QTest::newRow("a number") << u"120"_s << 120 << 120;
+    QTest::newRow("the number it begins with") << u"75ms"_s << 75 << 75;
+    QTest::newRow("empty") << QString() << 50 << 0;
+    QTest::newRow("zero") << u"0"_s << 50 << 0;
+    QTest::newRow("no number") << u"abc"_s << 50 << 0;
+    QTest::newRow("a minus sign") << u"-30"_s << 50 << 0;
+    QTest::newRow("beyond 16 bits") << u"99999"_s << 65535 << 65535;
+    QTest::newRow("a long run of digits") << u"123456789012345678901234"_s << 65535 << 65535;
+    QTest::newRow("full-width digits") << u"１２０"_s << 120 << 120;
+    QTest::newRow("blanks around") << u" 7 "_s << 7 << 7;
+}
+
+void MacroEditRuleTest::delayTexts() {
+    QFETCH(QString, text);
+    QFETCH(int, delay);
+    QFETCH(int, standard);
+    QCOMPARE(MacroActionEdit::delayFromText(text), delay);
+    QCOMPARE(MacroActionEdit::standardDelayFromText(text), standard);
+}
+
+QTEST_GUILESS_MAIN(MacroEditRuleTest)
+#include "macroeditruletest.moc"
