@@ -83,26 +83,27 @@ bool MacroMemoryImage::playsAsWritten(const MacroAction& action) {
     }
 }
 
+int MacroMemoryImage::eventCount(const QList<MacroRecord>& macros) {
+    qsizetype count = 0;
+    for (const MacroRecord& macro : macros)
+        count += eventsOf(macro).size();
+    return int(count);
+}
+
 std::variant<QByteArray, MacroMemoryError> MacroMemoryImage::build(const QList<MacroRecord>& macros) {
     if (macros.size() > DirectoryEntries)
         return MacroMemoryError{MacroMemoryError::Reason::TooManyMacros, int(macros.size()),
                                 DirectoryEntries};
 
-    QList<QList<MacroEvent>> eventLists;
-    qsizetype eventCount = 0;
-    for (const MacroRecord& macro : macros) {
-        eventLists.append(eventsOf(macro));
-        eventCount += eventLists.last().size();
-    }
-    if (eventCount > EventCapacity)
-        return MacroMemoryError{MacroMemoryError::Reason::TooManyEvents, int(eventCount), EventCapacity};
+    if (const int events = eventCount(macros); events > EventCapacity)
+        return MacroMemoryError{MacroMemoryError::Reason::TooManyEvents, events, EventCapacity};
 
     QByteArray image(EventsOffset, '\0');
     // Delay 0, flags "last" and code 0: what a macro without events points at.
     image[EmptyMacroOffset + 2] = char(0x80);
     int offset = EventsOffset;
-    for (int i = 0; i < eventLists.size(); ++i) {
-        const QList<MacroEvent>& events = eventLists.at(i);
+    for (int i = 0; i < macros.size(); ++i) {
+        const QList<MacroEvent> events = eventsOf(macros.at(i));
         putWord(image, 2 * i, events.isEmpty() ? EmptyMacroOffset : offset);
         for (int e = 0; e < events.size(); ++e)
             image.append(events.at(e).record(e == events.size() - 1));

@@ -25,6 +25,9 @@ public:
     // than the slot holds.
     static std::variant<QByteArray, MacroMemoryError> build(const QList<MacroRecord>& macros);
 
+    // The events the list's image holds, of EventCapacity: what the macro editor shows as the space used.
+    static int eventCount(const QList<MacroRecord>& macros);
+
     // A macro's key and mouse-button actions as events, each delay action added to the event before it;
     // a key the mouse has no usage for (or one never captured) is sent as usage 0, a button it does not
     // have as its main button.

@@ -253,7 +253,9 @@ private slots:
         QCOMPARE(image.size(), 2048);
         QCOMPARE(framesOf(MacroMemoryFrames::setMacro(full)).size(), 37 + 1);
 
+        QCOMPARE(MacroMemoryImage::eventCount(full), MacroMemoryImage::EventCapacity);
         const QList<MacroRecord> tooMany{keyPresses(300), keyPresses(196)};
+        QCOMPARE(MacroMemoryImage::eventCount(tooMany), 496);
         QCOMPARE(std::get<MacroMemoryError>(MacroMemoryImage::build(tooMany)),
                  (MacroMemoryError{MacroMemoryError::Reason::TooManyEvents, 496, 495}));
         QCOMPARE(errorOf(MacroMemoryFrames::setMacro(tooMany)),
