@@ -3,6 +3,7 @@
 #include "hid/commandqueue.h"
 #include "hid/hidregistry.h"
 #include "protocol/jsonlist.h"
+#include "protocol/macromemoryimage.h"
 #include "protocol/modeldescriptionloader.h"
 #include "protocol/modeltable.h"
 #include "protocol/mouseprotocol.h"
@@ -447,6 +448,31 @@ QList<MouseKey> DeviceSession::factoryKeys() const {
     qCWarning(lcSession).noquote() << "no factory buttons for" << m_deviceId
                                    << std::get<QString>(description);
     return {};
+}
+
+QCoro::Task<MacroUploadResult> DeviceSession::saveMacros(MacroStore::Change change) {
+    const QPointer<DeviceSession> self(this);
+    const QList<MacroRecord> before = m_macro->macroList();
+    if (const auto image = MacroMemoryImage::build(change(before));
+        const auto* error = std::get_if<MacroMemoryError>(&image))
+        co_return MacroUploadResult{*error, {}};
+    if (!m_macro->setMacroList(change))
+        co_return MacroUploadResult{
+            std::nullopt, QStringLiteral("the list would pass %1 macros").arg(MacroStore::MaxMacros)};
+    const QPointer<MouseProtocol> mouse = m_connectedMouse;
+    if (!mouse)
+        co_return MacroUploadResult{};
+    const QList<MacroRecord> macros = m_macro->macroList();
+    const MacroUploadResult uploaded = co_await mouse->setMacro(macros);
+    if (!self || !uploaded.ok())
+        co_return uploaded;
+    const QList<MouseKey> keys = MacroStore::keysWithMacroTypes(m_mouseKeys, macros, int(before.size()));
+    if (keys == m_mouseKeys)
+        co_return uploaded;
+    const bool taken = co_await writeKeys(keys);
+    if (!taken)
+        co_return MacroUploadResult{std::nullopt, QStringLiteral("the mouse did not take the buttons")};
+    co_return uploaded;
 }
 
 QCoro::Task<MacroUploadResult> DeviceSession::deleteMacro(int index) {

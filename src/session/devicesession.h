@@ -10,6 +10,7 @@
 #include "protocol/mousekey.h"
 #include "protocol/mouseprotocol.h"
 #include "session/initialreads.h"
+#include "session/macrostore.h"
 
 #include <QCoro/QCoroFwd>
 #include <QJsonArray>
@@ -23,7 +24,6 @@
 #include <optional>
 
 class HidRegistry;
-class MacroStore;
 class ProfileStore;
 class SettingsStore;
 struct ProfileRecord;
@@ -160,6 +160,11 @@ public:
     // profile and on the mouse, whose macro memory is written anew; buttons that called the deleted macro
     // get back their factory function. The upload's outcome; nothing is sent without a mouse.
     QCoro::Task<MacroUploadResult> deleteMacro(int index);
+    // The macro editor's save: the change applied to the stored list, unless the list it makes would not
+    // fit the mouse's macro memory (then nothing is stored or sent). With a mouse, the whole list is
+    // uploaded, then the buttons that call one of the macros that were there before are given their
+    // macro's type (code3), each write awaited. Without one, the list is only stored.
+    QCoro::Task<MacroUploadResult> saveMacros(MacroStore::Change change);
 
 signals:
     void deviceStatusChanged();

@@ -86,6 +86,16 @@ QList<MouseKey> MacroStore::keysAfterDeletion(QList<MouseKey> keys, int deletedI
     return keys;
 }
 
+QList<MouseKey> MacroStore::keysWithMacroTypes(QList<MouseKey> keys, const QList<MacroRecord>& macros,
+                                               int below) {
+    const qsizetype limit = std::min<qsizetype>(below, macros.size());
+    for (MouseKey& key : keys) {
+        if (key.function().hasType(ButtonFunctionType::Macro) && key.code1 < limit)
+            key.code3 = quint8(macros.at(key.code1).type);
+    }
+    return keys;
+}
+
 QJsonArray MacroStore::macroListJson() const {
     return StoredMacros::json(macroList());
 }

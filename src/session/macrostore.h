@@ -44,6 +44,11 @@ public:
     static QList<MouseKey> keysAfterDeletion(QList<MouseKey> keys, int deletedIndex,
                                              const QList<MouseKey>& factoryKeys);
 
+    // The buttons once the list has changed: those calling one of the list's first `below` macros play it
+    // as its type says (code3), so that a changed type reaches them.
+    static QList<MouseKey> keysWithMacroTypes(QList<MouseKey> keys, const QList<MacroRecord>& macros,
+                                              int below);
+
     QString productName() const { return m_list.productName(); }
     const QList<MacroRecord>& macroList() const { return m_list.records(); }
     QJsonArray macroListJson() const;

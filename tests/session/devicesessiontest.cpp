@@ -4,6 +4,7 @@
 #include "hid/hidregistry.h"
 #include "protocol/buttonblock.h"
 #include "protocol/commandframe.h"
+#include "protocol/macromemoryimage.h"
 #include "protocol/modeldescriptionloader.h"
 #include "protocol/modeltable.h"
 #include "protocol/mouseprotocol.h"
@@ -89,6 +90,14 @@ struct Rig : DeviceRig {
     QObject recording;
 };
 
+// A macro of the given type that presses a key `presses` times: as many events in the mouse's memory.
+MacroRecord pressing(const QString& name, int type, int presses) {
+    MacroRecord macro{name, type, {}};
+    for (int i = 0; i < presses; ++i)
+        macro.actions << MacroAction{QString::number(i), MacroAction::Key, u"KeyA"_s, u"keydown"_s, 0};
+    return macro;
+}
+
 MouseKey withFunction(MouseKey key, const ButtonFunction& function) {
     key.setFunction(function);
     return key;
@@ -126,6 +135,7 @@ private slots:
     void buttonWritesASilentMouseDoesNotTakeAreUndone();
     void aStoredProfileIsSentButtonsFirst();
     void deletingAMacroKeepsButtonsOnTheirMacros();
+    void savingMacrosUploadsTheListAndRefreshesTheirButtons();
     void activatingAndDeletingProfiles();
     void creatingAndImportingDecideOnTheStoredList();
     void aReconnectWhileReadingEndsWithTheLaterConnection();
@@ -499,6 +509,67 @@ void DeviceSessionTest::deletingAMacroKeepsButtonsOnTheirMacros() {
     QCOMPARE(rig.sent.first().command(), CommandFrame::WriteButtons);
     QCOMPARE(device->mouse().commitCount(), commits + 1);
     QVERIFY(!QCoro::waitFor(rig.session->deleteMacro(5)).ok());
+}
+
+void DeviceSessionTest::savingMacrosUploadsTheListAndRefreshesTheirButtons() {
+    Rig rig;
+    SimulatedHidDevice* device = rig.plug(Connection::Cable);
+    QVERIFY(rig.connect());
+    MacroStore* macros = rig.session->macro();
+    QVERIFY(macros->setMacroList(QList<MacroRecord>{pressing(u"Reload"_s, 0, 4)}));
+    QList<MouseKey> keys = rig.session->mouseKeys();
+    keys[3] = withFunction(keys.at(3), {112, 0, 0, 0});
+    QVERIFY(QCoro::waitFor(rig.session->writeKeys(keys)));
+    const auto memoryHolds = [&] {
+        const QByteArray image = std::get<QByteArray>(MacroMemoryImage::build(macros->macroList()));
+        return device->mouse().macroMemory().left(image.size()) == image;
+    };
+
+    // A create dialog saved twice: appended once, then replaced, the list uploaded each time.
+    const auto append = [](const MacroRecord& macro) {
+        return [macro](QList<MacroRecord> stored) { return stored << macro; };
+    };
+    const auto replace = [](int index, const MacroRecord& macro) {
+        return [index, macro](QList<MacroRecord> stored) {
+            stored[index] = macro;
+            return stored;
+        };
+    };
+    QVERIFY(QCoro::waitFor(rig.session->saveMacros(append(pressing(u"Jump"_s, 2, 2)))).ok());
+    QVERIFY(memoryHolds());
+    QVERIFY(QCoro::waitFor(rig.session->saveMacros(replace(1, pressing(u"Jump"_s, 3, 6)))).ok());
+    QCOMPARE(macros->macroList().size(), 2);
+    QCOMPARE(macros->macroList().at(1).actions.size(), 6);
+    QVERIFY(memoryHolds());
+
+    // An edited macro's type reaches the buttons that call it, on the mouse and in the profile.
+    rig.sent.clear();
+    QVERIFY(QCoro::waitFor(rig.session->saveMacros(replace(0, pressing(u"Reload"_s, 2, 4)))).ok());
+    QVERIFY(memoryHolds());
+    QCOMPARE(rig.sent.last().command(), CommandFrame::WriteButtons);
+    QCOMPARE(rig.session->mouseKeys().at(3).function(), (ButtonFunction{112, 0, 0, 2}));
+    QCOMPARE(rig.currentProfile().mouseKeys, rig.session->mouseKeys());
+    const auto held = QCoro::waitFor(rig.session->connectedMouse()->getMouseKeys());
+    QCOMPARE(held->at(3).function(), (ButtonFunction{112, 0, 0, 2}));
+
+    // A list the memory cannot hold is refused before anything is stored or sent.
+    rig.sent.clear();
+    const QList<MacroRecord> before = macros->macroList();
+    const MacroUploadResult refused = QCoro::waitFor(
+        rig.session->saveMacros(append(pressing(u"Spam"_s, 0, MacroMemoryImage::EventCapacity))));
+    QVERIFY(refused.refused);
+    QCOMPARE(refused.refused->reason, MacroMemoryError::Reason::TooManyEvents);
+    QCOMPARE(refused.refused->limit, MacroMemoryImage::EventCapacity);
+    QCOMPARE(macros->macroList(), before);
+    QVERIFY(rig.settle());
+    QVERIFY(rig.sent.isEmpty());
+
+    // Without a mouse the list is stored, and nothing is sent.
+    rig.session->disconnectMouse();
+    QVERIFY(QCoro::waitFor(rig.session->saveMacros(append(pressing(u"Later"_s, 0, 1)))).ok());
+    QCOMPARE(macros->macroList().size(), 3);
+    QVERIFY(rig.settle());
+    QVERIFY(rig.sent.isEmpty());
 }
 
 void DeviceSessionTest::activatingAndDeletingProfiles() {
