@@ -1,4 +1,5 @@
 #include "session/rules/macroactionedit.h"
+#include "session/rules/macrodraft.h"
 #include "session/rules/macrorecorder.h"
 
 #include <QtTest>
@@ -49,6 +50,8 @@ private slots:
     void moves();
     void delayTexts_data();
     void delayTexts();
+    void creatingAMacro();
+    void editingAMacro();
 };
 
 void MacroEditRuleTest::recordingAKey() {
@@ -203,6 +206,59 @@ void MacroEditRuleTest::delayTexts() {
     QFETCH(int, standard);
     QCOMPARE(MacroActionEdit::delayFromText(text), delay);
     QCOMPARE(MacroActionEdit::standardDelayFromText(text), standard);
+}
+
+void MacroEditRuleTest::creatingAMacro() {
+    MacroDraft draft = MacroDraft::creating();
+    QVERIFY(draft.isNew());
+    QCOMPARE(draft.step(), MacroDraft::Step::Name);
+    QVERIFY(!draft.change());
+    // Enter on an empty name keeps the step; a long name is cut to what a name may hold.
+    QVERIFY(!draft.takeName(QString()));
+    QCOMPARE(draft.step(), MacroDraft::Step::Name);
+    QVERIFY(draft.takeName(u"Rapid fire with a very long name"_s));
+    QCOMPARE(draft.record().name, u"Rapid fire with a ve"_s);
+    QCOMPARE(draft.step(), MacroDraft::Step::Type);
+    draft.chooseType(2);
+    QCOMPARE(draft.step(), MacroDraft::Step::Editor);
+
+    // The first save appends; later ones replace what it appended, even once the list has grown.
+    const QList<MacroRecord> stored{MacroRecord{u"Old"_s, 0, {}}};
+    draft.setActions({keyAction(u"KeyA"_s, u"keydown"_s)});
+    QList<MacroRecord> list = (*draft.change())(stored);
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.at(1), draft.record());
+    QVERIFY(!draft.saved());
+    draft.markSaved(1);
+    QVERIFY(draft.saved());
+    QVERIFY(draft.isNew());
+    list << MacroRecord{u"Elsewhere"_s, 0, {}};
+    draft.setActions({});
+    list = (*draft.change())(list);
+    QCOMPARE(list.size(), 3);
+    QVERIFY(list.at(1).actions.isEmpty());
+    QCOMPARE(list.at(2).name, u"Elsewhere"_s);
+
+    // A name emptied in the name field is saved as Unnamed.
+    draft.rename(QString());
+    QCOMPARE(draft.record().name, u"未命名"_s);
+}
+
+void MacroEditRuleTest::editingAMacro() {
+    const QList<MacroRecord> stored{MacroRecord{u"A"_s, 0, {}}, MacroRecord{u"B"_s, 3, {}}};
+    MacroDraft draft = MacroDraft::editing(1, stored.at(1));
+    QVERIFY(!draft.isNew());
+    QCOMPARE(draft.step(), MacroDraft::Step::Editor);
+    draft.chooseType(2);
+    draft.rename(u"Bee"_s);
+    QList<MacroRecord> list = (*draft.change())(stored);
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.at(1), (MacroRecord{u"Bee"_s, 2, {}}));
+    QCOMPARE(list.at(0), stored.at(0));
+    // Deleted meanwhile by another program: stored again rather than lost.
+    list = (*draft.change())({stored.at(0)});
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(list.at(1).name, u"Bee"_s);
 }
 
 QTEST_GUILESS_MAIN(MacroEditRuleTest)
