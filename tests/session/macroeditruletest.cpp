@@ -229,7 +229,7 @@ void MacroEditRuleTest::creatingAMacro() {
     QCOMPARE(list.size(), 2);
     QCOMPARE(list.at(1), draft.record());
     QVERIFY(!draft.saved());
-    draft.markSaved(1);
+    draft.markSaved(list.size());
     QVERIFY(draft.saved());
     QVERIFY(draft.isNew());
     list << MacroRecord{u"Elsewhere"_s, 0, {}};

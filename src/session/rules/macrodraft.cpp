@@ -55,8 +55,10 @@ std::optional<MacroStore::Change> MacroDraft::change() const {
     };
 }
 
-void MacroDraft::markSaved(int storedIndex) {
-    m_added = m_added || !m_index;
-    m_index = storedIndex;
+void MacroDraft::markSaved(qsizetype storedCount) {
+    if (!m_index) {
+        m_index = int(storedCount) - 1;
+        m_added = true;
+    }
     m_saved = true;
 }

@@ -37,8 +37,9 @@ public:
 
     // The change a save applies to the stored list; none while the macro has no name.
     std::optional<MacroStore::Change> change() const;
-    // The change was stored, the macro now at storedIndex.
-    void markSaved(int storedIndex);
+    // The change was stored; storedCount: the stored list's length afterwards (a new macro's first save
+    // put it last).
+    void markSaved(qsizetype storedCount);
 
 private:
     MacroRecord m_record;

@@ -1,0 +1,188 @@
+#include "ui/macroeditorviewmodel.h"
+
+#include "keymaprig.h"
+#include "protocol/macromemoryimage.h"
+#include "session/devicesession.h"
+#include "session/macrostore.h"
+#include "session/profilestore.h"
+
+#include <QCoro/QCoroTask>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// XKB key codes, as Qt reports a key's native scan code on Linux: the evdev code plus 8.
+constexpr quint32 XkbA = 30 + 8;
+constexpr quint32 XkbShiftLeft = 42 + 8;
+
+MacroRecord pressing(const QString& name, int presses) {
+    MacroRecord macro{name, 0, {}};
+    for (int i = 0; i < presses; ++i)
+        macro.actions << MacroAction{QString::number(i), MacroAction::Key, u"KeyA"_s, u"keydown"_s, 0};
+    return macro;
+}
+
+// The dialog's view model on the rig's screen, with its toasts read newest first.
+struct EditorRig : KeyMapRig {
+    std::unique_ptr<MacroEditorViewModel> open(MacroDraft draft) {
+        return std::make_unique<MacroEditorViewModel>(session(), &toasts, std::move(draft));
+    }
+    MacroStore& macros() const { return *session().macro(); }
+    bool memoryHolds(const QList<MacroRecord>& list) const {
+        const QByteArray image = std::get<QByteArray>(MacroMemoryImage::build(list));
+        return screen.device->mouse().macroMemory().left(image.size()) == image;
+    }
+    QVariantMap newestValues() const {
+        return toasts.index(toasts.count() - 1).data(ToastModel::ValuesRole).toMap();
+    }
+};
+
+} // namespace
+
+class MacroEditorViewModelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void creatingByRecordingAndSavingTwice();
+    void editingAMacroReachesItsButtons();
+    void aListTheMemoryCannotHoldIsNotSaved();
+    void standardDelayAndReset();
+};
+
+void MacroEditorViewModelTest::creatingByRecordingAndSavingTwice() {
+    EditorRig t;
+    QVERIFY(t.screen.connect());
+    QVERIFY(t.rig.settle());
+    auto editor = t.open(MacroDraft::creating());
+    QVERIFY(editor->isNew());
+    QCOMPARE(editor->step(), u"name"_s);
+    QVERIFY(!editor->takeName(QString()));
+    QCOMPARE(editor->step(), u"name"_s);
+    QVERIFY(editor->takeName(u"Jump"_s));
+    QCOMPARE(editor->step(), u"type"_s);
+    const QVariantList types = editor->macroTypes();
+    QCOMPARE(types.first().toMap().value(u"value"_s).toInt(), 2);
+    QCOMPARE(types.last().toMap().value(u"description"_s).toString(), u"onceMacro"_s);
+    editor->chooseType(7);
+    QCOMPARE(editor->step(), u"type"_s);
+    editor->chooseType(2);
+    QCOMPARE(editor->step(), u"editor"_s);
+
+    editor->startRecording();
+    QVERIFY(editor->recording());
+    editor->chooseType(3); // the type row is shut while recording
+    QCOMPARE(editor->type(), 2);
+    QVERIFY(editor->recordKey(true, XkbA, false, false, MacroEditorViewModel::clockMs()));
+    QVERIFY(!editor->recordKey(true, XkbA, false, true, MacroEditorViewModel::clockMs()));
+    QVERIFY(editor->recordKey(false, XkbA, false, false, MacroEditorViewModel::clockMs()));
+    QVERIFY(editor->recordMouseButton(true, 2, false, MacroEditorViewModel::clockMs()));
+    QVERIFY(!editor->recordMouseButton(true, 0, true, MacroEditorViewModel::clockMs()));
+    editor->stopRecording();
+    QVERIFY(!editor->recordKey(true, XkbShiftLeft, true, false, MacroEditorViewModel::clockMs()));
+    QCOMPARE(editor->actions()->rowCount(), 5);
+    QCOMPARE(editor->actions()->index(0).data(MacroActionListModel::LabelRole).toString(), u"A"_s);
+    QCOMPARE(editor->actions()->index(4).data(MacroActionListModel::CodeRole).toString(), u"2"_s);
+    QCOMPARE(editor->eventsUsed(), 3);
+    QVERIFY(editor->exitAsks());
+
+    // Saved twice: one new macro holding the later version, uploaded each time.
+    editor->save();
+    QTRY_VERIFY(editor->saved());
+    QCOMPARE(t.told(), u"saveSuccess"_s);
+    QCOMPARE(t.macros().macroList().size(), 1);
+    QVERIFY(t.memoryHolds(t.macros().macroList()));
+    editor->remove(4);
+    editor->remove(3);
+    editor->save();
+    QTRY_VERIFY(t.toasts.count() > 0);
+    QCOMPARE(t.told(), u"saveSuccess"_s);
+    QCOMPARE(t.macros().macroList().size(), 1);
+    QCOMPARE(t.macros().macroList().first().actions.size(), 3);
+    QCOMPARE(t.macros().macroList().first().type, 2);
+    QVERIFY(t.memoryHolds(t.macros().macroList()));
+    QVERIFY(!editor->exitAsks());
+}
+
+void MacroEditorViewModelTest::editingAMacroReachesItsButtons() {
+    EditorRig t;
+    QVERIFY(t.screen.connect());
+    QVERIFY(t.macros().setMacroList(QList<MacroRecord>{pressing(u"Reload"_s, 2)}));
+    t.map().select(4);
+    t.settings().chooseMacro(0);
+    QTRY_COMPARE(t.held(4), (ButtonFunction{112, 0, 0, 0}));
+
+    auto editor = t.open(MacroDraft::editing(0, t.macros().macroList().first()));
+    QCOMPARE(editor->step(), u"editor"_s);
+    editor->chooseType(3);
+    editor->rename(QString());
+    editor->save();
+    QTRY_VERIFY(editor->saved());
+    QCOMPARE(t.macros().macroList().first().name, u"未命名"_s);
+    QTRY_COMPARE(t.held(4), (ButtonFunction{112, 0, 0, 3}));
+    QCOMPARE(t.screen.currentProfile().mouseKeys, t.session().mouseKeys());
+}
+
+void MacroEditorViewModelTest::aListTheMemoryCannotHoldIsNotSaved() {
+    EditorRig t;
+    QVERIFY(t.screen.connect());
+    QVERIFY(t.macros().setMacroList(
+        QList<MacroRecord>{pressing(u"Long"_s, MacroMemoryImage::EventCapacity - 1)}));
+    QVERIFY(t.rig.settle());
+    const QByteArray memory = t.screen.device->mouse().macroMemory();
+    auto editor = t.open(MacroDraft::creating());
+    editor->takeName(u"One more"_s);
+    editor->chooseType(0);
+    editor->startRecording();
+    editor->recordKey(true, XkbA, false, false, 0);
+    editor->recordKey(false, XkbA, false, false, 10);
+    editor->stopRecording();
+    QCOMPARE(editor->eventsUsed(), MacroMemoryImage::EventCapacity + 1);
+    QCOMPARE(editor->eventCapacity(), MacroMemoryImage::EventCapacity);
+
+    editor->save();
+    QTRY_VERIFY(t.toasts.count() > 0);
+    QCOMPARE(t.newestValues().value(u"found"_s).toInt(), MacroMemoryImage::EventCapacity + 1);
+    QCOMPARE(t.newestValues().value(u"limit"_s).toInt(), MacroMemoryImage::EventCapacity);
+    QCOMPARE(t.told(), u"macroMemoryFull"_s);
+    QVERIFY(!editor->saved());
+    QVERIFY(editor->exitAsks());
+    QCOMPARE(t.macros().macroList().size(), 1);
+    QVERIFY(t.rig.settle());
+    QCOMPARE(t.screen.device->mouse().macroMemory(), memory);
+}
+
+void MacroEditorViewModelTest::standardDelayAndReset() {
+    EditorRig t;
+    QVERIFY(t.screen.connect());
+    auto editor = t.open(MacroDraft::editing(0, pressing(u"Empty"_s, 0)));
+    QVERIFY(editor->standardDelayOn());
+    QCOMPARE(editor->standardDelayText(), u"50"_s);
+    editor->setStandardDelayText(QString());
+    editor->startRecording();
+    editor->setStandardDelayText(u"80"_s); // shut while recording
+    editor->setStandardDelayOn(false);
+    QVERIFY(editor->standardDelayOn());
+    editor->recordKey(true, XkbA, false, false, 0);
+    editor->recordKey(false, XkbA, false, false, 500);
+    editor->stopRecording();
+    QCOMPARE(editor->actions()->index(1).data(MacroActionListModel::DelayRole).toInt(), 0);
+    // A delay left empty is the default one.
+    editor->setDelay(1, QString());
+    QCOMPARE(editor->actions()->index(1).data(MacroActionListModel::DelayRole).toInt(), 50);
+    editor->insert(0, MacroEditorViewModel::Before, MacroEditorViewModel::Key);
+    editor->captureKey(0, XkbShiftLeft);
+    QCOMPARE(editor->actions()->index(0).data(MacroActionListModel::CodeRole).toString(), u"ShiftLeft"_s);
+    editor->toggleEdge(0);
+    QVERIFY(!editor->actions()->index(0).data(MacroActionListModel::PressRole).toBool());
+    editor->move(0, 3);
+    QCOMPARE(editor->actions()->index(3).data(MacroActionListModel::CodeRole).toString(), u"ShiftLeft"_s);
+
+    editor->reset();
+    QCOMPARE(editor->actions()->rowCount(), 0);
+    QCOMPARE(t.told(), u"haveReset"_s);
+}
+
+QTEST_MAIN(MacroEditorViewModelTest)
+#include "macroeditorviewmodeltest.moc"
