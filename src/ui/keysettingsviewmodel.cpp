@@ -83,6 +83,19 @@ void KeySettingsViewModel::chooseMacro(int index) {
     m_keyMap.assign(m_session.selKeyIndex(), ButtonAssignment::fromMacro(index, macros.at(index)));
 }
 
+MacroEditorViewModel* KeySettingsViewModel::createMacro() {
+    if (!canCreateMacro())
+        return nullptr;
+    return new MacroEditorViewModel(m_session, m_toasts, MacroDraft::creating(), this);
+}
+
+MacroEditorViewModel* KeySettingsViewModel::editMacro(int index) {
+    const QList<MacroRecord>& macros = m_session.macro()->macroList();
+    if (index < 0 || index >= macros.size())
+        return nullptr;
+    return new MacroEditorViewModel(m_session, m_toasts, MacroDraft::editing(index, macros.at(index)), this);
+}
+
 void KeySettingsViewModel::deleteMacro(int index) {
     // One deletion at a time: the rows move up as one goes, so a second click of a double click would
     // otherwise delete the macro that took the first one's place.

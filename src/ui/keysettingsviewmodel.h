@@ -2,6 +2,7 @@
 
 #include "keys/translate.h"
 #include "ui/cataloguetabmodel.h"
+#include "ui/macroeditorviewmodel.h"
 #include "ui/macrolistmodel.h"
 
 #include <QCoro/QCoroFwd>
@@ -52,6 +53,10 @@ public:
     Q_INVOKABLE void chooseEntry(CatalogueTabModel* tab, int row);
     // A click on a macro of the list: it goes to the selected button without a toast.
     Q_INVOKABLE void chooseMacro(int index);
+    // The macro dialogs' view models: a new macro (null at 32 macros), or a copy of the macro at index (null
+    // where there is none). The dialog dismisses them when it closes.
+    Q_INVOKABLE MacroEditorViewModel* createMacro();
+    Q_INVOKABLE MacroEditorViewModel* editMacro(int index);
     // The delete icon: at once, without a confirmation. Buttons keep calling the macros they called. While
     // one deletion is under way, others are ignored.
     Q_INVOKABLE void deleteMacro(int index);

@@ -38,7 +38,8 @@ QVariantList MacroEditorViewModel::macroTypes() const {
     for (const int type : MacroTypes::shownOrder(m_session.hasMacroType4()))
         types.append(QVariantMap{{QStringLiteral("value"), type},
                                  {QStringLiteral("name"), MacroTypes::textKey(type)},
-                                 {QStringLiteral("description"), MacroTypes::descriptionKey(type)}});
+                                 {QStringLiteral("description"), MacroTypes::descriptionKey(type)},
+                                 {QStringLiteral("selected"), type == m_draft.record().type}});
     return types;
 }
 

@@ -26,7 +26,7 @@ class MacroEditorViewModel : public QObject {
     Q_PROPERTY(QString name READ name NOTIFY draftChanged)
     Q_PROPERTY(int type READ type NOTIFY draftChanged)
     Q_PROPERTY(bool saved READ saved NOTIFY draftChanged)
-    Q_PROPERTY(QVariantList macroTypes READ macroTypes CONSTANT)
+    Q_PROPERTY(QVariantList macroTypes READ macroTypes NOTIFY draftChanged)
     Q_PROPERTY(MacroActionListModel* actions READ actions CONSTANT)
     Q_PROPERTY(bool recording READ recording NOTIFY recordingChanged)
     Q_PROPERTY(bool standardDelayOn READ standardDelayOn WRITE setStandardDelayOn NOTIFY standardDelayChanged)
@@ -49,7 +49,7 @@ public:
     QString name() const { return m_draft.record().name; }
     int type() const { return m_draft.record().type; }
     bool saved() const { return m_draft.saved(); }
-    // The types to offer, in order, each as {value, name, description} (text keys).
+    // The types to offer, in order, each as {value, name, description (text keys), selected}.
     QVariantList macroTypes() const;
     MacroActionListModel* actions() const { return m_actions; }
     bool recording() const { return m_recorder.recording(); }
@@ -86,6 +86,8 @@ public:
     // Reset's confirmation: the actions are emptied.
     Q_INVOKABLE void reset();
     Q_INVOKABLE void save();
+    // The dialog has closed: this view model goes too.
+    Q_INVOKABLE void dismiss() { deleteLater(); }
     // Exit leaves at once once the macro was saved, and asks before otherwise.
     Q_INVOKABLE bool exitAsks() const { return !m_draft.saved(); }
 

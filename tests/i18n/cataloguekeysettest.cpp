@@ -199,6 +199,7 @@ void CatalogueKeySetTest::englishPlaceholders() {
         {QStringLiteral("settingsTextKeptAsideDetail"), {QStringLiteral("key"), QStringLiteral("keptAs")}},
         {QStringLiteral("settingsWriteFailedDetail"), {QStringLiteral("path"), QStringLiteral("reason")}},
         {QStringLiteral("settingsWriteRecoveredDetail"), {QStringLiteral("path")}},
+        {QStringLiteral("macroMemoryFull"), {QStringLiteral("found"), QStringLiteral("limit")}},
     };
     for (const QString& key : english.keys())
         QVERIFY2(placeholders(*english.text(key)) == expected.value(key), qPrintable(key));

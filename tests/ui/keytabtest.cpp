@@ -1,11 +1,13 @@
 #include "app/application.h"
 #include "apprig.h"
 #include "heldconfiguration.h"
+#include "protocol/macromemoryimage.h"
 #include "session/devicesession.h"
 #include "session/macrostore.h"
 #include "session/profilestore.h"
 #include "session/rules/buttonassignment.h"
 #include "sim/simulatedhidaccess.h"
+#include "sim/simulatedhiddevice.h"
 #include "ui/detailviewmodel.h"
 #include "ui/keymapviewmodel.h"
 
@@ -26,6 +28,7 @@ private slots:
     void chooseRestoreAndResetAll();
     void assignByClickDragAndKeyboard();
     void macroTab();
+    void creatingAMacroByRecording();
 
 private:
     QQuickItem* item(const QString& name) const { return m_rig->item(name); }
@@ -196,9 +199,7 @@ void KeyTabTest::macroTab() {
     openPanelFrom(u"keyLabel_4"_s);
     m_rig->click(shown(u"keySettingsTab_3"_s));
     QTRY_VERIFY(shown(u"macroList"_s));
-    // The macro dialogs are not part of the program yet: their buttons stand disabled.
-    QVERIFY(!shown(u"createMacro"_s)->isEnabled());
-    QVERIFY(!shown(u"editMacro_0"_s)->isEnabled());
+    QVERIFY(shown(u"createMacro"_s)->isEnabled());
 
     // A click gives the macro to the selected button, a drag to the label it lands on.
     const auto macroRow = [this](int index) {
@@ -228,6 +229,84 @@ void KeyTabTest::macroTab() {
     QTRY_VERIFY(macros.macroList().isEmpty());
     QTRY_COMPARE(held().value(4).function(), (ButtonFunction{32, 16, 0, 0}));
     storedAndHeldAgree();
+    QVERIFY(m_rig->settle());
+    m_rig.reset();
+}
+
+void KeyTabTest::creatingAMacroByRecording() {
+    open();
+    QQuickWindow* window = m_rig->window();
+    MacroStore& macros = *session().macro();
+    openPanelFrom(u"keyLabel_4"_s);
+    m_rig->click(shown(u"keySettingsTab_3"_s));
+    QTRY_VERIFY(shown(u"createMacro"_s) && shown(u"createMacro"_s)->isEnabled());
+    m_rig->click(shown(u"createMacro"_s));
+
+    // Name, then type, then the editor, once the dialog has risen into place.
+    QTRY_VERIFY(shown(u"macroExit"_s));
+    QTRY_COMPARE(shown(u"macroDialogContent"_s)->property("shiftY").toReal(), 0.0);
+    QTRY_VERIFY(shown(u"profileNameField"_s) && shown(u"profileNameField"_s)->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_Return);
+    QVERIFY(!shown(u"macroType_2"_s));
+    for (const QChar typed : u"Jump"_s)
+        QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, typed, Qt::NoModifier);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY(shown(u"macroType_2"_s));
+    m_rig->click(shown(u"macroType_2"_s));
+    QTRY_VERIFY(shown(u"macroRecord"_s));
+
+    // Recording: keys as the platform sends them, with their native codes (XKB: evdev + 8), then Pause.
+    m_rig->click(shown(u"macroRecord"_s));
+    const auto key = [window](QEvent::Type type, int qtKey, quint32 xkb, bool repeat = false) {
+        QKeyEvent event(type, qtKey, Qt::NoModifier, xkb, 0, 0, QString(), repeat);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    key(QEvent::KeyPress, Qt::Key_A, 30 + 8);
+    key(QEvent::KeyPress, Qt::Key_A, 30 + 8, true);
+    key(QEvent::KeyRelease, Qt::Key_A, 30 + 8);
+    key(QEvent::KeyPress, Qt::Key_Space, 57 + 8);
+    key(QEvent::KeyRelease, Qt::Key_Space, 57 + 8);
+    QVERIFY(!shown(u"macroSave"_s)->isEnabled());
+    m_rig->click(shown(u"macroRecord"_s));
+    QTRY_VERIFY(shown(u"macroSave"_s)->isEnabled());
+    QTRY_VERIFY(shown(u"macroAction_6"_s));
+    QVERIFY(!shown(u"macroAction_7"_s));
+
+    m_rig->click(shown(u"macroSave"_s));
+    QTRY_COMPARE(macros.macroList().size(), 1);
+    const MacroRecord saved = macros.macroList().first();
+    QCOMPARE(saved.name, u"Jump"_s);
+    QCOMPARE(saved.type, 2);
+    QStringList codes;
+    for (const MacroAction& action : saved.actions)
+        codes << action.webCode + u':' + action.action;
+    QCOMPARE(codes, (QStringList{u"KeyA:keydown"_s, u":"_s, u"KeyA:keyup"_s, u":"_s, u"Space:keydown"_s,
+                                 u":"_s, u"Space:keyup"_s}));
+    QVERIFY(m_rig->settle());
+    const QByteArray image = std::get<QByteArray>(MacroMemoryImage::build(macros.macroList()));
+    const QList<SimulatedHidDevice*> devices = m_rig->bus().pluggedDevices();
+    QVERIFY(std::any_of(devices.begin(), devices.end(), [&image](SimulatedHidDevice* device) {
+        return device->mouse().macroMemory().left(image.size()) == image;
+    }));
+
+    // Saved: Exit leaves at once; the list shows the macro.
+    m_rig->click(shown(u"macroExit"_s));
+    QTRY_VERIFY(!shown(u"macroExit"_s));
+    QTRY_VERIFY(shown(u"editMacro_0"_s));
+
+    // Not saved: Exit asks, and "Exit directly" keeps nothing.
+    m_rig->click(shown(u"editMacro_0"_s));
+    QTRY_VERIFY(shown(u"macroReset"_s));
+    QTRY_COMPARE(shown(u"macroDialogContent"_s)->property("shiftY").toReal(), 0.0);
+    m_rig->click(shown(u"macroReset"_s));
+    QTRY_VERIFY(shown(u"macroResetConfirm"_s));
+    m_rig->click(shown(u"macroResetConfirm"_s));
+    QTRY_VERIFY(!shown(u"macroAction_0"_s));
+    m_rig->click(shown(u"macroExit"_s));
+    QTRY_VERIFY(shown(u"macroDirectExit"_s));
+    m_rig->click(shown(u"macroDirectExit"_s));
+    QTRY_VERIFY(!shown(u"macroExit"_s));
+    QCOMPARE(macros.macroList().first().actions.size(), 7);
     QVERIFY(m_rig->settle());
     m_rig.reset();
 }

@@ -13,6 +13,8 @@ ListView {
 
     // A row was clicked, or Enter or Space pressed on it.
     signal activated(int row)
+    // A row's edit control was clicked.
+    signal editRequested(int row)
 
     clip: true
     activeFocusOnTab: true

@@ -143,9 +143,9 @@ Rectangle {
                     height: 40
                     text: Tr.t("newMacro")
                     font.pixelSize: 14
-                    // The macro dialogs that it opens are not part of the program yet.
-                    enabled: false
+                    enabled: panel.settings !== null && panel.settings.canCreateMacro
                     opacity: enabled ? 1 : 0.4
+                    onClicked: macroDialog.openOn(panel.settings.createMacro())
 
                     contentItem: ButtonLabel {
                         text: createMacro.text
@@ -167,8 +167,15 @@ Rectangle {
                     height: parent.height - createMacro.height - parent.spacing
                     settings: panel.settings
                     chip: panel.chip
+                    onEditRequested: row => macroDialog.openOn(panel.settings.editMacro(row))
                 }
             }
         }
+    }
+
+    MacroDialog {
+        id: macroDialog
+
+        objectName: "macroDialog"
     }
 }

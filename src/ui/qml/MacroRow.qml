@@ -57,11 +57,10 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 4
 
-        // Opens the edit dialog once the macro dialogs are part of the program.
         IconButton {
             objectName: "editMacro_" + row.index
-            enabled: false
             text: Tr.t("edit") + " " + row.name
+            onClicked: if (row.list) row.list.editRequested(row.index)
             picture: Component {
                 EditIcon {}
             }

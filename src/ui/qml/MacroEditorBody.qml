@@ -1,0 +1,164 @@
+import QtQuick
+import QtQuick.Controls
+import Krv512qx
+
+// The body of both macro dialogs: the type row and the standard delay, the action items, the record
+// button, and how much of the mouse's macro memory the macros take.
+Item {
+    id: body
+
+    property MacroEditorViewModel editor
+    readonly property bool recording: editor !== null && editor.recording
+
+    Column {
+        anchors.fill: parent
+        anchors.margins: 40
+        spacing: 24
+
+        Item {
+            width: parent.width
+            height: 40
+
+            Row {
+                objectName: "macroTypeRow"
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 12
+                enabled: !body.recording
+                opacity: enabled ? 1 : 0.4
+
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Tr.t("createType")
+                    color: "white"
+                    font.pixelSize: 14
+                }
+
+                Repeater {
+                    model: body.editor ? body.editor.macroTypes : []
+
+                    MacroTypeButton {
+                        onChosen: value => body.editor.chooseType(value)
+                    }
+                }
+            }
+
+            Row {
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 8
+                enabled: !body.recording
+
+                AccentCheckBox {
+                    objectName: "standardDelay"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Tr.t("standardDelay")
+                    checked: body.editor ? body.editor.standardDelayOn : true
+                    onToggled: body.editor.standardDelayOn = checked
+                }
+
+                TextField {
+                    objectName: "standardDelayValue"
+                    visible: body.editor !== null && body.editor.standardDelayOn
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 56
+                    height: 32
+                    maximumLength: 5
+                    text: body.editor ? body.editor.standardDelayText : ""
+                    validator: RegularExpressionValidator {
+                        regularExpression: /[0-9]*/
+                    }
+                    color: "white"
+                    font.pixelSize: 14
+                    horizontalAlignment: TextInput.AlignHCenter
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: Tr.t("standardDelay")
+                    onTextEdited: body.editor.standardDelayText = text
+
+                    background: Rectangle {
+                        radius: 4
+                        color: Qt.rgba(1, 1, 1, 0.06)
+                        border.width: 1
+                        border.color: parent.activeFocus ? Theme.accent : Qt.rgba(1, 1, 1, 0.3)
+                    }
+                }
+
+                Text {
+                    visible: body.editor !== null && !body.editor.standardDelayOn
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "50"
+                    color: Theme.mutedText
+                    font.pixelSize: 14
+                }
+
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "ms"
+                    color: "white"
+                    font.pixelSize: 14
+                }
+            }
+        }
+
+        Flickable {
+            id: itemsArea
+
+            width: parent.width
+            height: parent.height - y - recordRow.height - parent.spacing
+            contentHeight: items.height
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+
+            Flow {
+                id: items
+
+                objectName: "macroActions"
+                width: itemsArea.width
+                spacing: 0
+
+                Repeater {
+                    id: actionItems
+
+                    model: body.editor ? body.editor.actions : null
+
+                    MacroActionItem {
+                        onToggled: index => body.editor.toggleEdge(index)
+                        onRemoved: index => body.editor.remove(index)
+                        onKeyCaptured: (index, scanCode) => body.editor.captureKey(index, scanCode)
+                        onButtonCaptured: (index, button) => body.editor.captureMouseButton(index, button)
+                        onDelayTyped: (index, text) => body.editor.setDelay(index, text)
+                        onInserted: (index, after, kind) => body.editor.insert(index, after ? MacroEditorViewModel.After : MacroEditorViewModel.Before, kind)
+                        onMoved: (from, to) => body.editor.move(from, to)
+                    }
+                }
+            }
+        }
+
+        Row {
+            id: recordRow
+
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 24
+
+            PrimaryButton {
+                objectName: "macroRecord"
+                width: 140
+                height: 56
+                danger: body.recording
+                text: body.recording ? Tr.t("stopRecording")
+                                     : actionItems.count > 0 ? Tr.t("continueRecording") : Tr.t("startRecording")
+                onClicked: body.recording ? body.editor.stopRecording() : body.editor.startRecording()
+            }
+
+            Text {
+                objectName: "macroSpaceUsed"
+                anchors.verticalCenter: parent.verticalCenter
+                text: body.editor ? body.editor.eventsUsed + " / " + body.editor.eventCapacity : ""
+                color: body.editor && body.editor.eventsUsed > body.editor.eventCapacity ? Theme.danger : Theme.mutedText
+                font.pixelSize: 14
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+    }
+}
