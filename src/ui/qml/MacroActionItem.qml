@@ -250,29 +250,61 @@ Item {
         onClicked: insertMenu.popupAfter(true)
     }
 
-    Menu {
+    // The insert menu, in the look of the profile menu; the arrows move between its entries.
+    Popover {
         id: insertMenu
 
         property bool after: true
 
         function popupAfter(side) {
             after = side
-            popup(item, side ? box.x + box.width : box.x, box.y + box.height)
+            x = side ? box.x + box.width : box.x - width
+            y = box.y + box.height + 4
+            open()
+            insertMouse.forceActiveFocus()
         }
 
-        MenuItem {
-            text: Tr.t("insertMouseButton")
-            onTriggered: item.inserted(item.index, insertMenu.after, MacroEditorViewModel.MouseButton)
+        width: 200
+        padding: 4
+        focus: true
+
+        // The entries' ids let the keyboard move between them; the style has no content item to defer.
+        contentItem: Column { // qmllint disable deferred-property-id
+            ProfileMenuItem {
+                id: insertMouse
+
+                objectName: "macroInsertMouse"
+                width: parent.width
+                text: Tr.t("insertMouseButton")
+                onClicked: insertMenu.choose(MacroEditorViewModel.MouseButton)
+                KeyNavigation.down: insertKey
+            }
+
+            ProfileMenuItem {
+                id: insertKey
+
+                objectName: "macroInsertKey"
+                width: parent.width
+                text: Tr.t("insertKeyboardKeys")
+                onClicked: insertMenu.choose(MacroEditorViewModel.Key)
+                KeyNavigation.up: insertMouse
+                KeyNavigation.down: insertDelay
+            }
+
+            ProfileMenuItem {
+                id: insertDelay
+
+                objectName: "macroInsertDelay"
+                width: parent.width
+                text: Tr.t("insertDelayTime")
+                onClicked: insertMenu.choose(MacroEditorViewModel.Delay)
+                KeyNavigation.up: insertKey
+            }
         }
 
-        MenuItem {
-            text: Tr.t("insertKeyboardKeys")
-            onTriggered: item.inserted(item.index, insertMenu.after, MacroEditorViewModel.Key)
-        }
-
-        MenuItem {
-            text: Tr.t("insertDelayTime")
-            onTriggered: item.inserted(item.index, insertMenu.after, MacroEditorViewModel.Delay)
+        function choose(kind) {
+            close()
+            item.inserted(item.index, after, kind)
         }
     }
 }
