@@ -289,6 +289,24 @@ void KeyTabTest::creatingAMacroByRecording() {
         return device->mouse().macroMemory().left(image.size()) == image;
     }));
 
+    // From the keyboard: the arrows go from item to item, Ctrl and an arrow move one, Delete removes it.
+    shown(u"macroAction_0"_s)->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Right);
+    QTRY_VERIFY(shown(u"macroAction_1"_s)->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_Left);
+    QTRY_VERIFY(shown(u"macroAction_0"_s)->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_Right, Qt::ControlModifier);
+    QTRY_COMPARE(shown(u"macroAction_1"_s)->property("code").toString(), u"KeyA"_s);
+    QCOMPARE(shown(u"macroAction_0"_s)->property("kind").toInt(), int(MacroAction::Delay));
+    shown(u"macroAction_1"_s)->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Left, Qt::ControlModifier);
+    QTRY_COMPARE(shown(u"macroAction_0"_s)->property("code").toString(), u"KeyA"_s);
+    shown(u"macroAction_6"_s)->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Delete);
+    QTRY_VERIFY(!shown(u"macroAction_6"_s));
+    m_rig->click(shown(u"macroSave"_s));
+    QTRY_COMPARE(macros.macroList().first().actions.size(), 6);
+
     // Saved: Exit leaves at once; the list shows the macro.
     m_rig->click(shown(u"macroExit"_s));
     QTRY_VERIFY(!shown(u"macroExit"_s));
@@ -306,7 +324,7 @@ void KeyTabTest::creatingAMacroByRecording() {
     QTRY_VERIFY(shown(u"macroDirectExit"_s));
     m_rig->click(shown(u"macroDirectExit"_s));
     QTRY_VERIFY(!shown(u"macroExit"_s));
-    QCOMPARE(macros.macroList().first().actions.size(), 7);
+    QCOMPARE(macros.macroList().first().actions.size(), 6);
     QVERIFY(m_rig->settle());
     m_rig.reset();
 }

@@ -5,7 +5,8 @@ import Krv512qx
 // One action of a macro: a key or mouse button with its press (down arrow) and release (up arrow), or a
 // delay. A key or button takes the next key or click while capturing; a delay opens a field. Under the
 // pointer or with the focus, a cross removes it and a plus at either side inserts before or after. From
-// the keyboard: Delete removes, the menu key inserts after, Ctrl and an arrow move it.
+// the keyboard: the arrows go to the next or previous item, Delete removes, the menu key inserts after,
+// Ctrl and an arrow move it.
 Item {
     id: item
 
@@ -45,6 +46,12 @@ Item {
             event.accepted = true
         } else if (event.modifiers & Qt.ControlModifier && (event.key === Qt.Key_Left || event.key === Qt.Key_Right)) {
             item.moved(item.index, item.index + (event.key === Qt.Key_Left ? -1 : 1))
+            event.accepted = true
+        } else if (event.key === Qt.Key_Left || event.key === Qt.Key_Right) {
+            // The arrows go from item to item, as Tab and Shift+Tab do.
+            const next = item.nextItemInFocusChain(event.key === Qt.Key_Right)
+            if (next && next.objectName.startsWith("macroAction_"))
+                next.forceActiveFocus()
             event.accepted = true
         } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
             if (item.isDelay)
