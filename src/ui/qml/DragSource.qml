@@ -15,6 +15,10 @@ MouseArea {
     signal chosen
 
     cursorShape: Qt.PointingHandCursor
+    // The keyboard's way is the row's own (Enter on it); a screen reader presses here as a click does.
+    Accessible.role: Accessible.Button
+    Accessible.name: label
+    Accessible.onPressAction: chosen()
     drag.target: chip
     drag.threshold: 5
     onPressed: mouse => {

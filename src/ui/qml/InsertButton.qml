@@ -5,6 +5,8 @@ import Krv512qx
 Rectangle {
     id: button
 
+    // Its name for assistive tools: where it inserts.
+    property string text
     property bool turned: false
     // A click on it works the editor; a recording leaves it out.
     readonly property bool recordingIgnores: true
@@ -16,6 +18,9 @@ Rectangle {
     radius: 8
     color: Theme.accent
     rotation: turned ? 45 : 0
+    Accessible.role: Accessible.ButtonMenu
+    Accessible.name: text
+    Accessible.onPressAction: button.clicked()
 
     Text {
         anchors.centerIn: parent

@@ -225,6 +225,9 @@ Item {
         radius: 8
         color: Theme.danger
         property bool recordingIgnores: true
+        Accessible.role: Accessible.Button
+        Accessible.name: Tr.t("delete")
+        Accessible.onPressAction: item.removed(item.index)
 
         Text {
             anchors.centerIn: parent
@@ -241,6 +244,7 @@ Item {
 
     InsertButton {
         objectName: "macroInsertBefore_" + item.index
+        text: Tr.t("insertBefore")
         visible: item.active
         x: box.x - 8 - width / 2
         anchors.verticalCenter: box.verticalCenter
@@ -250,6 +254,7 @@ Item {
 
     InsertButton {
         objectName: "macroInsertAfter_" + item.index
+        text: Tr.t("insertAfter")
         visible: item.active
         x: box.x + box.width + 8 - width / 2
         anchors.verticalCenter: box.verticalCenter
