@@ -99,6 +99,13 @@ bool MacroRecordingFilter::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
         const auto* key = static_cast<QKeyEvent*>(event);
+        // The keyboard's way to the Pause button, which would otherwise be out of its reach while every key
+        // is recorded; the key is rare in games.
+        if (key->key() == Qt::Key_Pause) {
+            if (event->type() == QEvent::KeyPress)
+                m_editor->stopRecording();
+            return true;
+        }
         m_editor->recordKey(event->type() == QEvent::KeyPress, key->nativeScanCode(),
                             key->key() == Qt::Key_Shift, key->isAutoRepeat(), now);
         return true;

@@ -10,7 +10,7 @@ class QQuickItem;
 
 // While its editor records, takes every key and mouse button press and release in the window to the
 // recorder, so that keys neither type nor move the focus. Clicks on controls and icons (the Pause button
-// among them) are not recorded and still reach them.
+// among them) are not recorded and still reach them; the Pause key stops the recording, as the button does.
 class MacroRecordingFilter : public QObject {
     Q_OBJECT
     QML_ELEMENT

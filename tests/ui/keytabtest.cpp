@@ -29,6 +29,7 @@ private slots:
     void assignByClickDragAndKeyboard();
     void macroTab();
     void creatingAMacroByRecording();
+    void recordingEditingAndReordering();
 
 private:
     QQuickItem* item(const QString& name) const { return m_rig->item(name); }
@@ -72,6 +73,22 @@ private:
         m_rig->click(shown(label));
         QTRY_VERIFY(shown(u"keySettingsPanel"_s));
         QTRY_COMPARE(shown(u"keySettingsArea"_s)->property("shiftX").toReal(), 0.0);
+    }
+    // The macro tab's row of a macro, found through its delete icon.
+    QQuickItem* macroRow(int index) const {
+        return shown(u"deleteMacro_%1"_s.arg(index))->parentItem()->parentItem();
+    }
+    QString actionCode(int index) const {
+        return shown(u"macroAction_%1"_s.arg(index))->property("code").toString();
+    }
+    // The macro memory of the mouse in use begins with the encoder's image of the stored list.
+    bool mouseHoldsTheMacros() const {
+        const QByteArray image =
+            std::get<QByteArray>(MacroMemoryImage::build(session().macro()->macroList()));
+        const QList<SimulatedHidDevice*> devices = m_rig->bus().pluggedDevices();
+        return std::any_of(devices.begin(), devices.end(), [&image](SimulatedHidDevice* device) {
+            return device->mouse().macroMemory().left(image.size()) == image;
+        });
     }
     void storedAndHeldAgree() const {
         QCOMPARE(session().profile()->currentProfile()->mouseKeys, session().mouseKeys());
@@ -202,9 +219,6 @@ void KeyTabTest::macroTab() {
     QVERIFY(shown(u"createMacro"_s)->isEnabled());
 
     // A click gives the macro to the selected button, a drag to the label it lands on.
-    const auto macroRow = [this](int index) {
-        return shown(u"deleteMacro_%1"_s.arg(index))->parentItem()->parentItem();
-    };
     m_rig->click(macroRow(1));
     QTRY_COMPARE(held().value(4).function().type, quint8(112));
     QCOMPARE(held().value(4).function().code1, quint8(1));
@@ -283,11 +297,7 @@ void KeyTabTest::creatingAMacroByRecording() {
     QCOMPARE(codes, (QStringList{u"KeyA:keydown"_s, u":"_s, u"KeyA:keyup"_s, u":"_s, u"Space:keydown"_s,
                                  u":"_s, u"Space:keyup"_s}));
     QVERIFY(m_rig->settle());
-    const QByteArray image = std::get<QByteArray>(MacroMemoryImage::build(macros.macroList()));
-    const QList<SimulatedHidDevice*> devices = m_rig->bus().pluggedDevices();
-    QVERIFY(std::any_of(devices.begin(), devices.end(), [&image](SimulatedHidDevice* device) {
-        return device->mouse().macroMemory().left(image.size()) == image;
-    }));
+    QVERIFY(mouseHoldsTheMacros());
 
     // From the keyboard: the arrows go from item to item, Ctrl and an arrow move one, Delete removes it.
     shown(u"macroAction_0"_s)->forceActiveFocus();
@@ -326,6 +336,84 @@ void KeyTabTest::creatingAMacroByRecording() {
     QTRY_VERIFY(!shown(u"macroExit"_s));
     QCOMPARE(macros.macroList().first().actions.size(), 6);
     QVERIFY(m_rig->settle());
+    m_rig.reset();
+}
+
+void KeyTabTest::recordingEditingAndReordering() {
+    open();
+    QQuickWindow* window = m_rig->window();
+    MacroStore& macros = *session().macro();
+    QVERIFY(macros.createMacro(u"Burst"_s));
+    openPanelFrom(u"keyLabel_4"_s);
+    m_rig->click(shown(u"keySettingsTab_3"_s));
+    QTRY_VERIFY(shown(u"editMacro_0"_s));
+    m_rig->click(macroRow(0));
+    QTRY_COMPARE(held().value(4).function().type, quint8(112));
+    QCOMPARE(held().value(4).function().code3, quint8(0));
+    m_rig->click(shown(u"editMacro_0"_s));
+    QTRY_VERIFY(shown(u"macroRecord"_s));
+    QTRY_COMPARE(shown(u"macroDialogContent"_s)->property("shiftY").toReal(), 0.0);
+
+    // The standard delay emptied: recorded delays are 0 and open with their fields.
+    m_rig->click(shown(u"standardDelayValue"_s));
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Backspace);
+    QTRY_COMPARE(shown(u"standardDelayValue"_s)->property("text").toString(), QString());
+
+    // The secondary button over the list is recorded; the Pause key stops and is not recorded.
+    m_rig->click(shown(u"macroRecord"_s));
+    QTRY_VERIFY(shown(u"pauseKeyHint"_s));
+    const QPoint overList = centre(u"macroRecord"_s) - QPoint(0, 120);
+    QTest::mousePress(window, Qt::RightButton, Qt::NoModifier, overList);
+    QTest::mouseRelease(window, Qt::RightButton, Qt::NoModifier, overList);
+    QTest::keyClick(window, Qt::Key_Pause);
+    QTRY_VERIFY(!shown(u"pauseKeyHint"_s));
+    QTRY_VERIFY(shown(u"macroAction_2"_s));
+    QVERIFY(!shown(u"macroAction_3"_s));
+    QCOMPARE(shown(u"macroAction_0"_s)->property("kind").toInt(), int(MacroAction::MouseButton));
+    QCOMPARE(actionCode(0), u"2"_s);
+    QVERIFY(shown(u"macroDelayField_1"_s));
+
+    // Resuming puts a delay before the first new event.
+    m_rig->click(shown(u"macroRecord"_s));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, 48 + 8, 0, 0);
+    QCoreApplication::sendEvent(window, &press);
+    m_rig->click(shown(u"macroRecord"_s));
+    QTRY_VERIFY(shown(u"macroAction_4"_s));
+    QCOMPARE(actionCode(4), u"KeyB"_s);
+    QCOMPARE(shown(u"macroAction_3"_s)->property("kind").toInt(), int(MacroAction::Delay));
+
+    // A delay field left empty takes 50 ms.
+    shown(u"macroDelayField_1"_s)->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_COMPARE(shown(u"macroAction_1"_s)->property("delay").toInt(), 50);
+
+    // A drag from B onto the first item puts B first; the others move up by one.
+    drag(u"macroAction_4"_s, u"macroAction_0"_s);
+    QTRY_COMPARE(actionCode(0), u"KeyB"_s);
+    QCOMPARE(actionCode(1), u"2"_s);
+    drag(u"macroAction_2"_s, u"macroAction_2"_s);
+    QCOMPARE(actionCode(0), u"KeyB"_s);
+
+    // A mouse button inserted after the first item takes the button pressed over it.
+    shown(u"macroAction_0"_s)->forceActiveFocus();
+    m_rig->click(shown(u"macroInsertAfter_0"_s));
+    QTRY_VERIFY(shown(u"macroInsertMouse"_s));
+    m_rig->click(shown(u"macroInsertMouse"_s));
+    QTRY_COMPARE(shown(u"macroAction_1"_s)->property("kind").toInt(), int(MacroAction::MouseButton));
+    QCOMPARE(actionCode(1), QString());
+    QTest::mouseClick(window, Qt::MiddleButton, Qt::NoModifier, centre(u"macroAction_1"_s));
+    QTRY_COMPARE(actionCode(1), u"1"_s);
+
+    // Another type, saved: the mouse holds the list's image and the button calls the macro as its new type.
+    m_rig->click(shown(u"macroTypeButton_3"_s));
+    m_rig->click(shown(u"macroSave"_s));
+    QTRY_COMPARE(macros.macroList().first().type, 3);
+    QTRY_COMPARE(held().value(4).function().code3, quint8(3));
+    QCOMPARE(macros.macroList().first().actions.size(), 6);
+    QVERIFY(m_rig->settle());
+    QVERIFY(mouseHoldsTheMacros());
+    storedAndHeldAgree();
     m_rig.reset();
 }
 

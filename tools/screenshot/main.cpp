@@ -9,6 +9,9 @@
 //   wait:MS      a pause, for an animation or a reply of the virtual mouse
 //   size:WxH     the window resized, to show how the screens fit a small one
 //   macro:NAME   a macro of that name added to the list of the device whose screen is shown
+//   events:N     the last macro of that list given N events (A pressed and released in turn, 50 ms apart)
+//   scan:CODE    a key pressed and released with that native scan code, as this platform's keyboard sends
+//                it (X11 and Wayland: the evdev code + 8), so that a recording macro editor names the key
 // Runs on the tests' rig: an identity and folders of its own, so it never touches a user's settings or
 // instance, on the demo's bus (a cabled mouse and a receiver).
 #include "app/application.h"
@@ -16,10 +19,12 @@
 #include "i18n/languageselection.h"
 #include "session/devicesession.h"
 #include "session/macrostore.h"
+#include "session/rules/macrorecorder.h"
 #include "ui/detailviewmodel.h"
 #include "ui/router.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -33,6 +38,18 @@ namespace {
 // Enough for images to load, a reply of the virtual mouse to arrive and an entrance animation to settle.
 constexpr int SettleMs = 1500;
 constexpr int StepPauseMs = 400;
+
+// A macro's worth of events: A pressed and released in turn, with a delay between each two.
+QList<MacroAction> pressesOfA(int events) {
+    QList<MacroAction> actions;
+    for (int i = 0; i < events; ++i) {
+        if (i > 0)
+            actions.append({MacroRecorder::newId(), MacroAction::Delay, QString(), QString(), 50});
+        actions.append({MacroRecorder::newId(), MacroAction::Key, QStringLiteral("KeyA"),
+                        i % 2 == 0 ? QStringLiteral("keydown") : QStringLiteral("keyup"), 0});
+    }
+    return actions;
+}
 
 // Carries out one step; an error line when it cannot, so a picture of the wrong state is never saved.
 QString perform(const AppRig& rig, const QString& step) {
@@ -86,8 +103,29 @@ QString perform(const AppRig& rig, const QString& step) {
                 .arg(argument);
         return {};
     }
+    if (what == u"events") {
+        DetailViewModel* detail = rig.detail();
+        MacroStore* store = detail ? detail->session()->macro() : nullptr;
+        bool ok = false;
+        const int count = argument.toInt(&ok);
+        if (!store || !ok || count < 0 ||
+            !store->changeMacroAction(int(store->macroList().size()) - 1, pressesOfA(count)))
+            return QStringLiteral("events:N needs a count and a macro added before it");
+        return {};
+    }
+    if (what == u"scan") {
+        bool ok = false;
+        const quint32 code = argument.toUInt(&ok);
+        if (!ok)
+            return QStringLiteral("not a scan code: %1").arg(argument);
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, Qt::Key_unknown, Qt::NoModifier, code, 0, 0);
+            QCoreApplication::sendEvent(window, &event);
+        }
+        return {};
+    }
     return QStringLiteral("unknown step %1; steps are click:NAME, hover:NAME, key:KEY, type:TEXT, wait:MS, "
-                          "size:WxH and macro:NAME")
+                          "size:WxH, macro:NAME, events:N and scan:CODE")
         .arg(step);
 }
 
@@ -97,10 +135,10 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
-        std::fputs("usage: krv512qx-screenshot OUTPUT.png [LANGUAGE] [ROUTE] [click:NAME | key:KEY | "
-                   "type:TEXT | wait:MS "
-                   "| size:WxH | macro:NAME ...]\n",
-                   stderr);
+        std::fputs(
+            "usage: krv512qx-screenshot OUTPUT.png [LANGUAGE] [ROUTE] [click:NAME | hover:NAME | key:KEY | "
+            "type:TEXT | wait:MS | size:WxH | macro:NAME | events:N | scan:CODE ...]\n",
+            stderr);
         return 1;
     }
     const AppRig rig;

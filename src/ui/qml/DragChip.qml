@@ -1,8 +1,9 @@
 import QtQuick
 import Krv512qx
 
-// A function on its way from the key settings panel to a button label: its name under the pointer. The drag
-// stays inside the window, offered to drop targets that take "keyCode"; they read the payload from here.
+// Something dragged inside the window (a function on its way from the key settings panel to a button label,
+// a macro item to its new place): its name under the pointer. The drag is offered to drop targets that take
+// its keys ("keyCode" unless its user sets others); they read the payload from here.
 Rectangle {
     id: chip
 

@@ -9,8 +9,9 @@ MouseArea {
     required property DragChip chip
     property string payload
     property string label
-    // Set once the press turned into a drag, so that its release is not also a click.
-    property bool dragged: false
+    // Set once the press was taken otherwise (it turned into a drag, or its owner used it), so that its
+    // release is not also a click.
+    property bool taken: false
 
     signal chosen
 
@@ -22,7 +23,7 @@ MouseArea {
     drag.target: chip
     drag.threshold: 5
     onPressed: mouse => {
-        dragged = false
+        taken = false
         const point = mapToItem(chip.parent, mouse.x, mouse.y)
         chip.payload = payload
         chip.text = label
@@ -30,10 +31,10 @@ MouseArea {
         chip.y = point.y - chip.height / 2
     }
     drag.onActiveChanged: if (drag.active) {
-        dragged = true
+        taken = true
         chip.Drag.start()
     }
     onReleased: if (chip.Drag.active) chip.Drag.drop()
     onCanceled: chip.Drag.cancel()
-    onClicked: if (!dragged) chosen()
+    onClicked: if (!taken) chosen()
 }

@@ -4,9 +4,9 @@ import Krv512qx
 
 // One action of a macro: a key or mouse button with its press (down arrow) and release (up arrow), or a
 // delay. A key or button takes the next key or click while capturing; a delay opens a field. Under the
-// pointer or with the focus, a cross removes it and a plus at either side inserts before or after. From
-// the keyboard: the arrows go to the next or previous item, Delete removes, the menu key inserts after,
-// Ctrl and an arrow move it.
+// pointer or with the focus, a cross removes it and a plus at either side inserts before or after. Dragged
+// on the chip onto another item, it takes that item's place. From the keyboard: the arrows go to the next
+// or previous item, Delete removes, the menu key inserts after, Ctrl and an arrow move it.
 Item {
     id: item
 
@@ -22,6 +22,9 @@ Item {
     readonly property bool isButton: kind === 3
     readonly property bool active: hover.hovered || activeFocus
     property bool capturing: !isDelay && code.length === 0
+    // The body's chip that carries a dragged item; set as the item is made.
+    property DragChip chip
+    readonly property string caption: isDelay ? delay + " ms" : (isKey ? (label || code) : Tr.t(buttonKey)) + " " + (press ? "↓" : "↑")
 
     signal toggled(int index)
     signal removed(int index)
@@ -36,7 +39,7 @@ Item {
     height: 96
     activeFocusOnTab: true
     Accessible.role: Accessible.ListItem
-    Accessible.name: isDelay ? delay + " ms" : (isKey ? (label || code) : Tr.t(buttonKey)) + " " + (press ? "↓" : "↑")
+    Accessible.name: caption
     Keys.onDeletePressed: item.removed(item.index)
     Keys.onMenuPressed: insertMenu.popupAfter(true)
     Keys.onPressed: event => {
@@ -63,7 +66,8 @@ Item {
     }
     onActiveFocusChanged: if (!activeFocus && code.length > 0) capturing = false
 
-    readonly property string buttonKey: ["leftButton", "middleButton", "rightButton", "backward", "forward"][Number(code)] ?? "leftButton"
+    readonly property int buttonNumber: isButton && code.length > 0 ? Number(code) : -1
+    readonly property string buttonKey: ["leftButton", "middleButton", "rightButton", "backward", "forward"][buttonNumber] ?? "leftButton"
 
     HoverHandler {
         id: hover
@@ -78,8 +82,8 @@ Item {
         height: 36
         radius: 6
         color: Qt.rgba(1, 1, 1, 0.04)
-        border.width: item.capturing || item.activeFocus ? 2 : 1
-        border.color: item.capturing || hover.hovered || item.activeFocus ? Theme.accent : (item.isDelay ? "white" : Theme.mutedText)
+        border.width: item.capturing || item.activeFocus || dropTarget.containsDrag ? 2 : 1
+        border.color: item.capturing || hover.hovered || item.activeFocus || dropTarget.containsDrag ? Theme.accent : (item.isDelay ? "white" : Theme.mutedText)
 
         Row {
             id: content
@@ -88,13 +92,19 @@ Item {
             spacing: 6
 
             Text {
-                visible: !item.isDelay
+                visible: item.isKey
                 anchors.verticalCenter: parent.verticalCenter
-                text: item.isKey ? item.label : Tr.t(item.buttonKey)
+                text: item.label
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 12
                 font.bold: true
+            }
+
+            MouseDrawing {
+                visible: item.isButton
+                anchors.verticalCenter: parent.verticalCenter
+                marked: item.buttonNumber
             }
 
             Rectangle {
@@ -161,22 +171,45 @@ Item {
             }
         }
 
-        MouseArea {
+        DragSource {
             anchors.fill: parent
             acceptedButtons: Qt.LeftButton | Qt.MiddleButton | Qt.RightButton | Qt.BackButton | Qt.ForwardButton
-            cursorShape: Qt.PointingHandCursor
+            chip: item.chip
+            // The list scrolls with the wheel and its bar; a drag that begins on an item moves the item.
+            preventStealing: true
+            payload: String(item.index)
+            label: item.caption
             onPressed: mouse => {
                 if (item.isButton && item.capturing) {
                     const numbers = {[Qt.LeftButton]: 0, [Qt.MiddleButton]: 1, [Qt.RightButton]: 2, [Qt.BackButton]: 3, [Qt.ForwardButton]: 4}
                     item.capturing = false
                     item.buttonCaptured(item.index, numbers[mouse.button] ?? 0)
+                    taken = true
                     return
                 }
                 item.forceActiveFocus()
+                if (mouse.button !== Qt.LeftButton)
+                    taken = true
+            }
+            onChosen: {
+                item.forceActiveFocus()
                 if (item.isDelay)
                     delayField.open()
-                else if (mouse.button === Qt.LeftButton)
+                else
                     item.capturing = true
+            }
+        }
+
+        DropArea {
+            id: dropTarget
+
+            anchors.fill: parent
+            anchors.margins: -8
+            keys: ["macroAction"]
+            onDropped: drop => {
+                const from = Number((drop.source as DragChip).payload)
+                if (from !== item.index)
+                    item.moved(from, item.index)
             }
         }
     }

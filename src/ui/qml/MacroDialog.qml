@@ -40,7 +40,9 @@ Popup {
     }
 
     background: Rectangle {
-        color: Qt.rgba(0, 0, 0, 0.9)
+        // Darker than the 90 % a blur would go with: Qt Quick 6.4 has no blur of its own, and the page behind
+        // must not be readable through the editor.
+        color: Qt.rgba(0, 0, 0, 0.96)
     }
 
     Connections {

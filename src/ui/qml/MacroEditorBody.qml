@@ -120,6 +120,7 @@ Item {
                     id: actionItems
 
                     model: body.editor ? body.editor.actions : null
+                    onItemAdded: (index, added) => (added as MacroActionItem).chip = itemChip
 
                     MacroActionItem {
                         onToggled: index => body.editor.toggleEdge(index)
@@ -148,6 +149,7 @@ Item {
                 text: body.recording ? Tr.t("stopRecording")
                                      : actionItems.count > 0 ? Tr.t("continueRecording") : Tr.t("startRecording")
                 onClicked: body.recording ? body.editor.stopRecording() : body.editor.startRecording()
+                Accessible.description: Tr.t("pauseKeyHint")
             }
 
             Text {
@@ -159,6 +161,22 @@ Item {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
+
+            Text {
+                objectName: "pauseKeyHint"
+                visible: body.recording
+                anchors.verticalCenter: parent.verticalCenter
+                text: Tr.t("pauseKeyHint")
+                color: Theme.mutedText
+                font.pixelSize: 14
+            }
         }
+    }
+
+    // Carries a dragged item over the list, above the items.
+    DragChip {
+        id: itemChip
+
+        Drag.keys: ["macroAction"]
     }
 }

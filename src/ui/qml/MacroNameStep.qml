@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Krv512qx
 
 // A new macro's first step: its name, taken with Enter; an empty name keeps the step.

@@ -1,5 +1,4 @@
 import QtQuick
-import Krv512qx
 
 // A macro type drawn: a circular arrow for repeating, with a held key (2), a key pressed again (4), another
 // key (3) or a single "1" (0) in its middle.

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Krv512qx
 
 // A profile name being typed: at most maxLength characters, a counter inside its right end when asked, the
 // border red while the name breaks a rule, and the rule it breaks under it.
