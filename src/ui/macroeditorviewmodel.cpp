@@ -212,11 +212,13 @@ QCoro::Task<void> MacroEditorViewModel::store() {
 void MacroEditorViewModel::tell(const QString& key, bool failed, const QVariantMap& values) {
     if (!m_toasts)
         return;
-    m_toasts->show(ToastDescription{.title = key,
-                                    .values = values,
-                                    .status = failed ? ToastDescription::Status::Error
-                                                     : ToastDescription::Status::Success,
-                                    .placement = ToastDescription::Placement::Top,
-                                    .closable = true,
-                                    .checkMark = !failed});
+    m_toasts->show(ToastDescription{
+        .title = key,
+        .values = values,
+        .status = failed ? ToastDescription::Status::Error : ToastDescription::Status::Success,
+        // A sentence with figures to take in, where the others are a word or two.
+        .duration = values.isEmpty() ? ToastDescription::Duration::Short : ToastDescription::Duration::Long,
+        .placement = ToastDescription::Placement::Top,
+        .closable = true,
+        .checkMark = !failed});
 }

@@ -77,8 +77,9 @@ QQuickItem* MacroRecordingFilter::itemAt(QPointF scenePosition) const {
 }
 
 QQuickItem* MacroRecordingFilter::topmostAt(QQuickItem* item, QPointF scenePosition) {
-    // Children may reach beyond their parent, so each is searched whether or not its parent holds the point;
-    // those drawn last (the higher z) are above the others.
+    // The item that a press there reaches, as the window delivers it. Children may reach beyond their
+    // parent, so each is searched whether or not its parent holds the point; those drawn last (the higher z)
+    // are above the others.
     QList<QQuickItem*> children = item->childItems();
     std::stable_sort(children.begin(), children.end(),
                      [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
@@ -88,7 +89,9 @@ QQuickItem* MacroRecordingFilter::topmostAt(QQuickItem* item, QPointF scenePosit
         if (QQuickItem* hit = topmostAt(*child, scenePosition))
             return hit;
     }
-    return item->contains(item->mapFromScene(scenePosition)) ? item : nullptr;
+    // Items that only lay out or draw (a full-window layer among them) let the press through to those below.
+    const bool takesPresses = item->acceptedMouseButtons() != Qt::NoButton;
+    return takesPresses && item->contains(item->mapFromScene(scenePosition)) ? item : nullptr;
 }
 
 bool MacroRecordingFilter::eventFilter(QObject* watched, QEvent* event) {

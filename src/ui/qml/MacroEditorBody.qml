@@ -115,6 +115,8 @@ Item {
                 objectName: "macroActions"
                 width: itemsArea.width
                 spacing: 0
+                // What is being recorded stays in sight.
+                onHeightChanged: if (body.recording) itemsArea.contentY = Math.max(0, height - itemsArea.height)
 
                 Repeater {
                     id: actionItems

@@ -40,8 +40,11 @@ ApplicationWindow {
         chooser: Screens.chooser
     }
 
+    // Above the dialogs too, so that a dialog's own refusal (a macro list too long to save) is seen.
     ToastHost {
+        parent: Overlay.overlay
         anchors.fill: parent
+        z: 1000
     }
 
     Component.onCompleted: showRoute()
