@@ -14,6 +14,11 @@ profiles_zh="wait:800 click:createProfile wait:500 type:游戏 key:Return wait:5
 cable="/detail?productName=KRV512QX"
 macros_en="macro:Reload macro:Grenade_throw macro:Build_ramp_and_wall"
 macros_zh="macro:换弹 macro:投掷手雷 macro:快速建造"
+# The macro tab of the fourth button's panel, the create dialog on it, and a recording of A, Space and a click.
+macro_tab="wait:1200 click:keyLabel_4 wait:800 click:keySettingsTab_3 wait:300"
+recorded="click:macroType_2 wait:800 click:macroRecord scan:38 scan:65 click:macroSpaceUsed"
+# A macro one event short of the mouse's memory, two more recorded into it, and Save refused.
+capacity="wait:1200 macro:Spam events:494 click:keyLabel_4 wait:800 click:keySettingsTab_3 wait:300 click:editMacro_0 wait:1000 click:macroRecord scan:38 scan:48 click:macroRecord wait:300 click:macroSave"
 
 # name | language | route | steps (see tools/screenshot/main.cpp)
 shots=(
@@ -47,6 +52,17 @@ shots=(
   "key-restore-zh|zh_CN|$cable|wait:1200 click:keyLabel_3 wait:800 click:entry_前进 wait:3500 hover:keyLabel_4 hover:keyLabel_3 wait:600"
   "key-reset-dialog-en|en_US|$cable|wait:1200 click:keyLabel_3 wait:800 click:entry_Forward wait:3500 click:resetAllButtons wait:600"
   "key-reset-dialog-zh|zh_CN|$cable|wait:1200 click:keyLabel_3 wait:800 click:entry_前进 wait:3500 click:resetAllButtons wait:600"
+  "macro-name-en|en_US|$cable|$macro_tab click:createMacro wait:800 type:Jump"
+  "macro-name-zh|zh_CN|$cable|$macro_tab click:createMacro wait:800 type:跳跃"
+  "macro-type-en|en_US|$cable|$macro_tab click:createMacro wait:800 type:Jump key:Return wait:600"
+  "macro-type-zh|zh_CN|$cable|$macro_tab click:createMacro wait:800 type:跳跃 key:Return wait:600"
+  "macro-recording-en|en_US|$cable|$macro_tab click:createMacro wait:800 type:Jump key:Return wait:600 $recorded"
+  "macro-editor-en|en_US|$cable|$macro_tab click:createMacro wait:800 type:Jump key:Return wait:600 $recorded click:macroRecord wait:300 hover:macroAction_2"
+  "macro-editor-zh|zh_CN|$cable|$macro_tab click:createMacro wait:800 type:跳跃 key:Return wait:600 $recorded click:macroRecord wait:300 hover:macroAction_2"
+  "macro-insert-menu-en|en_US|$cable|$macro_tab click:createMacro wait:800 type:Jump key:Return wait:600 $recorded click:macroRecord wait:300 hover:macroAction_4 click:macroInsertAfter_4 wait:300"
+  "macro-insert-menu-zh|zh_CN|$cable|$macro_tab click:createMacro wait:800 type:跳跃 key:Return wait:600 $recorded click:macroRecord wait:300 hover:macroAction_4 click:macroInsertAfter_4 wait:300"
+  "macro-capacity-en|en_US|$cable|$capacity"
+  "macro-capacity-zh|zh_CN|$cable|$capacity"
   "profiles-en|en_US|$cable|$profiles_en"
   "profiles-zh|zh_CN|$cable|$profiles_zh"
   "profile-menu-en|en_US|$cable|$profiles_en click:profileMore_1 wait:600"

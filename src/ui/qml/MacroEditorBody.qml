@@ -47,6 +47,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 8
                 enabled: !body.recording
+                opacity: enabled ? 1 : 0.4
 
                 AccentCheckBox {
                     objectName: "standardDelay"
