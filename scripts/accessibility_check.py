@@ -40,6 +40,9 @@ SILENT_CONTAINERS = {pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL, pyatspi.ROLE_UNKNO
 POLL_SECONDS = 0.5
 # The label of the mouse's middle button in either language of the interface.
 MIDDLE_BUTTON = {"Middle button", "中键"}
+# The Macro tab's button that opens the macro dialog, and the dialog's own way out.
+CREATE_MACRO = {"Create macro", "新建宏"}
+EXIT_MACRO = {"Exit Macro", "退出宏"}
 
 
 class Node:
@@ -129,6 +132,10 @@ def press(node):
         if action.getName(i).lower() == "press":
             return action.doAction(i)
     return False
+
+
+def button_named(nodes, names):
+    return next((n for n in nodes if n.role == pyatspi.ROLE_PUSH_BUTTON and n.name in names), None)
 
 
 def report(title, nodes):
@@ -224,6 +231,16 @@ def check(program, card, timeout, folder):
             if shown is None:
                 return fail(f"pressing the panel's tab {name!r} never selected it", log)
             nameless += report(f"key settings panel, tab {name!r}", shown)
+
+        # The Macro tab's "Create macro" opens the macro dialog on its name step. The steps after it are taken
+        # with Return, which a server without a window manager gives to no window here; the editor's controls
+        # are checked by name in the tests instead.
+        if not press(button_named(shown, CREATE_MACRO)):
+            return fail("the Macro tab's create button took no press", log)
+        name_step = settled(app, lambda nodes: button_named(nodes, EXIT_MACRO) is not None, deadline - time.monotonic())
+        if name_step is None:
+            return fail("pressing the create button never showed the macro dialog", log)
+        nameless += report("macro dialog, name step", name_step)
 
         if nameless:
             print(f"accessibility check: {len(nameless)} control(s) without a name:")

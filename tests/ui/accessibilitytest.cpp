@@ -58,6 +58,7 @@ private slots:
     void dialogLeftByAccessibleActions_data();
     void dialogLeftByAccessibleActions();
     void toastClosedByAccessibleAction();
+    void macroEditorByAccessibleActions();
 
 private:
     QQuickWindow* window() const { return m_rig->window(); }
@@ -378,6 +379,48 @@ void AccessibilityTest::toastClosedByAccessibleAction() {
                 QAccessibleActionInterface::pressAction()));
     // At once, not when its time runs out.
     QCOMPARE(toasts->count(), 0);
+}
+
+void AccessibilityTest::macroEditorByAccessibleActions() {
+    openDetail();
+    const auto press = [this](QAccessible::Role role, const QString& name) {
+        QAccessibleInterface* control = nullptr;
+        if (!QTest::qWaitFor([&] { return (control = accessible(role, name)) != nullptr; }))
+            return false;
+        return act(control, QAccessibleActionInterface::pressAction());
+    };
+    QVERIFY(press(QAccessible::Button, QStringLiteral("Middle button")));
+    QVERIFY(press(QAccessible::PageTab, QStringLiteral("Macro")));
+    QVERIFY(press(QAccessible::Button, QStringLiteral("Create macro")));
+    QTRY_VERIFY(accessible(QAccessible::Button, QStringLiteral("Exit Macro")));
+    // The name is typed and taken with Return, as a screen reader's user does.
+    QTRY_VERIFY(window()->activeFocusItem() &&
+                window()->activeFocusItem()->objectName() == QStringLiteral("profileNameField"));
+    for (const QChar typed : QStringLiteral("Jump"))
+        QTest::sendKeyEvent(QTest::Click, window(), Qt::Key_unknown, typed, Qt::NoModifier);
+    key(Qt::Key_Return);
+    QVERIFY(press(QAccessible::Button, QStringLiteral("Repeatedly loop")));
+
+    // Recording starts and ends with the record button's press action, so neither needs the pointer.
+    QVERIFY(press(QAccessible::Button, QStringLiteral("Record")));
+    QKeyEvent keyA(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 30 + 8, 0, 0);
+    QCoreApplication::sendEvent(window(), &keyA);
+    QVERIFY(press(QAccessible::Button, QStringLiteral("Pause")));
+    QTRY_VERIFY(accessible(QAccessible::ListItem, QStringLiteral("A ↓")));
+    QVERIFY(accessible(QAccessible::Button, QStringLiteral("Resume")));
+
+    // Everything the editor offers to act on says what it is.
+    tellControlsAScreenReaderRuns();
+    QList<QAccessibleInterface*> all;
+    collect(QAccessible::queryAccessibleInterface(window()), all);
+    const QList<QAccessible::Role> actedOn{QAccessible::Button,       QAccessible::CheckBox,
+                                           QAccessible::EditableText, QAccessible::ListItem,
+                                           QAccessible::PageTab,      QAccessible::ButtonMenu};
+    for (QAccessibleInterface* control : all) {
+        if (actedOn.contains(control->role()) && !control->state().invisible)
+            QVERIFY2(!control->text(QAccessible::Name).trimmed().isEmpty(),
+                     qPrintable(QStringLiteral("a nameless control of role %1").arg(int(control->role()))));
+    }
 }
 
 QTEST_MAIN(AccessibilityTest)
