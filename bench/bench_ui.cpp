@@ -1,22 +1,33 @@
 // What the home screen's star field costs per frame at the window's size in the software renderer, and how
 // long the program takes from main() (and from the process's start) to its first drawn frame on the demo bus;
 // then, on the detail screen, how soon the DPI, performance and others tabs show after their click and what a
-// frame of the DPI slider's drag costs.
+// frame of the DPI slider's drag costs, how soon the key settings panel and its tabs show, how long
+// activating a profile takes, and what the macro editor costs on a macro that fills the mouse's macro memory:
+// the click on its edit icon to the dialog's first frame, a frame while recording into it, and a save with
+// its upload.
 #include "app/application.h"
 #include "app/demo/democontrols.h"
 #include "app/mainwindow.h"
+#include "protocol/macromemoryimage.h"
 #include "session/devicesession.h"
+#include "session/rules/macrodraft.h"
+#include "session/rules/macrorecorder.h"
 #include "sim/simulatedhidaccess.h"
 #include "ui/detailviewmodel.h"
+#include "ui/keymapviewmodel.h"
+#include "ui/keysettingsviewmodel.h"
+#include "ui/macroeditorviewmodel.h"
 #include "ui/profilepanelviewmodel.h"
 #include "ui/router.h"
 #include "ui/starfieldpainter.h"
 #include "ui/starfieldsimulation.h"
 
 #include <QApplication>
+#include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QQuickItem>
@@ -32,6 +43,7 @@
 #include <ctime>
 #include <functional>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -146,6 +158,33 @@ QPoint centreOf(QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
+bool isShown(QQuickWindow* window, const QString& name) {
+    const QQuickItem* item = findItem(window, name);
+    return item && item->isVisible();
+}
+
+bool click(QQuickWindow* window, const QString& name) {
+    QQuickItem* item = findItem(window, name);
+    if (item)
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item));
+    return item != nullptr;
+}
+
+DetailViewModel* detailOf(QQuickWindow* window) {
+    const QQuickItem* page = findItem(window, QStringLiteral("detailPage"));
+    return page ? qobject_cast<DetailViewModel*>(page->property("model").value<QObject*>()) : nullptr;
+}
+
+void setLatency(SimulatedHidAccess& bus, std::chrono::milliseconds latency) {
+    for (SimulatedHidDevice* device : bus.pluggedDevices())
+        device->setLatency(latency);
+}
+
+void printBeyondLatency(const char* figure, double ms, double exchangesMs) {
+    std::printf("%s, nothing drawn: beyond the exchanges' latency (goal within 5 %%): %.0f %%\n", figure,
+                (ms - exchangesMs) / exchangesMs * 100);
+}
+
 // The time from a click on the tab to the first frame after it, from the first tab each time.
 bool printClickToFirstFrame(QQuickWindow* window, const char* tab, const char* figure) {
     QQuickItem* first = findItem(window, QStringLiteral("tab_mousekey"));
@@ -210,10 +249,8 @@ bool dpiTabCosts(Application& application, QQuickWindow* window) {
 bool profileActivationCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
     constexpr std::chrono::milliseconds Latency{1};
     constexpr int Exchanges = 2;
-    for (SimulatedHidDevice* device : bus.pluggedDevices())
-        device->setLatency(Latency);
-    auto* detail = qobject_cast<DetailViewModel*>(
-        findItem(window, QStringLiteral("detailPage"))->property("model").value<QObject*>());
+    setLatency(bus, Latency);
+    DetailViewModel* detail = detailOf(window);
     ProfilePanelViewModel* panel = detail ? detail->profilePanel() : nullptr;
     if (!panel || !panel->create(QStringLiteral("Bench")).isEmpty())
         return false;
@@ -266,9 +303,7 @@ bool profileActivationCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
                 Exchanges, static_cast<long long>(Latency.count()), median(answered));
     std::printf("profile activation, window shown: click to the list redrawn: %.2f ms\n", median(redrawn));
     std::printf("profile activation, nothing drawn: call to done: %.2f ms\n", median(unseen));
-    std::printf(
-        "profile activation, nothing drawn: beyond the exchanges' latency (goal within 5 %%): %.0f %%\n",
-        (median(unseen) - exchanges) / exchanges * 100);
+    printBeyondLatency("profile activation", median(unseen), exchanges);
     return true;
 }
 
@@ -277,8 +312,7 @@ bool profileActivationCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
 // the first frame showing it.
 bool keySettingsCosts(QQuickWindow* window) {
     QQuickItem* keyTab = findItem(window, QStringLiteral("tab_mousekey"));
-    auto* detail = qobject_cast<DetailViewModel*>(
-        findItem(window, QStringLiteral("detailPage"))->property("model").value<QObject*>());
+    DetailViewModel* detail = detailOf(window);
     if (!keyTab || !detail)
         return false;
     QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(keyTab));
@@ -314,6 +348,248 @@ bool keySettingsCosts(QQuickWindow* window) {
     std::printf("key settings panel: label click to first frame (goal < 50 ms): %.1f ms\n", median(opened));
     std::printf("key settings panel: tab click to first frame (goal < 30 ms): %.1f ms\n", median(switched));
     return true;
+}
+
+// A list that fills the mouse's macro memory: all 32 macros of its directory, the first holding every event
+// the memory has room for (key presses and releases as recorded, a delay between each two), the others
+// none, as the room is shared by the whole list.
+QList<MacroRecord> fullMacroMemory() {
+    QList<MacroRecord> macros;
+    MacroRecord full{QStringLiteral("Bench 1"), 0, {}};
+    for (int event = 0; event < MacroMemoryImage::EventCapacity; ++event) {
+        if (event > 0)
+            full.actions.append({MacroRecorder::newId(), MacroAction::Delay, QString(), QString(), 50});
+        const QString key = QStringLiteral("Key") + QChar(u'A' + event / 2 % 26);
+        full.actions.append({MacroRecorder::newId(), MacroAction::Key, key,
+                             event % 2 ? QStringLiteral("keyup") : QStringLiteral("keydown"), 0});
+    }
+    macros.append(full);
+    for (int i = 2; i <= MacroStore::MaxMacros; ++i)
+        macros.append({QStringLiteral("Bench %1").arg(i), 0, {}});
+    return macros;
+}
+
+// Exit, and "Exit directly" when it asks; done once the dialog has gone and its view model with it.
+bool leaveMacroEditor(QQuickWindow* window) {
+    if (!click(window, QStringLiteral("macroExit")))
+        return false;
+    const auto gone = [window] { return !isShown(window, QStringLiteral("macroExit")); };
+    if (!waitUntil([&] { return gone() || isShown(window, QStringLiteral("macroDirectExit")); }, 2000))
+        return false;
+    if (!gone()) {
+        QTest::qWait(500); // the question's entrance
+        if (!click(window, QStringLiteral("macroDirectExit")) || !waitUntil(gone, 2000))
+            return false;
+    }
+    QTest::qWait(100); // deletes the closed dialog's view model
+    return true;
+}
+
+// Saves of the edit dialog of the full macro, its type changed before each, on the cabled mouse answering
+// each exchange after 1 ms: from the click on Save to the save's end (the list stored, the whole macro
+// memory uploaded), and to the first frame after it; then the same saves with nothing drawn.
+bool macroSaveCosts(QQuickWindow* window, SimulatedHidAccess& bus, DetailViewModel& detail) {
+    constexpr std::chrono::milliseconds Latency{1};
+    constexpr int Saves = 10;
+    setLatency(bus, Latency);
+    // Every reply the devices send while a save runs is one of its exchanges.
+    int exchanges = 0;
+    std::vector<QMetaObject::Connection> replies;
+    for (SimulatedHidDevice* device : bus.pluggedDevices())
+        replies.push_back(QObject::connect(device, &HidDevice::inputReport, device,
+                                           [&exchanges](const HidInputReport&) { ++exchanges; }));
+    const auto otherType = [](int i) { return i % 2 == 0 ? 3 : 2; };
+
+    if (!click(window, QStringLiteral("editMacro_0")))
+        return false;
+    QTest::qWait(800); // the dialog's entrance
+    const auto editors = detail.keyMap()->settings()->findChildren<MacroEditorViewModel*>();
+    if (editors.size() != 1)
+        return false;
+    MacroEditorViewModel* editor = editors.first();
+    QQuickItem* save = findItem(window, QStringLiteral("macroSave"));
+    if (!save)
+        return false;
+    std::vector<double> done;
+    std::vector<double> redrawn;
+    std::vector<int> exchanged;
+    for (int i = 0; i < Saves; ++i) {
+        if (!click(window, QStringLiteral("macroTypeButton_%1").arg(otherType(i))))
+            return false;
+        QTest::qWait(50);
+        QElapsedTimer sinceClick;
+        double doneMs = -1;
+        double redrawnMs = -1;
+        bool taken = false;
+        const QMetaObject::Connection finish =
+            QObject::connect(editor, &MacroEditorViewModel::saveFinished, editor, [&](bool ok) {
+                taken = ok;
+                doneMs = double(sinceClick.nsecsElapsed()) / 1e6;
+            });
+        const QMetaObject::Connection frame =
+            QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+                if (doneMs >= 0 && redrawnMs < 0)
+                    redrawnMs = double(sinceClick.nsecsElapsed()) / 1e6;
+            });
+        exchanges = 0;
+        sinceClick.start();
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(save));
+        const bool shown = waitUntil([&redrawnMs] { return redrawnMs >= 0; }, 5000);
+        QObject::disconnect(finish);
+        QObject::disconnect(frame);
+        if (!shown || !taken)
+            return false;
+        done.push_back(doneMs);
+        redrawn.push_back(redrawnMs);
+        exchanged.push_back(exchanges);
+        QTest::qWait(50);
+    }
+    if (!leaveMacroEditor(window))
+        return false;
+
+    // The program's own share, as with a profile's activation: the same saves with nothing drawn.
+    window->hide();
+    std::vector<double> unseen;
+    std::vector<double> unseenStored;
+    {
+        MacroStore* store = detail.session()->macro();
+        MacroEditorViewModel hidden(*detail.session(), nullptr,
+                                    MacroDraft::editing(0, store->macroList().first()));
+        QElapsedTimer sinceCall;
+        double storedMs = -1;
+        bool finished = false;
+        bool taken = false;
+        // The list is in the settings file before the upload's first exchange leaves.
+        QObject::connect(store, &MacroStore::macroListChanged, &hidden, [&] {
+            if (storedMs < 0)
+                storedMs = double(sinceCall.nsecsElapsed()) / 1e6;
+        });
+        QObject::connect(&hidden, &MacroEditorViewModel::saveFinished, &hidden, [&](bool ok) {
+            finished = true;
+            taken = ok;
+        });
+        for (int i = 0; i < Saves; ++i) {
+            hidden.chooseType(otherType(i));
+            storedMs = -1;
+            finished = false;
+            exchanges = 0;
+            sinceCall.start();
+            hidden.save();
+            if (!waitUntil([&finished] { return finished; }, 5000) || !taken || storedMs < 0)
+                return false;
+            unseen.push_back(double(sinceCall.nsecsElapsed()) / 1e6);
+            unseenStored.push_back(storedMs);
+            exchanged.push_back(exchanges);
+        }
+    }
+    window->show();
+    for (const QMetaObject::Connection& reply : replies)
+        QObject::disconnect(reply);
+    // Every save sends the same list of the same size, so each takes the same exchanges.
+    if (std::adjacent_find(exchanged.begin(), exchanged.end(), std::not_equal_to<>()) != exchanged.end())
+        return false;
+    const double exchangesMs = double(exchanged.front() * Latency.count());
+    std::printf("macro save and upload, window shown: click to done (%d exchanges of %lld ms): %.1f ms\n",
+                exchanged.front(), static_cast<long long>(Latency.count()), median(done));
+    std::printf("macro save and upload, window shown: click to the first frame after: %.1f ms\n",
+                median(redrawn));
+    std::printf("macro save and upload, nothing drawn: call to the list stored: %.1f ms\n",
+                median(unseenStored));
+    std::printf("macro save and upload, nothing drawn: call to done: %.1f ms\n", median(unseen));
+    printBeyondLatency("macro save and upload", median(unseen), exchangesMs);
+    return true;
+}
+
+// The macro editor on the cabled mouse's macro tab, the memory filled by one macro: the time from a click on
+// the macro's edit icon to the first frame of its dialog, what a frame costs while a recording adds to that
+// macro (the key's handling plus its frame), then its saves.
+bool macroEditorCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
+    DetailViewModel* detail = detailOf(window);
+    const QList<MacroRecord> macros = fullMacroMemory();
+    if (!detail || !std::holds_alternative<QByteArray>(MacroMemoryImage::build(macros)))
+        return false;
+    if (!QCoro::waitFor(detail->session()->saveMacros([macros](const QList<MacroRecord>&) {
+             return macros;
+         })).ok())
+        return false;
+    const QString lastItem = QStringLiteral("macroAction_%1").arg(macros.first().actions.size() - 1);
+
+    if (!click(window, QStringLiteral("tab_mousekey")))
+        return false;
+    QTest::qWait(800); // the tab's entrance
+    detail->session()->setSelKeyIndex(-1);
+    QTest::qWait(100);
+    if (!click(window, QStringLiteral("keyLabel_2")))
+        return false;
+    QTest::qWait(800); // the panel's entrance
+    if (!click(window, QStringLiteral("keySettingsTab_3")))
+        return false;
+    QTest::qWait(600);
+
+    std::vector<double> made;
+    std::vector<double> opened;
+    for (int i = 0; i < 10; ++i) {
+        QQuickItem* edit = findItem(window, QStringLiteral("editMacro_0"));
+        if (!edit)
+            return false;
+        QElapsedTimer sinceClick;
+        sinceClick.start();
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(edit));
+        const double madeMs = double(sinceClick.nsecsElapsed()) / 1e6;
+        if (nextFrame(window) < 0)
+            return false;
+        opened.push_back(double(sinceClick.nsecsElapsed()) / 1e6);
+        // Looked for only now: a walk through the items would be part of the figure.
+        if (!findItem(window, lastItem))
+            return false;
+        made.push_back(madeMs);
+        QTest::qWait(800); // the dialog's entrance
+        if (!leaveMacroEditor(window))
+            return false;
+    }
+    std::printf("macro editor: edit click handled, its %lld items made: %.1f ms\n",
+                static_cast<long long>(macros.first().actions.size()), median(made));
+    std::printf("macro editor: edit click to first frame of a %d-event macro (goal < 100 ms): %.1f ms\n",
+                MacroMemoryImage::EventCapacity, median(opened));
+
+    // Each press or release adds two items (the delay before it and the key), so a few dozen keep the macro
+    // near its size.
+    constexpr int KeyEvents = 40;
+    if (!click(window, QStringLiteral("editMacro_0")))
+        return false;
+    QTest::qWait(800); // the dialog's entrance
+    if (!click(window, QStringLiteral("macroRecord")) || nextFrame(window) < 0)
+        return false;
+    std::vector<double> recorded;
+    for (int i = 0; i < KeyEvents; ++i) {
+        QKeyEvent key(i % 2 == 0 ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, 30 + 8,
+                      0, 0, QString(), false);
+        QElapsedTimer sinceKey;
+        sinceKey.start();
+        QCoreApplication::sendEvent(window, &key);
+        // The items a key replaces go at the event loop's next turn, before its frame: part of its cost.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const double keyMs = double(sinceKey.nsecsElapsed()) / 1e6;
+        const double frameMs = nextFrame(window);
+        if (frameMs < 0)
+            return false;
+        recorded.push_back(keyMs + frameMs);
+    }
+    if (!click(window, QStringLiteral("macroRecord")))
+        return false;
+    QTest::qWait(100);
+    if (!findItem(window,
+                  QStringLiteral("macroAction_%1").arg(macros.first().actions.size() - 1 + 2 * KeyEvents)) ||
+        !leaveMacroEditor(window))
+        return false;
+    std::printf("macro editor: a frame while recording into the %d-event macro (goal < 4 ms, software "
+                "renderer): %.2f ms\n",
+                MacroMemoryImage::EventCapacity, median(recorded));
+    std::printf("macro editor: a frame while recording into the %d-event macro (goal < 4 ms, software "
+                "renderer), 95th percentile: %.2f ms\n",
+                MacroMemoryImage::EventCapacity, percentile95(recorded));
+
+    return macroSaveCosts(window, bus, *detail);
 }
 
 } // namespace
@@ -373,6 +649,10 @@ int main(int argc, char* argv[]) {
     }
     if (!bus || !profileActivationCosts(window, *bus)) {
         std::fputs("the profile panel did not activate a profile\n", stderr);
+        return 1;
+    }
+    if (!macroEditorCosts(window, *bus)) {
+        std::fputs("the macro editor did not open, record or save\n", stderr);
         return 1;
     }
     return 0;
