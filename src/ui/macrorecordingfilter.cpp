@@ -80,6 +80,10 @@ QQuickItem* MacroRecordingFilter::topmostAt(QQuickItem* item, QPointF scenePosit
     // The item that a press there reaches, as the window delivers it. Children may reach beyond their
     // parent, so each is searched whether or not its parent holds the point; those drawn last (the higher z)
     // are above the others.
+    const bool holds = item->contains(item->mapFromScene(scenePosition));
+    // What a clipping item cuts off (the scrolled-away part of a list) takes no press.
+    if (item->clip() && !holds)
+        return nullptr;
     QList<QQuickItem*> children = item->childItems();
     std::stable_sort(children.begin(), children.end(),
                      [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
@@ -91,7 +95,7 @@ QQuickItem* MacroRecordingFilter::topmostAt(QQuickItem* item, QPointF scenePosit
     }
     // Items that only lay out or draw (a full-window layer among them) let the press through to those below.
     const bool takesPresses = item->acceptedMouseButtons() != Qt::NoButton;
-    return takesPresses && item->contains(item->mapFromScene(scenePosition)) ? item : nullptr;
+    return takesPresses && holds ? item : nullptr;
 }
 
 bool MacroRecordingFilter::eventFilter(QObject* watched, QEvent* event) {

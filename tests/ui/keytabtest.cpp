@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "apprig.h"
 #include "heldconfiguration.h"
+#include "macrofill.h"
 #include "protocol/macromemoryimage.h"
 #include "session/devicesession.h"
 #include "session/macrostore.h"
@@ -30,6 +31,7 @@ private slots:
     void macroTab();
     void creatingAMacroByRecording();
     void recordingEditingAndReordering();
+    void aSaveThatWouldNotFitIsRefusedAboveTheDialog();
 
 private:
     QQuickItem* item(const QString& name) const { return m_rig->item(name); }
@@ -414,6 +416,45 @@ void KeyTabTest::recordingEditingAndReordering() {
     QVERIFY(m_rig->settle());
     QVERIFY(mouseHoldsTheMacros());
     storedAndHeldAgree();
+    m_rig.reset();
+}
+
+void KeyTabTest::aSaveThatWouldNotFitIsRefusedAboveTheDialog() {
+    open();
+    QQuickWindow* window = m_rig->window();
+    MacroStore& macros = *session().macro();
+    QVERIFY(macros.createMacro(u"Spam"_s));
+    QVERIFY(macros.changeMacroAction(0, pressesOfA(494)));
+    const QList<MacroRecord> before = macros.macroList();
+    const QList<SimulatedHidDevice*> devices = m_rig->bus().pluggedDevices();
+    QList<QByteArray> memories;
+    for (SimulatedHidDevice* device : devices)
+        memories << device->mouse().macroMemory();
+    openPanelFrom(u"keyLabel_4"_s);
+    m_rig->click(shown(u"keySettingsTab_3"_s));
+    QTRY_VERIFY(shown(u"editMacro_0"_s));
+    m_rig->click(shown(u"editMacro_0"_s));
+    QTRY_VERIFY(shown(u"macroRecord"_s));
+    QTRY_COMPARE(shown(u"macroDialogContent"_s)->property("shiftY").toReal(), 0.0);
+
+    m_rig->click(shown(u"macroRecord"_s));
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, Qt::Key_B, Qt::NoModifier, 48 + 8, 0, 0);
+        QCoreApplication::sendEvent(window, &event);
+    }
+    m_rig->click(shown(u"macroRecord"_s));
+    QTRY_COMPARE(shown(u"macroSpaceUsed"_s)->property("text").toString(), u"496 / 495"_s);
+    m_rig->click(shown(u"macroSave"_s));
+
+    // Told over the dialog, and closed there with the pointer; nothing stored, nothing sent.
+    QTRY_VERIFY(shown(u"toastClose"_s));
+    m_rig->click(shown(u"toastClose"_s));
+    QTRY_VERIFY(!shown(u"toastClose"_s));
+    QVERIFY(shown(u"macroSave"_s));
+    QVERIFY(m_rig->settle());
+    QCOMPARE(macros.macroList(), before);
+    for (qsizetype i = 0; i < devices.size(); ++i)
+        QCOMPARE(devices.at(i)->mouse().macroMemory(), memories.at(i));
     m_rig.reset();
 }
 

@@ -17,9 +17,9 @@
 #include "app/application.h"
 #include "apprig.h"
 #include "i18n/languageselection.h"
+#include "macrofill.h"
 #include "session/devicesession.h"
 #include "session/macrostore.h"
-#include "session/rules/macrorecorder.h"
 #include "ui/detailviewmodel.h"
 #include "ui/router.h"
 
@@ -38,18 +38,6 @@ namespace {
 // Enough for images to load, a reply of the virtual mouse to arrive and an entrance animation to settle.
 constexpr int SettleMs = 1500;
 constexpr int StepPauseMs = 400;
-
-// A macro's worth of events: A pressed and released in turn, with a delay between each two.
-QList<MacroAction> pressesOfA(int events) {
-    QList<MacroAction> actions;
-    for (int i = 0; i < events; ++i) {
-        if (i > 0)
-            actions.append({MacroRecorder::newId(), MacroAction::Delay, QString(), QString(), 50});
-        actions.append({MacroRecorder::newId(), MacroAction::Key, QStringLiteral("KeyA"),
-                        i % 2 == 0 ? QStringLiteral("keydown") : QStringLiteral("keyup"), 0});
-    }
-    return actions;
-}
 
 // Carries out one step; an error line when it cannot, so a picture of the wrong state is never saved.
 QString perform(const AppRig& rig, const QString& step) {

@@ -138,14 +138,19 @@ Item {
             }
         }
 
-        Row {
+        // The record button stays where it is when recording starts, so that Pause is under the pointer that
+        // pressed Record; what it counts and tells stands to its right.
+        Item {
             id: recordRow
 
-            anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 24
+            width: parent.width
+            height: 56
 
             PrimaryButton {
+                id: recordButton
+
                 objectName: "macroRecord"
+                anchors.horizontalCenter: parent.horizontalCenter
                 width: 140
                 height: 56
                 danger: body.recording
@@ -155,23 +160,28 @@ Item {
                 Accessible.description: Tr.t("pauseKeyHint")
             }
 
-            Text {
-                objectName: "macroSpaceUsed"
+            Row {
+                anchors.left: recordButton.right
+                anchors.leftMargin: 24
                 anchors.verticalCenter: parent.verticalCenter
-                text: body.editor ? body.editor.eventsUsed + " / " + body.editor.eventCapacity : ""
-                color: body.editor && body.editor.eventsUsed > body.editor.eventCapacity ? Theme.danger : Theme.mutedText
-                font.pixelSize: 14
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-            }
+                spacing: 24
 
-            Text {
-                objectName: "pauseKeyHint"
-                visible: body.recording
-                anchors.verticalCenter: parent.verticalCenter
-                text: Tr.t("pauseKeyHint")
-                color: Theme.mutedText
-                font.pixelSize: 14
+                Text {
+                    objectName: "macroSpaceUsed"
+                    text: body.editor ? body.editor.eventsUsed + " / " + body.editor.eventCapacity : ""
+                    color: body.editor && body.editor.eventsUsed > body.editor.eventCapacity ? Theme.danger : Theme.mutedText
+                    font.pixelSize: 14
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+
+                Text {
+                    objectName: "pauseKeyHint"
+                    visible: body.recording
+                    text: Tr.t("pauseKeyHint")
+                    color: Theme.mutedText
+                    font.pixelSize: 14
+                }
             }
         }
     }
