@@ -2,9 +2,19 @@
 
 #include "keys/keytables.h"
 
+#include <algorithm>
+
 void MacroActionListModel::setActions(const QList<MacroAction>& actions) {
-    replaceRows(int(m_actions.size()), int(actions.size()), actions == m_actions,
-                [&] { m_actions = actions; });
+    // Edits touch one place of the list (a recorded event appended, an item inserted, removed or moved):
+    // what stays before and after it keeps its items.
+    const auto shorter = std::min(m_actions.size(), actions.size());
+    const auto kept = std::mismatch(m_actions.begin(), m_actions.begin() + shorter, actions.begin()).first -
+                      m_actions.begin();
+    const auto keptAtEnd =
+        std::mismatch(m_actions.rbegin(), m_actions.rbegin() + (shorter - kept), actions.rbegin()).first -
+        m_actions.rbegin();
+    replaceMiddle(int(m_actions.size()), int(actions.size()), int(kept), int(keptAtEnd),
+                  [&] { m_actions = actions; });
 }
 
 int MacroActionListModel::rowCount(const QModelIndex& parent) const {
