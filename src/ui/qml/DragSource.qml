@@ -22,13 +22,22 @@ MouseArea {
     Accessible.onPressAction: chosen()
     drag.target: chip
     drag.threshold: 5
-    onPressed: mouse => {
-        taken = false
+    // The chip's centre under the pointer: the drag's own motion would leave it behind by the threshold.
+    function place(mouse) {
         const point = mapToItem(chip.parent, mouse.x, mouse.y)
-        chip.payload = payload
-        chip.text = label
         chip.x = point.x - chip.width / 2
         chip.y = point.y - chip.height / 2
+    }
+
+    onPressed: mouse => {
+        taken = false
+        chip.payload = payload
+        chip.text = label
+        place(mouse)
+    }
+    onPositionChanged: mouse => {
+        if (drag.active)
+            place(mouse)
     }
     drag.onActiveChanged: if (drag.active) {
         taken = true

@@ -1,14 +1,14 @@
 import QtQuick
-import QtQuick.Controls
 import Krv512qx
 
 // One action of a macro: a key or mouse button with its press (down arrow) and release (up arrow), or a
 // delay. A key or button takes the next key or click while capturing; a delay opens a field. Under the
 // pointer or with the focus, a cross removes it and a plus at either side inserts before or after. Dragged
 // on the chip onto another item, it takes that item's place. From the keyboard: the arrows go to the next
-// or previous item, Delete removes, the menu key inserts after, Ctrl and an arrow move it.
+// or previous item, Delete removes, the menu key inserts after, Ctrl and an arrow move it. A long macro has
+// hundreds of these, so the insert menu and the delay field are made only when they open.
 Item {
-    id: item
+    id: entry
 
     required property int index
     required property int kind
@@ -22,8 +22,9 @@ Item {
     readonly property bool isButton: kind === 3
     readonly property bool active: hover.hovered || activeFocus
     property bool capturing: !isDelay && code.length === 0
-    // The body's chip that carries a dragged item; set as the item is made.
-    property DragChip chip
+    // A delay not entered yet opens with its field.
+    property bool editingDelay: isDelay && delay === 0
+    readonly property DragChip chip: (GridView.view as ActionGrid)?.chip ?? null
     readonly property string caption: isDelay ? delay + " ms" : (isKey ? (label || code) : Tr.t(buttonKey)) + " " + (press ? "↓" : "↑")
 
     signal toggled(int index)
@@ -33,36 +34,50 @@ Item {
     signal delayTyped(int index, string text)
     signal inserted(int index, bool after, int kind)
     signal moved(int from, int to)
+    // The arrows: the item `offset` places away is to take the focus.
+    signal stepped(int index, int offset)
 
     objectName: "macroAction_" + index
-    width: box.width + 32
+    width: 132
     height: 96
     activeFocusOnTab: true
     Accessible.role: Accessible.ListItem
     Accessible.name: caption
-    Keys.onDeletePressed: item.removed(item.index)
-    Keys.onMenuPressed: insertMenu.popupAfter(true)
+    Keys.onDeletePressed: entry.removed(entry.index)
+    Keys.onMenuPressed: entry.openInsertMenu(true)
     Keys.onPressed: event => {
-        if (item.capturing && item.isKey) {
-            item.capturing = false
-            item.keyCaptured(item.index, event.nativeScanCode)
+        if (entry.capturing && entry.isKey) {
+            entry.capturing = false
+            entry.keyCaptured(entry.index, event.nativeScanCode)
             event.accepted = true
         } else if (event.modifiers & Qt.ControlModifier && (event.key === Qt.Key_Left || event.key === Qt.Key_Right)) {
-            item.moved(item.index, item.index + (event.key === Qt.Key_Left ? -1 : 1))
+            entry.moved(entry.index, entry.index + (event.key === Qt.Key_Left ? -1 : 1))
             event.accepted = true
         } else if (event.key === Qt.Key_Left || event.key === Qt.Key_Right) {
-            // The arrows go from item to item, as Tab and Shift+Tab do.
-            const next = item.nextItemInFocusChain(event.key === Qt.Key_Right)
-            if (next && next.objectName.startsWith("macroAction_"))
-                next.forceActiveFocus()
+            entry.stepped(entry.index, event.key === Qt.Key_Left ? -1 : 1)
             event.accepted = true
         } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
-            if (item.isDelay)
-                delayField.open()
+            if (entry.isDelay)
+                entry.openDelayField()
             else
-                item.capturing = true
+                entry.capturing = true
             event.accepted = true
         }
+    }
+
+    function openDelayField() {
+        editingDelay = true
+        const field = delayEditor.item as DelayField
+        field.text = delay === 0 ? "" : String(delay)
+        field.forceActiveFocus()
+        field.selectAll()
+    }
+
+    function openInsertMenu(after) {
+        insertMenu.active = true
+        const menu = insertMenu.item as ActionInsertMenu
+        menu.after = after
+        menu.openAt(after ? box.x + box.width : box.x - menu.menuWidth, box.y + box.height + 4)
     }
     onActiveFocusChanged: if (!activeFocus && code.length > 0) capturing = false
 
@@ -76,14 +91,13 @@ Item {
     Rectangle {
         id: box
 
-        x: 16
-        anchors.verticalCenter: parent.verticalCenter
-        width: Math.max(64, content.implicitWidth + 20)
+        anchors.centerIn: parent
+        width: Math.min(100, Math.max(64, content.implicitWidth + 20))
         height: 36
         radius: 6
         color: Qt.rgba(1, 1, 1, 0.04)
-        border.width: item.capturing || item.activeFocus || dropTarget.containsDrag ? 2 : 1
-        border.color: item.capturing || hover.hovered || item.activeFocus || dropTarget.containsDrag ? Theme.accent : (item.isDelay ? "white" : Theme.mutedText)
+        border.width: entry.capturing || entry.activeFocus || dropTarget.containsDrag ? 2 : 1
+        border.color: entry.capturing || hover.hovered || entry.activeFocus || dropTarget.containsDrag ? Theme.accent : (entry.isDelay ? "white" : Theme.mutedText)
 
         Row {
             id: content
@@ -92,9 +106,11 @@ Item {
             spacing: 6
 
             Text {
-                visible: item.isKey
+                visible: entry.isKey
                 anchors.verticalCenter: parent.verticalCenter
-                text: item.label
+                width: Math.min(implicitWidth, 80)
+                elide: Text.ElideRight
+                text: entry.label
                 textFormat: Text.PlainText
                 color: "white"
                 font.pixelSize: 12
@@ -102,14 +118,14 @@ Item {
             }
 
             MouseDrawing {
-                visible: item.isButton
+                visible: entry.isButton
                 anchors.verticalCenter: parent.verticalCenter
-                marked: item.buttonNumber
+                marked: entry.buttonNumber
             }
 
             Rectangle {
                 // A clock face.
-                visible: item.isDelay
+                visible: entry.isDelay
                 anchors.verticalCenter: parent.verticalCenter
                 width: 14
                 height: 14
@@ -128,45 +144,39 @@ Item {
             }
 
             Text {
-                visible: item.isDelay && !delayField.visible
+                visible: entry.isDelay && !entry.editingDelay
                 anchors.verticalCenter: parent.verticalCenter
-                text: item.delay + " ms"
+                text: entry.delay + " ms"
                 color: "white"
                 font.pixelSize: 12
             }
 
-            TextField {
-                id: delayField
+            Loader {
+                id: delayEditor
 
-                function open() {
-                    text = item.delay === 0 ? "" : String(item.delay)
-                    visible = true
-                    forceActiveFocus()
-                    selectAll()
-                }
-
-                function finish() {
-                    if (!visible)
-                        return
-                    visible = false
-                    item.delayTyped(item.index, text)
-                }
-
-                objectName: "macroDelayField_" + item.index
-                visible: item.isDelay && item.delay === 0
+                active: entry.editingDelay
+                visible: active
                 anchors.verticalCenter: parent.verticalCenter
-                width: 60
-                height: 26
-                color: "white"
-                font.pixelSize: 12
-                Accessible.role: Accessible.EditableText
-                Accessible.name: "ms"
-                onAccepted: finish()
-                onActiveFocusChanged: if (!activeFocus) finish()
+                sourceComponent: DelayField {}
+            }
 
-                background: Rectangle {
-                    radius: 4
-                    color: Qt.rgba(1, 1, 1, 0.08)
+            Binding {
+                target: delayEditor.item
+                property: "objectName"
+                value: "macroDelayField_" + entry.index
+                when: delayEditor.item !== null
+            }
+
+            Connections {
+                target: delayEditor.item as DelayField
+
+                function onFinished() {
+                    if (!entry.editingDelay)
+                        return
+                    // Read before the field goes with the edit.
+                    const text = (delayEditor.item as DelayField).text
+                    entry.editingDelay = false
+                    entry.delayTyped(entry.index, text)
                 }
             }
         }
@@ -174,29 +184,29 @@ Item {
         DragSource {
             anchors.fill: parent
             acceptedButtons: Qt.LeftButton | Qt.MiddleButton | Qt.RightButton | Qt.BackButton | Qt.ForwardButton
-            chip: item.chip
+            chip: entry.chip
             // The list scrolls with the wheel and its bar; a drag that begins on an item moves the item.
             preventStealing: true
-            payload: String(item.index)
-            label: item.caption
+            payload: String(entry.index)
+            label: entry.caption
             onPressed: mouse => {
-                if (item.isButton && item.capturing) {
+                if (entry.isButton && entry.capturing) {
                     const numbers = {[Qt.LeftButton]: 0, [Qt.MiddleButton]: 1, [Qt.RightButton]: 2, [Qt.BackButton]: 3, [Qt.ForwardButton]: 4}
-                    item.capturing = false
-                    item.buttonCaptured(item.index, numbers[mouse.button] ?? 0)
+                    entry.capturing = false
+                    entry.buttonCaptured(entry.index, numbers[mouse.button] ?? 0)
                     taken = true
                     return
                 }
-                item.forceActiveFocus()
+                entry.forceActiveFocus()
                 if (mouse.button !== Qt.LeftButton)
                     taken = true
             }
             onChosen: {
-                item.forceActiveFocus()
-                if (item.isDelay)
-                    delayField.open()
+                entry.forceActiveFocus()
+                if (entry.isDelay)
+                    entry.openDelayField()
                 else
-                    item.capturing = true
+                    entry.capturing = true
             }
         }
 
@@ -208,49 +218,49 @@ Item {
             keys: ["macroAction"]
             onDropped: drop => {
                 const from = Number((drop.source as DragChip).payload)
-                if (from !== item.index)
-                    item.moved(from, item.index)
+                if (from !== entry.index)
+                    entry.moved(from, entry.index)
             }
         }
     }
 
     // The press arrow under the box, the release arrow over it; a click switches the one for the other.
     Image {
-        visible: !item.isDelay
+        visible: !entry.isDelay
         anchors.horizontalCenter: box.horizontalCenter
         anchors.top: box.bottom
         anchors.topMargin: 4
         width: 16
         height: 10
-        source: item.press ? "qrc:/svgs/arrow_down_fill.svg" : "qrc:/svgs/arrow_down.svg"
+        source: entry.press ? "qrc:/svgs/arrow_down_fill.svg" : "qrc:/svgs/arrow_down.svg"
 
         MouseArea {
             anchors.fill: parent
             anchors.margins: -4
-            onClicked: item.toggled(item.index)
+            onClicked: entry.toggled(entry.index)
         }
     }
 
     Image {
-        visible: !item.isDelay
+        visible: !entry.isDelay
         anchors.horizontalCenter: box.horizontalCenter
         anchors.bottom: box.top
         anchors.bottomMargin: 4
         width: 16
         height: 10
-        source: !item.press ? "qrc:/svgs/arrow_up_fill.svg" : "qrc:/svgs/arrow_up.svg"
+        source: !entry.press ? "qrc:/svgs/arrow_up_fill.svg" : "qrc:/svgs/arrow_up.svg"
 
         MouseArea {
             anchors.fill: parent
             anchors.margins: -4
-            onClicked: item.toggled(item.index)
+            onClicked: entry.toggled(entry.index)
         }
     }
 
     // Remove: a red circle with a cross at the box's top right.
     Rectangle {
-        objectName: "macroRemove_" + item.index
-        visible: item.active
+        objectName: "macroRemove_" + entry.index
+        visible: entry.active
         x: box.x + box.width - width / 2
         y: box.y - height / 2
         width: 16
@@ -260,7 +270,7 @@ Item {
         property bool recordingIgnores: true
         Accessible.role: Accessible.Button
         Accessible.name: Tr.t("delete")
-        Accessible.onPressAction: item.removed(item.index)
+        Accessible.onPressAction: entry.removed(entry.index)
 
         Text {
             anchors.centerIn: parent
@@ -271,85 +281,39 @@ Item {
 
         MouseArea {
             anchors.fill: parent
-            onClicked: item.removed(item.index)
+            onClicked: entry.removed(entry.index)
         }
     }
 
     InsertButton {
-        objectName: "macroInsertBefore_" + item.index
+        objectName: "macroInsertBefore_" + entry.index
         text: Tr.t("insertBefore")
-        visible: item.active
+        visible: entry.active
         x: box.x - 8 - width / 2
         anchors.verticalCenter: box.verticalCenter
-        turned: insertMenu.visible && !insertMenu.after
-        onClicked: insertMenu.popupAfter(false)
+        turned: entry.menuOpen && !(insertMenu.item as ActionInsertMenu).after
+        onClicked: entry.openInsertMenu(false)
     }
 
     InsertButton {
-        objectName: "macroInsertAfter_" + item.index
+        objectName: "macroInsertAfter_" + entry.index
         text: Tr.t("insertAfter")
-        visible: item.active
+        visible: entry.active
         x: box.x + box.width + 8 - width / 2
         anchors.verticalCenter: box.verticalCenter
-        turned: insertMenu.visible && insertMenu.after
-        onClicked: insertMenu.popupAfter(true)
+        turned: entry.menuOpen && (insertMenu.item as ActionInsertMenu).after
+        onClicked: entry.openInsertMenu(true)
     }
 
-    // The insert menu, in the look of the profile menu; the arrows move between its entries.
-    Popover {
+    readonly property bool menuOpen: insertMenu.item !== null && (insertMenu.item as ActionInsertMenu).opened
+
+    Loader {
         id: insertMenu
 
-        property bool after: true
+        active: false
 
-        function popupAfter(side) {
-            after = side
-            x = side ? box.x + box.width : box.x - width
-            y = box.y + box.height + 4
-            open()
-            insertMouse.forceActiveFocus()
-        }
-
-        width: 200
-        padding: 4
-        focus: true
-
-        // The entries' ids let the keyboard move between them; the style has no content item to defer.
-        contentItem: Column { // qmllint disable deferred-property-id
-            ProfileMenuItem {
-                id: insertMouse
-
-                objectName: "macroInsertMouse"
-                width: parent.width
-                text: Tr.t("insertMouseButton")
-                onClicked: insertMenu.choose(MacroEditorViewModel.MouseButton)
-                KeyNavigation.down: insertKey
-            }
-
-            ProfileMenuItem {
-                id: insertKey
-
-                objectName: "macroInsertKey"
-                width: parent.width
-                text: Tr.t("insertKeyboardKeys")
-                onClicked: insertMenu.choose(MacroEditorViewModel.Key)
-                KeyNavigation.up: insertMouse
-                KeyNavigation.down: insertDelay
-            }
-
-            ProfileMenuItem {
-                id: insertDelay
-
-                objectName: "macroInsertDelay"
-                width: parent.width
-                text: Tr.t("insertDelayTime")
-                onClicked: insertMenu.choose(MacroEditorViewModel.Delay)
-                KeyNavigation.up: insertKey
-            }
-        }
-
-        function choose(kind) {
-            close()
-            item.inserted(item.index, after, kind)
+        sourceComponent: ActionInsertMenu {
+            onChosen: (after, kind) => entry.inserted(entry.index, after, kind)
         }
     }
 }

@@ -100,41 +100,30 @@ Item {
             }
         }
 
-        Flickable {
+        ActionGrid {
             id: itemsArea
 
+            objectName: "macroActions"
             width: parent.width
             height: parent.height - y - recordRow.height - parent.spacing
-            contentHeight: items.height
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+            chip: itemChip
+            model: body.editor ? body.editor.actions : null
+            // What is being recorded stays in sight.
+            onCountChanged: if (body.recording) positionViewAtEnd()
 
-            Flow {
-                id: items
-
-                objectName: "macroActions"
-                width: itemsArea.width
-                spacing: 0
-                // What is being recorded stays in sight.
-                onHeightChanged: if (body.recording) itemsArea.contentY = Math.max(0, height - itemsArea.height)
-
-                Repeater {
-                    id: actionItems
-
-                    model: body.editor ? body.editor.actions : null
-                    onItemAdded: (index, added) => (added as MacroActionItem).chip = itemChip
-
-                    MacroActionItem {
-                        onToggled: index => body.editor.toggleEdge(index)
-                        onRemoved: index => body.editor.remove(index)
-                        onKeyCaptured: (index, scanCode) => body.editor.captureKey(index, scanCode)
-                        onButtonCaptured: (index, button) => body.editor.captureMouseButton(index, button)
-                        onDelayTyped: (index, text) => body.editor.setDelay(index, text)
-                        onInserted: (index, after, kind) => body.editor.insert(index, after ? MacroEditorViewModel.After : MacroEditorViewModel.Before, kind)
-                        onMoved: (from, to) => body.editor.move(from, to)
-                    }
+            delegate: MacroActionItem {
+                onToggled: index => body.editor.toggleEdge(index)
+                onRemoved: index => body.editor.remove(index)
+                onKeyCaptured: (index, scanCode) => body.editor.captureKey(index, scanCode)
+                onButtonCaptured: (index, button) => body.editor.captureMouseButton(index, button)
+                onDelayTyped: (index, text) => body.editor.setDelay(index, text)
+                onInserted: (index, after, kind) => body.editor.insert(index, after ? MacroEditorViewModel.After : MacroEditorViewModel.Before, kind)
+                onMoved: (from, to) => {
+                    body.editor.move(from, to)
+                    itemsArea.focusItem(to)
                 }
+                onStepped: (index, offset) => itemsArea.focusItem(index + offset)
             }
         }
 
@@ -155,7 +144,7 @@ Item {
                 height: 56
                 danger: body.recording
                 text: body.recording ? Tr.t("stopRecording")
-                                     : actionItems.count > 0 ? Tr.t("continueRecording") : Tr.t("startRecording")
+                                     : itemsArea.count > 0 ? Tr.t("continueRecording") : Tr.t("startRecording")
                 onClicked: body.recording ? body.editor.stopRecording() : body.editor.startRecording()
                 Accessible.description: Tr.t("pauseKeyHint")
             }
