@@ -512,7 +512,6 @@ bool macroEditorCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
              return macros;
          })).ok())
         return false;
-    const QString lastItem = QStringLiteral("macroAction_%1").arg(macros.first().actions.size() - 1);
 
     if (!click(window, QStringLiteral("tab_mousekey")))
         return false;
@@ -539,15 +538,16 @@ bool macroEditorCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
         if (nextFrame(window) < 0)
             return false;
         opened.push_back(double(sinceClick.nsecsElapsed()) / 1e6);
-        // Looked for only now: a walk through the items would be part of the figure.
-        if (!findItem(window, lastItem))
+        // Looked for only now: a walk through the items would be part of the figure. The grid makes those in
+        // sight, from the first.
+        if (!findItem(window, QStringLiteral("macroAction_0")))
             return false;
         made.push_back(madeMs);
         QTest::qWait(800); // the dialog's entrance
         if (!leaveMacroEditor(window))
             return false;
     }
-    std::printf("macro editor: edit click handled, its %lld items made: %.1f ms\n",
+    std::printf("macro editor: edit click handled (a macro of %lld items, those in sight made): %.1f ms\n",
                 static_cast<long long>(macros.first().actions.size()), median(made));
     std::printf("macro editor: edit click to first frame of a %d-event macro (goal < 100 ms): %.1f ms\n",
                 MacroMemoryImage::EventCapacity, median(opened));
