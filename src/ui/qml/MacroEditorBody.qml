@@ -158,7 +158,11 @@ Item {
                 Text {
                     objectName: "macroSpaceUsed"
                     text: body.editor ? body.editor.eventsUsed + " / " + body.editor.eventCapacity : ""
-                    color: body.editor && body.editor.eventsUsed > body.editor.eventCapacity ? Theme.danger : Theme.mutedText
+                    // Orange once nine tenths are taken, red past the limit, where Save is refused.
+                    color: !body.editor ? Theme.mutedText
+                         : body.editor.eventsUsed > body.editor.eventCapacity ? Theme.danger
+                         : body.editor.eventsUsed * 10 >= body.editor.eventCapacity * 9 ? Theme.accentHover
+                         : Theme.mutedText
                     font.pixelSize: 14
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
