@@ -316,6 +316,7 @@ void KeyTabTest::creatingAMacroByRecording() {
     shown(u"macroAction_6"_s)->forceActiveFocus();
     QTest::keyClick(window, Qt::Key_Delete);
     QTRY_VERIFY(!shown(u"macroAction_6"_s));
+    QTRY_VERIFY(shown(u"macroAction_5"_s)->hasActiveFocus());
     m_rig->click(shown(u"macroSave"_s));
     QTRY_COMPARE(macros.macroList().first().actions.size(), 6);
 
@@ -404,6 +405,7 @@ void KeyTabTest::recordingEditingAndReordering() {
     m_rig->click(shown(u"macroInsertMouse"_s));
     QTRY_COMPARE(shown(u"macroAction_1"_s)->property("kind").toInt(), int(MacroAction::MouseButton));
     QCOMPARE(actionCode(1), QString());
+    QTRY_VERIFY(shown(u"macroAction_1"_s)->hasActiveFocus());
     QTest::mouseClick(window, Qt::MiddleButton, Qt::NoModifier, centre(u"macroAction_1"_s));
     QTRY_COMPARE(actionCode(1), u"1"_s);
 

@@ -114,11 +114,21 @@ Item {
 
             delegate: MacroActionItem {
                 onToggled: index => body.editor.toggleEdge(index)
-                onRemoved: index => body.editor.remove(index)
+                onRemoved: index => {
+                    // The keyboard's place stays: the item that takes the removed one's place has the focus.
+                    const hadFocus = itemsArea.itemAtIndex(index)?.activeFocus ?? false
+                    body.editor.remove(index)
+                    if (hadFocus)
+                        itemsArea.focusItem(Math.min(index, itemsArea.count - 1))
+                }
                 onKeyCaptured: (index, scanCode) => body.editor.captureKey(index, scanCode)
                 onButtonCaptured: (index, button) => body.editor.captureMouseButton(index, button)
                 onDelayTyped: (index, text) => body.editor.setDelay(index, text)
-                onInserted: (index, after, kind) => body.editor.insert(index, after ? MacroEditorViewModel.After : MacroEditorViewModel.Before, kind)
+                onInserted: (index, after, kind) => {
+                    body.editor.insert(index, after ? MacroEditorViewModel.After : MacroEditorViewModel.Before, kind)
+                    // The new item waits for its key or button, or holds its delay field.
+                    itemsArea.focusItem(after ? index + 1 : index)
+                }
                 onMoved: (from, to) => {
                     body.editor.move(from, to)
                     itemsArea.focusItem(to)
