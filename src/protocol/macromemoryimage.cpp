@@ -34,6 +34,22 @@ void putWord(QByteArray& bytes, int at, int value) {
     bytes[at + 1] = char((value >> 8) & 0xFF);
 }
 
+// Every macro's events, worked out once for both the count and the image.
+QList<QList<MacroEvent>> eventListsOf(const QList<MacroRecord>& macros) {
+    QList<QList<MacroEvent>> lists;
+    lists.reserve(macros.size());
+    for (const MacroRecord& macro : macros)
+        lists.append(MacroMemoryImage::eventsOf(macro));
+    return lists;
+}
+
+int countOf(const QList<QList<MacroEvent>>& lists) {
+    qsizetype count = 0;
+    for (const QList<MacroEvent>& events : lists)
+        count += events.size();
+    return int(count);
+}
+
 } // namespace
 
 QList<MacroEvent> MacroMemoryImage::eventsOf(const MacroRecord& macro) {
@@ -84,10 +100,7 @@ bool MacroMemoryImage::playsAsWritten(const MacroAction& action) {
 }
 
 int MacroMemoryImage::eventCount(const QList<MacroRecord>& macros) {
-    qsizetype count = 0;
-    for (const MacroRecord& macro : macros)
-        count += eventsOf(macro).size();
-    return int(count);
+    return countOf(eventListsOf(macros));
 }
 
 std::variant<QByteArray, MacroMemoryError> MacroMemoryImage::build(const QList<MacroRecord>& macros) {
@@ -95,15 +108,16 @@ std::variant<QByteArray, MacroMemoryError> MacroMemoryImage::build(const QList<M
         return MacroMemoryError{MacroMemoryError::Reason::TooManyMacros, int(macros.size()),
                                 DirectoryEntries};
 
-    if (const int events = eventCount(macros); events > EventCapacity)
+    const QList<QList<MacroEvent>> eventLists = eventListsOf(macros);
+    if (const int events = countOf(eventLists); events > EventCapacity)
         return MacroMemoryError{MacroMemoryError::Reason::TooManyEvents, events, EventCapacity};
 
     QByteArray image(EventsOffset, '\0');
     // Delay 0, flags "last" and code 0: what a macro without events points at.
     image[EmptyMacroOffset + 2] = char(0x80);
     int offset = EventsOffset;
-    for (int i = 0; i < macros.size(); ++i) {
-        const QList<MacroEvent> events = eventsOf(macros.at(i));
+    for (int i = 0; i < eventLists.size(); ++i) {
+        const QList<MacroEvent>& events = eventLists.at(i);
         putWord(image, 2 * i, events.isEmpty() ? EmptyMacroOffset : offset);
         for (int e = 0; e < events.size(); ++e)
             image.append(events.at(e).record(e == events.size() - 1));

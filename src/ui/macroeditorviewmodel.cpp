@@ -93,6 +93,21 @@ qint64 MacroEditorViewModel::clockMs() {
         .count();
 }
 
+int MacroEditorViewModel::buttonNumber(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::MiddleButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::BackButton:
+        return 3;
+    case Qt::ForwardButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
 void MacroEditorViewModel::startRecording() {
     if (recording())
         return;
@@ -152,8 +167,9 @@ void MacroEditorViewModel::captureKey(int index, quint32 nativeScanCode) {
                                         ScanCodeMap::webCodeFromNativeScanCode(nativeScanCode)));
 }
 
-void MacroEditorViewModel::captureMouseButton(int index, int button) {
-    setActions(MacroActionEdit::setCode(m_actions->actions(), index, QString::number(button)));
+void MacroEditorViewModel::captureMouseButton(int index, int qtButton) {
+    setActions(MacroActionEdit::setCode(m_actions->actions(), index,
+                                        QString::number(buttonNumber(Qt::MouseButton(qtButton)))));
 }
 
 void MacroEditorViewModel::setDelay(int index, const QString& text) {

@@ -74,13 +74,16 @@ public:
     bool recordMouseButton(bool press, int button, bool onControl, qint64 timeMs);
     // The clock the recorder measures delays by, in milliseconds.
     static qint64 clockMs();
+    // A platform button as a mouse action numbers it: 0 main, 1 middle, 2 secondary, 3 back, 4 forward.
+    static int buttonNumber(Qt::MouseButton button);
 
     Q_INVOKABLE void insert(int index, Side side, NewAction kind);
     Q_INVOKABLE void remove(int index);
     Q_INVOKABLE void move(int from, int to);
     Q_INVOKABLE void toggleEdge(int index);
     Q_INVOKABLE void captureKey(int index, quint32 nativeScanCode);
-    Q_INVOKABLE void captureMouseButton(int index, int button);
+    // qtButton: the Qt::MouseButton pressed over the item.
+    Q_INVOKABLE void captureMouseButton(int index, int qtButton);
     Q_INVOKABLE void setDelay(int index, const QString& text);
 
     // Reset's confirmation: the actions are emptied.

@@ -8,26 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The platform's button numbers, as a recorded mouse action names them.
-int buttonNumber(Qt::MouseButton button) {
-    switch (button) {
-    case Qt::MiddleButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::BackButton:
-        return 3;
-    case Qt::ForwardButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-} // namespace
-
 MacroRecordingFilter::~MacroRecordingFilter() {
     if (m_listening)
         m_listening->removeEventFilter(this);
@@ -124,7 +104,7 @@ bool MacroRecordingFilter::eventFilter(QObject* watched, QEvent* event) {
         if (isControl(itemAt(mouse->scenePosition())))
             return false;
         const bool press = event->type() != QEvent::MouseButtonRelease;
-        m_editor->recordMouseButton(press, buttonNumber(mouse->button()), false, now);
+        m_editor->recordMouseButton(press, MacroEditorViewModel::buttonNumber(mouse->button()), false, now);
         return true;
     }
     default:

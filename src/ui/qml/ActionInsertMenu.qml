@@ -34,6 +34,9 @@ Item {
 
         // The entries' ids let the keyboard move between them; the style has no content item to defer.
         contentItem: Column { // qmllint disable deferred-property-id
+            Accessible.role: Accessible.PopupMenu
+            Accessible.name: holder.after ? Tr.t("insertAfter") : Tr.t("insertBefore")
+
             ProfileMenuItem {
                 id: insertMouse
 

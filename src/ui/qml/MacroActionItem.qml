@@ -25,11 +25,14 @@ Item {
     // A delay not entered yet opens with its field.
     property bool editingDelay: isDelay && delay === 0
     readonly property DragChip chip: (GridView.view as ActionGrid)?.chip ?? null
+    readonly property int buttonNumber: isButton && code.length > 0 ? Number(code) : -1
+    readonly property string buttonKey: ["leftButton", "middleButton", "rightButton", "backward", "forward"][buttonNumber] ?? "leftButton"
     readonly property string caption: isDelay ? delay + " ms" : (isKey ? (label || code) : Tr.t(buttonKey)) + " " + (press ? "↓" : "↑")
 
     signal toggled(int index)
     signal removed(int index)
     signal keyCaptured(int index, int scanCode)
+    // button: the Qt.MouseButton pressed.
     signal buttonCaptured(int index, int button)
     signal delayTyped(int index, string text)
     signal inserted(int index, bool after, int kind)
@@ -80,9 +83,6 @@ Item {
         menu.openAt(after ? box.x + box.width : box.x - menu.menuWidth, box.y + box.height + 4)
     }
     onActiveFocusChanged: if (!activeFocus && code.length > 0) capturing = false
-
-    readonly property int buttonNumber: isButton && code.length > 0 ? Number(code) : -1
-    readonly property string buttonKey: ["leftButton", "middleButton", "rightButton", "backward", "forward"][buttonNumber] ?? "leftButton"
 
     HoverHandler {
         id: hover
@@ -191,9 +191,8 @@ Item {
             label: entry.caption
             onPressed: mouse => {
                 if (entry.isButton && entry.capturing) {
-                    const numbers = {[Qt.LeftButton]: 0, [Qt.MiddleButton]: 1, [Qt.RightButton]: 2, [Qt.BackButton]: 3, [Qt.ForwardButton]: 4}
                     entry.capturing = false
-                    entry.buttonCaptured(entry.index, numbers[mouse.button] ?? 0)
+                    entry.buttonCaptured(entry.index, mouse.button)
                     taken = true
                     return
                 }
