@@ -58,7 +58,9 @@ bool isUsable(const MouseConfig& config) {
 DeviceSession::DeviceSession(HidRegistry& registry, SettingsStore& settings, Translate translate,
                              QObject* parent)
     : QObject(parent), m_registry(registry), m_translate(std::move(translate)),
-      m_profile(new ProfileStore(settings, this)), m_macro(new MacroStore(settings, this)) {}
+      m_profile(new ProfileStore(settings, this)), m_macro(new MacroStore(settings, this)) {
+    connect(m_profile, &ProfileStore::profilesChanged, this, &DeviceSession::followActiveProfile);
+}
 
 DeviceSession::~DeviceSession() = default;
 
@@ -425,19 +427,40 @@ QCoro::Task<bool> DeviceSession::sendKeys(QList<MouseKey> keys, KeysFrame frame)
     co_return false;
 }
 
-QCoro::Task<bool> DeviceSession::loadCustomProfile(ProfileRecord record) {
+void DeviceSession::showProfile(const ProfileRecord& record) {
     setMouseConfigInfo(record.defaultConfig);
     setMouseKeys(record.mouseKeys);
     setDpiSyncData(true);
+}
+
+void DeviceSession::followActiveProfile() {
+    if (!m_deviceStatus || m_loadingProfiles > 0)
+        return;
+    const QList<ProfileRecord>& profiles = m_profile->profiles();
+    const auto active = std::find_if(profiles.begin(), profiles.end(),
+                                     [](const ProfileRecord& record) { return record.active; });
+    if (active == profiles.end())
+        return;
+    const int index = int(active - profiles.begin());
+    if (index == m_profileIndex)
+        return;
+    setProfileIndex(index);
+    showProfile(*active);
+}
+
+QCoro::Task<bool> DeviceSession::loadCustomProfile(ProfileRecord record) {
+    const QPointer<DeviceSession> self(this);
+    showProfile(record);
     const QPointer<MouseProtocol> mouse = m_connectedMouse;
     if (!mouse)
         co_return false;
+    ++m_loadingProfiles;
     const QList<MouseKey> keys = record.mouseKeys;
     const MouseConfig config = record.defaultConfig;
     const bool keysTaken = co_await mouse->setMouseKeys(keys);
-    if (!mouse)
-        co_return false;
-    const bool configTaken = co_await mouse->setMouseConfigData(config);
+    const bool configTaken = mouse && co_await mouse->setMouseConfigData(config);
+    if (self)
+        --m_loadingProfiles;
     co_return keysTaken&& configTaken;
 }
 

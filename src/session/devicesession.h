@@ -154,7 +154,8 @@ public:
     // did not is neither shown nor stored.
     QCoro::Task<bool> restoreFactorySettings();
     // Makes the profile's buttons and configuration the session's own and sends them to the mouse, buttons
-    // first; whether the mouse took both (false without a mouse).
+    // first; whether the mouse took both (false without a mouse). While it runs, the session does not follow
+    // the stored active mark, which still names the profile in use before.
     QCoro::Task<bool> loadCustomProfile(ProfileRecord record);
     // Deletes a macro while every button keeps calling the macro it was given, in the session, in every
     // profile and on the mouse, whose macro memory is written anew; buttons that called the deleted macro
@@ -208,6 +209,11 @@ private:
     void takeOverButtons(const DefaultConfig& description, const QList<MouseKey>& deviceKeys,
                          const QList<MacroRecord>& macros);
     void takeOverConfig(const MouseConfig& config);
+    void showProfile(const ProfileRecord& record);
+    // Another session, the tray or another program activated a profile (or a deletion moved the active one):
+    // the session's current profile becomes that one, as the mouse now holds it, so that later edits go
+    // into it and not into the profile that was in use.
+    void followActiveProfile();
     void storeKeys(const QList<MouseKey>& keys);
     void storeConfig(const MouseConfig& config);
     void addNotificationListeners(MouseProtocol& mouse);
@@ -247,4 +253,5 @@ private:
     int m_selKeyIndex = -1;
     int m_profileIndex = 0;
     InitialReads m_initialReads;
+    int m_loadingProfiles = 0;
 };

@@ -56,6 +56,8 @@ MacroStore::MacroStore(SettingsStore& settings, QObject* parent)
     : QObject(parent), m_list(settings, macroPolicy(), [this] { emit macroListChanged(); }) {
     connect(&settings, &SettingsStore::changedExternally, this,
             [this](const QStringList& keys) { m_list.reloadIfChanged(keys); });
+    connect(&settings, &SettingsStore::changedHere, this,
+            [this](const QString& key) { m_list.reloadIfChanged({key}); });
 }
 
 QString MacroStore::storageKey(const QString& productName) {

@@ -97,8 +97,10 @@ std::optional<EditRefusal> ProfileActions::remove(DeviceSession& session, int po
     ProfileStore& store = *session.profile();
     if (const std::optional<EditRefusal> refusal = deletionRefusal(position, store.profiles()))
         return refusal;
+    // The session may follow the moved active mark while the list changes; the index before decides.
+    const int before = session.profileIndex();
     if (!store.delProfile(position))
         return EditRefusal::NoSuchProfile;
-    session.setProfileIndex(profileIndexAfterDeletion(session.profileIndex(), position));
+    session.setProfileIndex(profileIndexAfterDeletion(before, position));
     return std::nullopt;
 }

@@ -40,6 +40,8 @@ ProfileStore::ProfileStore(SettingsStore& settings, QObject* parent)
     : QObject(parent), m_list(settings, profilePolicy(), [this] { emit profilesChanged(); }) {
     connect(&settings, &SettingsStore::changedExternally, this,
             [this](const QStringList& keys) { m_list.reloadIfChanged(keys); });
+    connect(&settings, &SettingsStore::changedHere, this,
+            [this](const QString& key) { m_list.reloadIfChanged({key}); });
 }
 
 QString ProfileStore::storageKey(const QString& productName) {

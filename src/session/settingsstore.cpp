@@ -136,12 +136,15 @@ void SettingsStore::remove(const QString& key) {
 std::optional<QString> SettingsStore::update(const QString& key, const Updater& fn) {
     std::optional<QString> next;
     QStringList external;
+    bool changes = false;
     {
         FileLock lock(m_filePath);
         const QJsonObject onDisk = readFile();
         const QJsonObject stored = withUnsaved(onDisk);
         external = differingKeys(m_values, stored);
-        next = fn(textAt(stored, key));
+        const std::optional<QString> current = textAt(stored, key);
+        next = fn(current);
+        changes = next != current;
         QJsonObject values = stored;
         if (next)
             values.insert(key, *next);
@@ -156,6 +159,8 @@ std::optional<QString> SettingsStore::update(const QString& key, const Updater& 
     external.removeAll(key);
     if (!external.isEmpty())
         emit changedExternally(external);
+    if (changes)
+        QTimer::singleShot(0, this, [this, key] { emit changedHere(key); });
     return next;
 }
 

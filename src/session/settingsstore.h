@@ -61,6 +61,9 @@ public:
 signals:
     // Another program changed these keys in the file; get() already returns the new values.
     void changedExternally(const QStringList& keys);
+    // This store changed the key. Delivered from the event loop, so that the program's other readers of the
+    // key (the tray's session beside a screen's) catch up with a change they did not make.
+    void changedHere(const QString& key);
     // Delivered from the event loop, never while the file is locked.
     void noticed(const SettingsNotice& notice);
 

@@ -61,18 +61,22 @@ public:
         const auto changed =
             Stored::change(m_settings, m_key, m_policy.reading, m_policy.defaults, m_keptAside, allowed,
                            [this](const QString& text, const QString& problem) { setAside(text, problem); });
+        m_loadedText = m_settings.get(m_key);
         adopt(changed.stored);
         return changed.applied;
     }
 
+    // A text equal to the one last read or written here holds nothing new, so a list's own change coming
+    // back costs no parsing.
     void reloadIfChanged(const QStringList& keys) {
-        if (!m_key.isEmpty() && keys.contains(m_key))
+        if (!m_key.isEmpty() && keys.contains(m_key) && m_settings.get(m_key) != m_loadedText)
             load();
     }
 
 private:
     void load() {
         const std::optional<QString> text = m_settings.get(m_key);
+        m_loadedText = text;
         const Stored stored = Stored::read(text, m_policy.reading);
         if (stored.kind == Stored::Unreadable && text != m_keptAside)
             setAside(*text, stored.problem);
@@ -101,4 +105,5 @@ private:
     QString m_key; // empty until bound
     QList<Record> m_records;
     std::optional<QString> m_keptAside; // an unreadable stored text that may now be replaced
+    std::optional<QString> m_loadedText;
 };

@@ -137,6 +137,7 @@ private slots:
     void deletingAMacroKeepsButtonsOnTheirMacros();
     void savingMacrosUploadsTheListAndRefreshesTheirButtons();
     void activatingAndDeletingProfiles();
+    void aProfileActivatedElsewhereBecomesTheCurrentOne();
     void creatingAndImportingDecideOnTheStoredList();
     void aReconnectWhileReadingEndsWithTheLaterConnection();
     void aSessionDestroyedWhileConnectingTouchesNothing();
@@ -615,6 +616,48 @@ void DeviceSessionTest::activatingAndDeletingProfiles() {
     QCOMPARE(ProfileActions::remove(*rig.session, 2), std::nullopt);
     QCOMPARE(rig.session->profileIndex(), 1);
     QCOMPARE(ProfileActions::remove(*rig.session, 7), EditRefusal::NoSuchProfile);
+}
+
+void DeviceSessionTest::aProfileActivatedElsewhereBecomesTheCurrentOne() {
+    Rig rig;
+    rig.plug(Connection::Cable);
+    QVERIFY(rig.connect());
+    // The tray's session beside the window's, on the same mouse and settings.
+    const std::unique_ptr<DeviceSession> tray(rig.newSession());
+    QVERIFY(QCoro::waitFor(tray->connectMouse({HidRegistry::CommandInterface})));
+    ProfileStore& store = *rig.session->profile();
+    for (const QString& name : {u"A"_s, u"B"_s, u"C"_s})
+        QVERIFY(store.createProfile(name, 0));
+    ProfileRecord c = store.profiles().at(3);
+    c.defaultConfig.dpi1_value = 1600;
+    c.mouseKeys[1].setFunction(ButtonFunction{quint8(ButtonFunctionType::Keyboard), 0, 4, 0});
+    QVERIFY(store.setProfiles([&c](QList<ProfileRecord> stored) {
+        stored[3] = c;
+        return stored;
+    }));
+
+    QTRY_COMPARE(tray->profile()->profiles().value(3), c);
+    using Activation = ProfileActions::Activation;
+    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*tray, 3)), Activation::Loaded);
+    QTRY_COMPARE(rig.session->profileIndex(), 3);
+    QCOMPARE(rig.session->mouseConfigInfo()->dpi1_value, 1600);
+    QCOMPARE(rig.session->mouseKeys(), c.mouseKeys);
+
+    // Another program deletes a profile before it: the current profile is still C, one place up, and an edit
+    // goes into C.
+    ProfileStore other(rig.settings);
+    other.initProfiles(Cable);
+    QVERIFY(other.delProfile(1));
+    QTRY_COMPARE(rig.session->profileIndex(), 2);
+    QCOMPARE(rig.currentProfile().name, u"C"_s);
+    QCOMPARE(ProfileActions::remove(*tray, 1), std::nullopt);
+    QCOMPARE(tray->profileIndex(), 1);
+    QTRY_COMPARE(rig.session->profileIndex(), 1);
+    MouseConfig edited = *rig.session->mouseConfigInfo();
+    edited.dpi1_value = 2000;
+    QVERIFY(QCoro::waitFor(rig.session->writeConfig(edited)));
+    QCOMPARE(store.profiles().at(1).name, u"C"_s);
+    QCOMPARE(store.profiles().at(1).defaultConfig.dpi1_value, 2000);
 }
 
 void DeviceSessionTest::creatingAndImportingDecideOnTheStoredList() {
