@@ -1,9 +1,12 @@
 #include "app/application.h"
 
+#include "app/autostartentry.h"
 #include "app/mainwindow.h"
 #include "app/resourcetable.h"
 #include "app/singleinstanceguard.h"
+#include "app/traycontroller.h"
 #include "app/trayicon.h"
+#include "app/traymice.h"
 #include "hid/hidaccess.h"
 #include "hid/hidhotplugmonitor.h"
 #include "hid/hidregistry.h"
@@ -77,6 +80,24 @@ void Application::setUpDevices() {
     m_hidAccess->setChooser(m_chooser.get());
 }
 
+void Application::setUpTray() {
+    m_tray = std::make_unique<TrayIcon>();
+    connect(m_tray.get(), &TrayIcon::activationRequested, m_window.get(),
+            [this] { m_window->bringToFront(); });
+    connect(m_tray.get(), &TrayIcon::quitRequested, qApp, [] { QCoreApplication::exit(0); });
+    if (m_registry) {
+        LanguageSelection* language = m_language.get();
+        m_trayMice = std::make_unique<TrayMice>(*m_registry, *m_settings,
+                                                [language](const QString& key) { return language->t(key); });
+    }
+    const QString entryName = m_options.identity.applicationName.toLower() + QStringLiteral(".desktop");
+    m_trayController = std::make_unique<TrayController>(*m_tray, m_trayMice.get(), *m_language,
+                                                        AutostartEntry::forUser(entryName),
+                                                        QCoreApplication::applicationFilePath());
+    connect(m_shell.get(), &ShellCommands::trayLanguageRequested, m_trayController.get(),
+            &TrayController::setQuitLanguage);
+}
+
 bool Application::setUp(QString& error) {
     const QString languageKey = QStringLiteral("language");
     m_language = std::make_unique<LanguageSelection>(LanguageSelection::Persistence{
@@ -98,17 +119,12 @@ bool Application::setUp(QString& error) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/favicon.ico")));
     qApp->setQuitOnLastWindowClosed(!m_options.trayAvailable);
     m_window = std::make_unique<MainWindow>(*m_engine, m_options.trayAvailable);
+    if (m_options.hidden && m_options.trayAvailable)
+        m_engine->setInitialProperties({{QStringLiteral("visible"), false}});
 
-    if (m_options.trayAvailable) {
-        m_tray = std::make_unique<TrayIcon>();
-        connect(m_tray.get(), &TrayIcon::activationRequested, m_window.get(),
-                [this] { m_window->bringToFront(); });
-        connect(m_tray.get(), &TrayIcon::quitRequested, qApp, [] { QCoreApplication::exit(0); });
-    }
     m_shell = std::make_unique<ShellCommands>(nullptr);
-    if (m_tray)
-        connect(m_shell.get(), &ShellCommands::trayLanguageRequested, m_tray.get(),
-                &TrayIcon::updateLanguage);
+    if (m_options.trayAvailable)
+        setUpTray();
     Router* router = m_router.get();
     m_screens = std::make_unique<ScreenFactory>(
         ScreenFactory::Devices{m_registry.get(), m_monitor.get(), m_settings.get()}, *m_language,
@@ -123,6 +139,8 @@ bool Application::setUp(QString& error) {
             [this] { m_engine->setUiLanguage(m_language->documentLanguage()); });
 
     error = m_window->load();
+    if (m_trayMice)
+        m_trayMice->start();
     if (!error.isEmpty())
         return false;
     // The screens' toasts tell what happened to the settings file, also what happened while it was opened.

@@ -22,7 +22,9 @@ class SettingsAlerts;
 class SettingsStore;
 class ShellCommands;
 class SingleInstanceGuard;
+class TrayController;
 class TrayIcon;
+class TrayMice;
 
 // Puts the program together: the single-instance check, settings, language, the window with its
 // screens, and the tray.
@@ -38,7 +40,13 @@ public:
         // The platform's HID devices: hidraw on Linux, the simulated bus for the demo. Its grants may be
         // kept in the settings.
         std::function<std::unique_ptr<HidAccess>(SettingsStore& settings)> hidAccess;
+        // Started from the autostart entry: the window stays hidden until the tray or a later start brings
+        // it. Without a tray it shows all the same.
+        bool hidden = false;
     };
+
+    // The option that starts the program hidden in the tray.
+    static inline const QString HiddenOption = QStringLiteral("--hidden");
 
     explicit Application(Options options, QObject* parent = nullptr);
     ~Application() override;
@@ -52,6 +60,8 @@ public:
 
     MainWindow* mainWindow() const { return m_window.get(); }
     TrayIcon* trayIcon() const { return m_tray.get(); }
+    TrayController* trayController() const { return m_trayController.get(); }
+    TrayMice* trayMice() const { return m_trayMice.get(); }
     LanguageSelection* languageSelection() const { return m_language.get(); }
     Router* router() const { return m_router.get(); }
     HidRegistry* hidRegistry() const { return m_registry.get(); }
@@ -63,6 +73,7 @@ public:
 private:
     bool setUp(QString& error);
     void setUpDevices();
+    void setUpTray();
 
     Options m_options;
     std::unique_ptr<SingleInstanceGuard> m_guard;
@@ -74,6 +85,8 @@ private:
     // Answers a request still waiting when it goes, so it goes before the registry.
     std::unique_ptr<GrantChooser> m_chooser;
     std::unique_ptr<TrayIcon> m_tray;
+    std::unique_ptr<TrayMice> m_trayMice;
+    std::unique_ptr<TrayController> m_trayController;
     std::unique_ptr<ShellCommands> m_shell;
     std::unique_ptr<Router> m_router;
     std::unique_ptr<ScreenFactory> m_screens;

@@ -39,6 +39,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     Application::Options options;
     options.trayAvailable = Application::platformHasTray();
+    options.hidden = QCoreApplication::arguments().contains(Application::HiddenOption);
 #ifdef KRV_DEMO
     // A cabled mouse and a receiver, granted already, and the menu that plugs and unplugs them.
     SimulatedHidAccess* bus = nullptr;

@@ -1,6 +1,7 @@
 #include "app/trayicon.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCursor>
 #include <QIcon>
 #include <QImage>
@@ -18,9 +19,10 @@ constexpr int BlankSide = 128;
 
 TrayIcon::TrayIcon(const QString& imagePath, QObject* parent)
     : QObject(parent), m_icon(std::make_unique<QSystemTrayIcon>()) {
-    m_menu = buildMenu(quitLabelFor({}));
-    m_icon->setToolTip(QStringLiteral("KRV512QX"));
-    m_icon->setContextMenu(m_menu.get());
+    TrayMenuContent initial;
+    initial.toolTip = QStringLiteral("KRV512QX");
+    initial.quit = quitLabelFor({});
+    show(initial);
 
     QImage image = QImage(imagePath).convertToFormat(QImage::Format_RGBA8888);
     if (image.isNull()) {
@@ -50,18 +52,52 @@ QString TrayIcon::quitLabelFor(const QString& lang) {
                                                                          : QStringLiteral("退出");
 }
 
-void TrayIcon::updateLanguage(const QString& lang) {
-    // The menu is rebuilt whole, never edited in place; the old one goes once the new one is set.
-    std::unique_ptr<QMenu> menu = buildMenu(quitLabelFor(lang));
-    m_icon->setContextMenu(menu.get());
-    m_menu = std::move(menu);
+QString TrayIcon::profileId(const QString& device, int position) {
+    return QStringLiteral("profile:%1:%2").arg(device).arg(position);
 }
 
-std::unique_ptr<QMenu> TrayIcon::buildMenu(const QString& label) {
+void TrayIcon::show(const TrayMenuContent& content) {
+    std::unique_ptr<QMenu> menu = buildMenu(content);
+    m_icon->setContextMenu(menu.get());
+    m_menu = std::move(menu);
+    m_icon->setToolTip(content.toolTip);
+}
+
+void TrayIcon::notify(const QString& title, const QString& text, bool critical) {
+    m_icon->showMessage(title, text, critical ? QSystemTrayIcon::Critical : QSystemTrayIcon::Warning);
+}
+
+std::unique_ptr<QMenu> TrayIcon::buildMenu(const TrayMenuContent& content) {
     auto menu = std::make_unique<QMenu>();
-    QAction* quit = menu->addAction(label);
+    for (const TrayMenuContent::Mouse& mouse : content.mice) {
+        menu->addAction(mouse.heading)->setEnabled(false);
+        auto* group = new QActionGroup(menu.get());
+        for (int position = 0; position < mouse.profiles.size(); ++position) {
+            QAction* profile = menu->addAction(mouse.profiles.at(position));
+            profile->setObjectName(profileId(mouse.device, position));
+            profile->setCheckable(true);
+            profile->setChecked(position == mouse.activeProfile);
+            profile->setEnabled(!mouse.activating);
+            group->addAction(profile);
+            const QString device = mouse.device;
+            connect(profile, &QAction::triggered, this,
+                    [this, device, position] { emit profileChosen(device, position); });
+        }
+        menu->addSeparator();
+    }
+    if (content.mice.isEmpty() && !content.noMouse.isEmpty()) {
+        menu->addAction(content.noMouse)->setEnabled(false);
+        menu->addSeparator();
+    }
+    if (!content.startAtLogin.isEmpty()) {
+        QAction* startAtLogin = menu->addAction(content.startAtLogin);
+        startAtLogin->setObjectName(StartAtLoginId);
+        startAtLogin->setCheckable(true);
+        startAtLogin->setChecked(content.startsAtLogin);
+        connect(startAtLogin, &QAction::triggered, this, &TrayIcon::startAtLoginToggled);
+    }
+    QAction* quit = menu->addAction(content.quit);
     quit->setObjectName(QuitId);
-    quit->setEnabled(true);
     connect(quit, &QAction::triggered, this, &TrayIcon::quitRequested);
     return menu;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/traymenucontent.h"
+
 #include <QObject>
 #include <QString>
 
@@ -8,13 +10,17 @@
 class QMenu;
 class QSystemTrayIcon;
 
-// The notification-area icon: tooltip "KRV512QX", a primary click brings the window back and opens the
-// menu, as a secondary click does; the menu holds the one item "quit", which ends the program.
+// The notification-area icon: a primary click brings the window back and opens the menu, as a secondary
+// click does. The menu lists each present mouse's profiles with the one in use checked, the "Start at login"
+// switch and "quit", which ends the program.
 class TrayIcon : public QObject {
     Q_OBJECT
 
 public:
     static inline const QString QuitId = QStringLiteral("quit");
+    static inline const QString StartAtLoginId = QStringLiteral("startAtLogin");
+    // A profile's item is named "profile:<device>:<position>".
+    static QString profileId(const QString& device, int position);
 
     explicit TrayIcon(const QString& imagePath = QStringLiteral(":/icons/favicon.png"),
                       QObject* parent = nullptr);
@@ -23,18 +29,23 @@ public:
     // "Quit" for exactly "en_US" or "en", "退出" for every other text.
     static QString quitLabelFor(const QString& lang);
 
-    // Replaces the menu by a new one whose item has the label for lang.
-    void updateLanguage(const QString& lang);
+    // Shows the content: the menu is rebuilt whole, never edited in place, and the old one goes once the
+    // new one is set.
+    void show(const TrayMenuContent& content);
+    // A desktop notification: the freedesktop notification service where the platform's tray has one.
+    void notify(const QString& title, const QString& text, bool critical);
 
     QSystemTrayIcon* icon() const { return m_icon.get(); }
     QMenu* menu() const { return m_menu.get(); }
 
 signals:
     void activationRequested();
+    void profileChosen(const QString& device, int position);
+    void startAtLoginToggled(bool on);
     void quitRequested();
 
 private:
-    std::unique_ptr<QMenu> buildMenu(const QString& label);
+    std::unique_ptr<QMenu> buildMenu(const TrayMenuContent& content);
 
     std::unique_ptr<QSystemTrayIcon> m_icon;
     std::unique_ptr<QMenu> m_menu;

@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+using Qt::StringLiterals::operator""_s;
+
 static const QString Chinese = QStringLiteral("退出");
 
 // The warning of an undecodable image goes straight to the process's standard error, past Qt's
@@ -51,7 +53,7 @@ private slots:
     void quitLabel_data();
     void quitLabel();
     void startsWithOneChineseQuitItem();
-    void relabellingReplacesTheMenu();
+    void showingContentReplacesTheMenu();
     void primaryClickAsksForTheWindowAndOpensTheMenu_data();
     void primaryClickAsksForTheWindowAndOpensTheMenu();
     void undecodableImageWarnsAndKeepsTheIcon();
@@ -102,23 +104,63 @@ void TrayIconTest::startsWithOneChineseQuitItem() {
     QVERIFY(tray.icon()->isVisible());
 }
 
-void TrayIconTest::relabellingReplacesTheMenu() {
+void TrayIconTest::showingContentReplacesTheMenu() {
     TrayIcon tray;
+    QSignalSpy chosen(&tray, &TrayIcon::profileChosen);
+    QSignalSpy toggled(&tray, &TrayIcon::startAtLoginToggled);
     QSignalSpy quit(&tray, &TrayIcon::quitRequested);
 
-    const struct {
-        const char* lang;
-        QString label;
-    } steps[] = {{"en_US", QStringLiteral("Quit")}, {"de_DE", Chinese}, {"en", QStringLiteral("Quit")}};
-    for (const auto& step : steps) {
-        const QPointer<QMenu> old = tray.menu();
-        tray.updateLanguage(QString::fromLatin1(step.lang));
-        QVERIFY2(!old, step.lang);
-        verifySingleQuitItem(tray, step.label);
-    }
+    TrayMenuContent content;
+    content.toolTip = QStringLiteral("KRV512QX\nKRV512QX: battery 80%");
+    content.mice = {{QStringLiteral("KRV512QX"),
+                     QStringLiteral("KRV512QX: battery 80%"),
+                     {QStringLiteral("Onboard configuration"), QStringLiteral("Game")},
+                     1,
+                     false},
+                    {QStringLiteral("USB DONGLE"),
+                     QStringLiteral("USB DONGLE: battery unknown"),
+                     {QStringLiteral("Onboard configuration")},
+                     0,
+                     true}};
+    content.noMouse = QStringLiteral("No mouse connected");
+    content.startAtLogin = QStringLiteral("Start at login");
+    content.startsAtLogin = true;
+    content.quit = QStringLiteral("Quit");
+    const QPointer<QMenu> old = tray.menu();
+    tray.show(content);
+    QVERIFY(!old);
+    QCOMPARE(tray.icon()->contextMenu(), tray.menu());
+    QCOMPARE(tray.icon()->toolTip(), content.toolTip);
 
-    tray.menu()->actions()[0]->trigger();
+    QStringList shown;
+    for (const QAction* action : tray.menu()->actions()) {
+        const QString state = action->isSeparator()  ? QStringLiteral("-")
+                              : !action->isEnabled() ? QStringLiteral("off")
+                              : action->isChecked()  ? QStringLiteral("checked")
+                                                     : QStringLiteral("on");
+        shown << (action->isSeparator() ? state : action->text() + QLatin1Char(' ') + state);
+    }
+    QCOMPARE(shown, (QStringList{u"KRV512QX: battery 80% off"_s, u"Onboard configuration on"_s,
+                                 u"Game checked"_s, u"-"_s, u"USB DONGLE: battery unknown off"_s,
+                                 // Its profile is being activated: nothing to choose meanwhile.
+                                 u"Onboard configuration off"_s, u"-"_s, u"Start at login checked"_s,
+                                 u"Quit on"_s}));
+
+    const auto action = [&tray](const QString& id) { return tray.menu()->findChild<QAction*>(id); };
+    action(TrayIcon::profileId(QStringLiteral("KRV512QX"), 0))->trigger();
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.at(0), (QVariantList{QStringLiteral("KRV512QX"), 0}));
+    action(TrayIcon::StartAtLoginId)->trigger();
+    QCOMPARE(toggled.size(), 1);
+    QCOMPARE(toggled.at(0).at(0).toBool(), false);
+    action(TrayIcon::QuitId)->trigger();
     QCOMPARE(quit.size(), 1);
+
+    // Without mice the menu says so.
+    content.mice.clear();
+    tray.show(content);
+    QCOMPARE(tray.menu()->actions().at(0)->text(), content.noMouse);
+    QVERIFY(!tray.menu()->actions().at(0)->isEnabled());
 }
 
 void TrayIconTest::primaryClickAsksForTheWindowAndOpensTheMenu_data() {

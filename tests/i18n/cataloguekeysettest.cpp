@@ -200,6 +200,13 @@ void CatalogueKeySetTest::englishPlaceholders() {
         {QStringLiteral("settingsWriteFailedDetail"), {QStringLiteral("path"), QStringLiteral("reason")}},
         {QStringLiteral("settingsWriteRecoveredDetail"), {QStringLiteral("path")}},
         {QStringLiteral("macroMemoryFull"), {QStringLiteral("found"), QStringLiteral("limit")}},
+        {QStringLiteral("trayBattery"), {QStringLiteral("device"), QStringLiteral("level")}},
+        {QStringLiteral("trayBatteryCharging"), {QStringLiteral("device"), QStringLiteral("level")}},
+        {QStringLiteral("trayBatteryUnknown"), {QStringLiteral("device")}},
+        {QStringLiteral("batteryLowTitle"), {QStringLiteral("device")}},
+        {QStringLiteral("batteryLowText"), {QStringLiteral("level")}},
+        {QStringLiteral("batteryCriticalText"), {QStringLiteral("level")}},
+        {QStringLiteral("autostartFailed"), {QStringLiteral("error")}},
     };
     for (const QString& key : english.keys())
         QVERIFY2(placeholders(*english.text(key)) == expected.value(key), qPrintable(key));

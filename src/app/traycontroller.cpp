@@ -1,0 +1,114 @@
+#include "app/traycontroller.h"
+
+#include "app/trayicon.h"
+#include "app/traymice.h"
+#include "i18n/languageselection.h"
+#include "session/onboardprofile.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+namespace {
+
+using Fill = QHash<QString, QString>;
+
+} // namespace
+
+TrayController::TrayController(TrayIcon& tray, TrayMice* mice, LanguageSelection& language,
+                               AutostartEntry autostart, QString program, QObject* parent)
+    : QObject(parent), m_tray(tray), m_mice(mice), m_language(language), m_autostart(std::move(autostart)),
+      m_program(std::move(program)), m_quitLanguage(language.lang()) {
+    connect(&language, &LanguageSelection::languageChanged, this,
+            [this] { setQuitLanguage(m_language.lang()); });
+    connect(&tray, &TrayIcon::profileChosen, this,
+            [this](const QString& device, int position) { activate(device, position); });
+    connect(&tray, &TrayIcon::startAtLoginToggled, this, &TrayController::switchStartAtLogin);
+    if (mice) {
+        connect(mice, &TrayMice::changed, this, &TrayController::refresh);
+        connect(mice, &TrayMice::batteryWarning, this,
+                [this](const QString& device, const BatteryWarning& warning) {
+                    notify(warningTitle(device), warningText(warning),
+                           warning.threshold < BatteryWarnings::Thresholds.front());
+                });
+    }
+    refresh();
+}
+
+void TrayController::setQuitLanguage(const QString& lang) {
+    m_quitLanguage = lang;
+    refresh();
+}
+
+void TrayController::notify(const QString& title, const QString& text, bool critical) {
+    m_tray.notify(title, text, critical);
+    emit notified(title, text);
+}
+
+void TrayController::refresh() {
+    m_tray.show(content());
+}
+
+QString TrayController::profileName(const QString& stored) const {
+    return stored == OnboardProfile::Name ? m_language.t(stored) : stored;
+}
+
+QString TrayController::batteryLine(const QString& device, std::optional<int> level, bool charging) const {
+    if (!level)
+        return m_language.t(QStringLiteral("trayBatteryUnknown"), Fill{{QStringLiteral("device"), device}});
+    return m_language.t(
+        charging ? QStringLiteral("trayBatteryCharging") : QStringLiteral("trayBattery"),
+        Fill{{QStringLiteral("device"), device}, {QStringLiteral("level"), QString::number(*level)}});
+}
+
+TrayMenuContent TrayController::content() const {
+    TrayMenuContent content;
+    QStringList tip{QStringLiteral("KRV512QX")};
+    if (m_mice) {
+        for (const TrayMouse& mouse : m_mice->mice()) {
+            const QString line = batteryLine(mouse.device, mouse.battery, mouse.charging);
+            tip << line;
+            TrayMenuContent::Mouse shown{mouse.device, line, {}, mouse.activeProfile, mouse.activating};
+            for (const QString& name : mouse.profiles)
+                shown.profiles << profileName(name);
+            content.mice << shown;
+        }
+        content.noMouse = m_language.t(QStringLiteral("trayNoMouse"));
+    }
+    content.toolTip = tip.join(QLatin1Char('\n'));
+    content.startAtLogin = m_language.t(QStringLiteral("trayStartAtLogin"));
+    content.startsAtLogin = m_autostart.isEnabled();
+    content.quit = TrayIcon::quitLabelFor(m_quitLanguage);
+    return content;
+}
+
+QString TrayController::warningTitle(const QString& device) const {
+    return m_language.t(QStringLiteral("batteryLowTitle"), Fill{{QStringLiteral("device"), device}});
+}
+
+QString TrayController::warningText(const BatteryWarning& warning) const {
+    const bool last = warning.threshold < BatteryWarnings::Thresholds.front();
+    return m_language.t(last ? QStringLiteral("batteryCriticalText") : QStringLiteral("batteryLowText"),
+                        Fill{{QStringLiteral("level"), QString::number(warning.level)}});
+}
+
+QCoro::Task<void> TrayController::activate(QString device, int position) {
+    const QPointer<TrayController> self(this);
+    const ProfileActions::Activation activation = co_await m_mice->activate(device, position);
+    if (!self)
+        co_return;
+    if (activation == ProfileActions::Activation::NotReached)
+        notify(m_language.t(QStringLiteral("activateFail")),
+               m_language.t(QStringLiteral("profileNotReached")), true);
+    refresh();
+}
+
+void TrayController::switchStartAtLogin(bool on) {
+    const std::optional<QString> error =
+        on ? m_autostart.enable(m_program, QStringLiteral("KRV512QX")) : m_autostart.disable();
+    if (error)
+        notify(m_language.t(QStringLiteral("trayStartAtLogin")),
+               m_language.t(QStringLiteral("autostartFailed"), Fill{{QStringLiteral("error"), *error}}),
+               true);
+    // The check mark shows what the folder holds, also when the switch failed.
+    refresh();
+}

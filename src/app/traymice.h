@@ -1,0 +1,74 @@
+#pragma once
+
+#include "keys/translate.h"
+#include "session/profileactions.h"
+#include "session/rules/batterywarnings.h"
+
+#include <QCoro/QCoroFwd>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class DeviceSession;
+class HidDevice;
+class HidRegistry;
+class SettingsStore;
+
+// What the tray shows of one present mouse or receiver.
+struct TrayMouse {
+    QString device; // its product name, which also names it to activate()
+    std::optional<int> battery;
+    bool charging = false;
+    QStringList profiles; // names as stored; the onboard profile's is its text key
+    int activeProfile = 0;
+    bool activating = false;
+};
+
+// The mice the tray speaks for: a session of its own on every present mouse, opened as the device arrives
+// and dropped as it goes, so that battery and profiles are at hand while the window is hidden. It wakes only
+// for device arrivals and removals, the mice's notifications and changes to the stored profiles. Battery
+// warnings are kept per device across its reconnections.
+class TrayMice : public QObject {
+    Q_OBJECT
+
+public:
+    TrayMice(HidRegistry& registry, SettingsStore& settings, Translate translate, QObject* parent = nullptr);
+    ~TrayMice() override;
+
+    // Opens the present mice and follows the devices' arrivals and removals.
+    void start();
+
+    QList<TrayMouse> mice() const;
+
+    // Activates the device's profile as the profile panel does; what became of it (Unchanged also for a
+    // device no longer present, or while an activation of it runs).
+    QCoro::Task<ProfileActions::Activation> activate(QString device, int position);
+
+    // Waits until the device list is settled (a test's and the benchmark's hold).
+    QCoro::Task<void> refreshed();
+
+signals:
+    void changed();
+    void batteryWarning(const QString& device, const BatteryWarning& warning);
+
+private:
+    struct Entry;
+
+    QCoro::Task<void> refresh();
+    QCoro::Task<void> open(QString device);
+    void takeBatteryReading(Entry& entry);
+    Entry* find(const QString& device) const;
+
+    HidRegistry& m_registry;
+    SettingsStore& m_settings;
+    Translate m_translate;
+    std::vector<std::unique_ptr<Entry>> m_entries;
+    QHash<QString, BatteryWarnings> m_warnings;
+    bool m_refreshing = false;
+    bool m_refreshAgain = false;
+};
