@@ -7,7 +7,9 @@
 QString CommandOutput::render(bool asJson) const {
     if (!asJson)
         return text;
-    if (json.isArray())
-        return QString::fromUtf8(QJsonDocument(json.toArray()).toJson(QJsonDocument::Indented));
-    return QString::fromUtf8(QJsonDocument(json.toObject()).toJson(QJsonDocument::Indented));
+    const QJsonDocument document =
+        json.isArray() ? QJsonDocument(json.toArray()) : QJsonDocument(json.toObject());
+    if (oneLine)
+        return QString::fromUtf8(document.toJson(QJsonDocument::Compact)) + QLatin1Char('\n');
+    return QString::fromUtf8(document.toJson(QJsonDocument::Indented));
 }

@@ -1,7 +1,10 @@
 #include "cli/commandrunner.h"
 
+#include "cli/batteryreading.h"
+#include "cli/batterywatch.h"
 #include "cli/configeditor.h"
 #include "cli/deliverywatch.h"
+#include "cli/devicechoice.h"
 #include "cli/deviceenvironment.h"
 #include "cli/functionparser.h"
 #include "cli/macroimportfile.h"
@@ -30,8 +33,6 @@
 
 namespace {
 
-using Command = CommandDefinition::Command;
-
 const QString NoneWritten = QStringLiteral(", so none is written");
 // What the user may check when the device went away or the mouse fell silent.
 const QString StillPlugged = QStringLiteral("is it still plugged in?");
@@ -41,30 +42,12 @@ CommandFailure deviceFailed(const QString& message) {
     return {ExitCode::DeviceFailed, message};
 }
 
-// Commands that only read or change the stored lists: the mouse names the product, nothing more.
-bool needsAnswers(Command command) {
-    switch (command) {
-    case Command::MacroList:
-    case Command::MacroShow:
-    case Command::ProfileList:
-    case Command::ProfileCreate:
-    case Command::ProfileRename:
-    case Command::ProfileDelete:
-    case Command::ProfileExport:
-    case Command::ProfileImport:
-        return false;
-    default:
-        return true;
-    }
+CommandFailure stopped() {
+    return deviceFailed(QStringLiteral("stopped"));
 }
 
-bool isMacroCommand(Command command) {
-    return command == Command::MacroDelete || command == Command::MacroUpload ||
-           command == Command::MacroImport;
-}
-
-CommandFailure noDevice() {
-    return {ExitCode::NoDevice, QStringLiteral("no KRV512QX mouse or receiver found")};
+bool sendsToTheMouse(CommandDefinition::Needs needs) {
+    return needs == CommandDefinition::Needs::Changes || needs == CommandDefinition::Needs::MacroMemory;
 }
 
 // Both imports refuse a file above the limit unread, whatever it holds.
@@ -75,18 +58,12 @@ std::variant<QByteArray, QString> readImport(const QString& path) {
     return content;
 }
 
-QString names(const QList<HidDeviceEntry>& devices) {
-    QStringList list;
-    for (const HidDeviceEntry& entry : devices)
-        list.append(QLatin1Char('"') + entry.productName + QLatin1Char('"'));
-    return list.join(QStringLiteral(", "));
-}
-
 } // namespace
 
-CommandRunner::CommandRunner(DeviceEnvironment& environment, Invocation invocation, QObject* parent)
+CommandRunner::CommandRunner(DeviceEnvironment& environment, Invocation invocation, LineSink lines,
+                             QObject* parent)
     : QObject(parent), m_environment(environment), m_invocation(std::move(invocation)),
-      m_delivery(new DeliveryWatch(environment.registry().access(), this)) {}
+      m_lines(std::move(lines)), m_delivery(new DeliveryWatch(environment.registry().access(), this)) {}
 
 DeviceSession& CommandRunner::session() const {
     return m_environment.session();
@@ -96,20 +73,18 @@ QCoro::Task<CommandResult> CommandRunner::run() {
     const QPointer<CommandRunner> self(this);
     co_await m_environment.start();
     if (!self)
-        co_return deviceFailed(QStringLiteral("stopped"));
-    if (m_invocation.definition->command == Command::List) {
-        CommandResult listed = co_await listDevices();
-        co_return listed;
-    }
-    const std::optional<CommandFailure> notConnected = co_await connectMouse();
+        co_return stopped();
+    const CommandDefinition& definition = *m_invocation.definition;
+    const std::optional<CommandFailure> unmet = co_await prepare(definition.needs);
     if (!self)
-        co_return deviceFailed(QStringLiteral("stopped"));
-    if (notConnected)
-        co_return *notConnected;
-    CommandResult result = co_await runOnMouse();
-    if (!self)
+        co_return stopped();
+    if (unmet)
+        co_return *unmet;
+    CommandResult result = co_await definition.handler(*this);
+    // What sends nothing stands on what was read, whatever happens to the device afterwards.
+    if (!self || !sendsToTheMouse(definition.needs))
         co_return result;
-    const std::optional<CommandFailure> undelivered = co_await delivered();
+    const std::optional<CommandFailure> undelivered = co_await delivered(definition.needs);
     if (!self)
         co_return result;
     // A refusal sent nothing; anything else is only done once the mouse has it.
@@ -128,29 +103,52 @@ QCoro::Task<QList<HidDeviceEntry>> CommandRunner::listing() {
     co_return devices;
 }
 
-QCoro::Task<CommandResult> CommandRunner::listDevices() {
-    const QList<HidDeviceEntry> devices = co_await listing();
-    if (devices.isEmpty())
-        co_return noDevice();
-    co_return RecordViews::devices(devices);
+QCoro::Task<std::optional<CommandFailure>> CommandRunner::prepare(Needs needs) {
+    switch (needs) {
+    case Needs::Listing:
+        co_return std::nullopt;
+    case Needs::StoredLists: {
+        const std::optional<CommandFailure> closed = co_await openStoredLists();
+        co_return closed;
+    }
+    case Needs::Connection: {
+        const std::optional<CommandFailure> notConnected = co_await connectMouse(false);
+        co_return notConnected;
+    }
+    case Needs::Readings:
+    case Needs::Changes:
+    case Needs::MacroMemory: {
+        const std::optional<CommandFailure> notConnected = co_await connectMouse(true);
+        co_return notConnected;
+    }
+    }
+    co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<CommandFailure>> CommandRunner::connectMouse() {
+QCoro::Task<std::optional<CommandFailure>> CommandRunner::openStoredLists() {
+    const QPointer<CommandRunner> self(this);
+    const QList<HidDeviceEntry> devices = co_await listing();
+    if (!self)
+        co_return std::nullopt;
+    const auto product = DeviceChoice(devices, m_invocation.device).storedProduct(m_environment.settings());
+    if (const auto* failure = std::get_if<CommandFailure>(&product))
+        co_return *failure;
+    // As the session opens them on connecting, without its reads of the mouse.
+    const QString& productName = std::get<QString>(product);
+    session().profile()->initProfiles(productName);
+    session().setProfileIndex(session().profile()->activeIndex());
+    session().macro()->initMacro(productName);
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<CommandFailure>> CommandRunner::connectMouse(bool answersNeeded) {
     const QPointer<CommandRunner> self(this);
     const QString device = m_invocation.device;
     const QList<HidDeviceEntry> devices = co_await listing();
     if (!self)
         co_return std::nullopt;
-    if (devices.isEmpty())
-        co_return noDevice();
-    // The session takes a single device whatever its name; a name the user typed must match.
-    const bool named = std::any_of(devices.begin(), devices.end(), [&device](const HidDeviceEntry& entry) {
-        return entry.productName == device;
-    });
-    if (!device.isEmpty() && !named)
-        co_return CommandFailure{
-            ExitCode::NoDevice,
-            QStringLiteral("no device named \"%1\"; found %2").arg(device, names(devices))};
+    if (const std::optional<CommandFailure> refusal = DeviceChoice(devices, device).refusalToOpen())
+        co_return refusal;
 
     const QList<HidFilter> filters{HidRegistry::CommandInterface};
     const bool connected = co_await session().connectMouse(filters, device);
@@ -160,15 +158,15 @@ QCoro::Task<std::optional<CommandFailure>> CommandRunner::connectMouse() {
         co_return deviceFailed(
             QStringLiteral("the device could not be opened or is not a model this program knows"));
     m_delivery->follow(session().connectedMouse());
-    if (needsAnswers(m_invocation.definition->command) && m_delivery->departed())
+    if (answersNeeded && m_delivery->departed())
         co_return deviceFailed(QStringLiteral("the device went away while the mouse was being read; ") +
                                StillPlugged);
-    if (needsAnswers(m_invocation.definition->command) && !session().initialReads().any())
+    if (answersNeeded && !session().initialReads().any())
         co_return deviceFailed(QStringLiteral("the mouse did not answer; ") + InRange);
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<CommandFailure>> CommandRunner::delivered() {
+QCoro::Task<std::optional<CommandFailure>> CommandRunner::delivered(Needs needs) {
     const QPointer<CommandRunner> self(this);
     const QPointer<MouseProtocol> mouse = session().connectedMouse();
     if (!mouse)
@@ -177,7 +175,7 @@ QCoro::Task<std::optional<CommandFailure>> CommandRunner::delivered() {
     co_await mouse->api().timeout(0);
     if (!self)
         co_return std::nullopt;
-    const QString kept = isMacroCommand(m_invocation.definition->command)
+    const QString kept = needs == Needs::MacroMemory
                              ? QStringLiteral("the macro list is kept and 'macro upload' writes it again")
                              : QString();
     if (m_delivery->departed())
@@ -191,83 +189,36 @@ QCoro::Task<std::optional<CommandFailure>> CommandRunner::delivered() {
     co_return std::nullopt;
 }
 
-QCoro::Task<CommandResult> CommandRunner::runOnMouse() {
-    switch (m_invocation.definition->command) {
-    case Command::List:
-        break;
-    case Command::Info:
-        co_return info();
-    case Command::ConfigGet:
-        co_return configGet();
-    case Command::ConfigSet: {
-        CommandResult set = co_await configSet();
-        co_return set;
-    }
-    case Command::ButtonsGet:
-        if (const auto unread = buttonsUnread())
-            co_return *unread;
-        co_return buttonsGet();
-    case Command::ButtonsSet: {
-        CommandResult set = co_await buttonsSet();
-        co_return set;
-    }
-    case Command::ButtonsReset: {
-        CommandResult reset = co_await buttonsReset();
-        co_return reset;
-    }
-    case Command::MacroList:
-        co_return macroList();
-    case Command::MacroShow:
-        co_return macroShow();
-    case Command::MacroDelete: {
-        CommandResult deleted = co_await macroDelete();
-        co_return deleted;
-    }
-    case Command::MacroUpload: {
-        CommandResult uploaded = co_await macroUpload();
-        co_return uploaded;
-    }
-    case Command::MacroImport: {
-        CommandResult imported = co_await macroImport();
-        co_return imported;
-    }
-    case Command::ProfileList:
-        co_return profileList();
-    case Command::ProfileActivate: {
-        CommandResult activated = co_await profileActivate();
-        co_return activated;
-    }
-    case Command::ProfileCreate:
-        co_return profileCreate();
-    case Command::ProfileRename:
-        co_return profileRename();
-    case Command::ProfileDelete:
-        co_return profileDelete();
-    case Command::ProfileExport:
-        co_return profileExport();
-    case Command::ProfileImport:
-        co_return profileImport();
-    case Command::FactoryReset: {
-        CommandResult reset = co_await factoryReset();
-        co_return reset;
-    }
-    }
-    co_return CommandFailure::refused(QStringLiteral("not a device command"));
+QCoro::Task<CommandResult> CommandRunner::listDevices() {
+    const QList<HidDeviceEntry> devices = co_await listing();
+    if (devices.isEmpty())
+        co_return DeviceChoice::nothingFound();
+    co_return RecordViews::devices(devices);
 }
 
 CommandResult CommandRunner::info() const {
     const DeviceSession& s = session();
     const MouseProtocol* mouse = s.connectedMouse();
+    const BatteryReading reading = BatteryReading::of(s);
     DeviceFacts facts{s.deviceName(),
                       mouse ? mouse->vendorId() : -1,
                       mouse ? mouse->productId() : -1,
                       s.connectMode(),
                       s.deviceVersion(),
-                      std::nullopt,
-                      s.chargeFlag() != 0};
-    if (s.initialReads().battery)
-        facts.battery = s.battery();
+                      reading.level,
+                      reading.charging};
     return RecordViews::info(facts);
+}
+
+QCoro::Task<CommandResult> CommandRunner::battery() {
+    if (!m_invocation.watch)
+        co_return RecordViews::battery(BatteryReading::of(session()));
+    const QPointer<CommandRunner> self(this);
+    auto* watch = new BatteryWatch(session(), m_environment.registry(), m_lines, m_invocation.json, this);
+    co_await watch->untilDeparted();
+    if (!self)
+        co_return stopped();
+    co_return deviceFailed(QStringLiteral("the device went away; ") + StillPlugged);
 }
 
 CommandResult CommandRunner::configGet() const {
@@ -384,7 +335,7 @@ QCoro::Task<CommandResult> CommandRunner::macroDelete() {
             QStringLiteral("there is no macro %1; 'macro list' lists them").arg(index));
     const MacroUploadResult result = co_await session().deleteMacro(index);
     if (!self)
-        co_return deviceFailed(QStringLiteral("stopped"));
+        co_return stopped();
     co_return uploaded(result,
                        QStringLiteral("the macro was deleted but writing the mouse's macro memory failed"));
 }
@@ -405,7 +356,7 @@ QCoro::Task<CommandResult> CommandRunner::upload() {
     const QList<MacroRecord> macros = session().macro()->macroList();
     const MacroUploadResult result = co_await mouse->setMacro(macros);
     if (!self)
-        co_return deviceFailed(QStringLiteral("stopped"));
+        co_return stopped();
     co_return uploaded(result, QStringLiteral("writing the mouse's macro memory failed"));
 }
 
@@ -473,7 +424,7 @@ QCoro::Task<CommandResult> CommandRunner::profileActivate() {
     const int position = *m_invocation.number;
     const ProfileActions::Activation activation = co_await ProfileActions::activate(session(), position);
     if (!self)
-        co_return deviceFailed(QStringLiteral("stopped"));
+        co_return stopped();
     if (activation == ProfileActions::Activation::NotReached)
         co_return deviceFailed(
             QStringLiteral("the mouse did not take profile %1, so the profile in use before stays active; %2")
@@ -532,7 +483,7 @@ QCoro::Task<CommandResult> CommandRunner::factoryReset() {
     const QPointer<CommandRunner> self(this);
     const bool restored = co_await session().restoreFactorySettings();
     if (!self)
-        co_return deviceFailed(QStringLiteral("stopped"));
+        co_return stopped();
     if (!restored)
         co_return deviceFailed(
             QStringLiteral("the factory settings did not reach the mouse, or the model's cannot be read"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/commanddefinition.h"
+#include "cli/commandoutput.h"
 #include "cli/commandresult.h"
 #include "cli/invocation.h"
 #include "hid/hiddeviceentry.h"
@@ -16,25 +18,36 @@ class DeviceSession;
 class MouseProtocol;
 
 // Carries out one command through the device session, its stores and the shared editing rules, as the
-// screens do: every change goes to the session, then the current profile, then the mouse. It waits until
-// the mouse has been sent everything before it answers, so the program may end right after.
+// screens do: every change goes to the session, then the current profile, then the mouse. It makes ready
+// what the command's entry in the table says it needs, and waits until the mouse has been sent everything
+// before it answers, so the program may end right after.
 class CommandRunner : public QObject {
     Q_OBJECT
 
 public:
-    CommandRunner(DeviceEnvironment& environment, Invocation invocation, QObject* parent = nullptr);
+    // lines: where output goes that comes while the command runs (battery --watch), line by line.
+    CommandRunner(DeviceEnvironment& environment, Invocation invocation, LineSink lines,
+                  QObject* parent = nullptr);
 
     QCoro::Task<CommandResult> run();
 
 private:
-    QCoro::Task<QList<HidDeviceEntry>> listing();
-    QCoro::Task<CommandResult> listDevices();
-    QCoro::Task<std::optional<CommandFailure>> connectMouse();
-    QCoro::Task<CommandResult> runOnMouse();
-    // Waits until everything queued for the mouse has gone out; why it did not all reach the mouse.
-    QCoro::Task<std::optional<CommandFailure>> delivered();
+    // The table names the handlers below.
+    friend class CommandTable;
 
+    using Needs = CommandDefinition::Needs;
+
+    QCoro::Task<QList<HidDeviceEntry>> listing();
+    // Why what the command needs is not there.
+    QCoro::Task<std::optional<CommandFailure>> prepare(Needs needs);
+    QCoro::Task<std::optional<CommandFailure>> openStoredLists();
+    QCoro::Task<std::optional<CommandFailure>> connectMouse(bool answersNeeded);
+    // Waits until everything queued for the mouse has gone out; why it did not all reach the mouse.
+    QCoro::Task<std::optional<CommandFailure>> delivered(Needs needs);
+
+    QCoro::Task<CommandResult> listDevices();
     CommandResult info() const;
+    QCoro::Task<CommandResult> battery();
     CommandResult configGet() const;
     QCoro::Task<CommandResult> configSet();
     CommandResult buttonsGet() const;
@@ -68,5 +81,6 @@ private:
 
     DeviceEnvironment& m_environment;
     Invocation m_invocation;
+    LineSink m_lines;
     DeliveryWatch* m_delivery;
 };

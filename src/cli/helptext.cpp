@@ -22,7 +22,9 @@ QString optionsText() {
         "                                     begins\n"
         "  --settings FILE  read and write the settings in FILE instead of the configurator's\n"
         "  --device NAME    the device of this product name (\"KRV512QX\" on the cable, \"USB DONGLE\"\n"
-        "                   for the receiver); without it the cabled mouse comes first\n"
+        "                   for the receiver); without it the cabled mouse comes first. Commands on\n"
+        "                   the stored lists alone also take a product that is not plugged in but\n"
+        "                   has profiles or macros stored\n"
         "  --trace          write every report to stderr, one per line: \"> \" and the 64 bytes of an\n"
         "                   output report, its report id first, or \"< \" and the data bytes of an input\n"
         "                   report; bytes as two lowercase hex digits separated by spaces\n"
@@ -42,6 +44,19 @@ QString commandLine(const CommandDefinition& definition) {
     if (!definition.synopsis.isEmpty())
         line += QLatin1Char(' ') + definition.synopsis;
     return line;
+}
+
+// The commands that never open the mouse, and so never wait for a silent one.
+QString storedListsText() {
+    QStringList commands;
+    for (const CommandDefinition& definition : CommandTable::all()) {
+        if (definition.needs == CommandDefinition::Needs::StoredLists)
+            commands.append(definition.words.join(QLatin1Char(' ')));
+    }
+    return QStringLiteral(
+               "On the stored lists alone, never opening the mouse (with --device NAME, also those of a\n"
+               "product that is not plugged in):\n  ") +
+           commands.join(QStringLiteral(", ")) + QLatin1Char('\n');
 }
 
 QString listing(const QList<const CommandDefinition*>& definitions) {
@@ -67,13 +82,20 @@ QString HelpText::program() {
                "Positions (INDEX, N) count from 0 as the lists show them.\n\n"
                "Commands:\n")
                .arg(Program) +
-           listing(definitions) + QLatin1Char('\n') + optionsText() + QLatin1Char('\n') + exitText() +
+           listing(definitions) + QLatin1Char('\n') + storedListsText() + QLatin1Char('\n') + optionsText() +
+           QLatin1Char('\n') + exitText() +
            QStringLiteral("\n'%1 COMMAND --help' tells more about a command.\n").arg(Program);
 }
 
 QString HelpText::command(const CommandDefinition& definition) {
+    const QString storedLists =
+        definition.needs == CommandDefinition::Needs::StoredLists
+            ? QStringLiteral(
+                  "\nIt works on the stored lists alone and never opens the mouse; with --device NAME,\n"
+                  "also on those of a product that is not plugged in.")
+            : QString();
     return QStringLiteral("Usage: ") + usageLine(definition) + QStringLiteral("\n\n") + definition.details +
-           QStringLiteral("\n\n") + optionsText() + QLatin1Char('\n') + exitText();
+           storedLists + QStringLiteral("\n\n") + optionsText() + QLatin1Char('\n') + exitText();
 }
 
 QString HelpText::forWords(const QStringList& words) {

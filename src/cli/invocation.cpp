@@ -15,6 +15,14 @@ CommandFailure usage(const QString& message) {
     return CommandFailure::refused(message);
 }
 
+// An option given to a command whose operands are not the form that takes it.
+CommandFailure onlyFor(const QString& option, Operands form) {
+    QStringList commands;
+    for (const CommandDefinition* definition : CommandTable::taking(form))
+        commands.append(definition->words.join(QLatin1Char(' ')));
+    return usage(QStringLiteral("%1 is only for %2").arg(option, commands.join(QStringLiteral(", "))));
+}
+
 CommandFailure wrongOperands(const CommandDefinition& definition) {
     return usage(QStringLiteral("usage: %1").arg(HelpText::usageLine(definition)));
 }
@@ -54,6 +62,7 @@ Shape shapeOf(Operands operands) {
     switch (operands) {
     case Operands::None:
     case Operands::Confirmation:
+    case Operands::Watch:
         return {0, 0, false};
     case Operands::Number:
         return {1, 1, true};
@@ -117,6 +126,8 @@ std::variant<Invocation, CommandFailure> Invocation::parse(const QStringList& ar
             invocation.help = true;
         } else if (argument == QLatin1String("--yes")) {
             invocation.confirmed = true;
+        } else if (argument == QLatin1String("--watch")) {
+            invocation.watch = true;
         } else if (argument == QLatin1String("--settings") || argument == QLatin1String("--device") ||
                    argument == QLatin1String("--fault")) {
             const QString value = i + 1 < arguments.size() ? arguments.at(++i) : QString();
@@ -163,7 +174,9 @@ std::variant<Invocation, CommandFailure> Invocation::parse(const QStringList& ar
         return usage(QStringLiteral("unknown command '%1'; see --help").arg(positional.first()));
     }
     if (invocation.confirmed && invocation.definition->operands != Operands::Confirmation)
-        return usage(QStringLiteral("--yes is only for factory-reset"));
+        return onlyFor(QStringLiteral("--yes"), Operands::Confirmation);
+    if (invocation.watch && invocation.definition->operands != Operands::Watch)
+        return onlyFor(QStringLiteral("--watch"), Operands::Watch);
     if (invocation.definition->operands == Operands::Confirmation && !invocation.confirmed)
         return usage(QStringLiteral("%1 overwrites the mouse's settings; add --yes to confirm")
                          .arg(invocation.definition->words.join(QLatin1Char(' '))));

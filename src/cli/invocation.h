@@ -21,6 +21,7 @@ struct Invocation {
     bool json = false;
     bool help = false;
     bool confirmed = false;
+    bool watch = false;
 
     QStringList words;                             // the command's words as typed, for the help of a group
     const CommandDefinition* definition = nullptr; // none when only help was asked for

@@ -72,7 +72,8 @@ int main(int argc, char* argv[]) {
     if (invocation.trace)
         options.trace = [](const QString& line) { writeTo(stderr, line + QLatin1Char('\n')); };
     DeviceEnvironment environment(std::move(options));
-    CommandRunner runner(environment, invocation);
+    // A line that comes while the command runs is flushed at once: a status bar reads it as it comes.
+    CommandRunner runner(environment, invocation, [](const QString& line) { writeTo(stdout, line); });
     const CommandResult result = QCoro::waitFor(runner.run());
     settle();
     for (const QString& notice : SettingsReport::notices(environment.settings()))

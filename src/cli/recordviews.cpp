@@ -99,6 +99,26 @@ CommandOutput RecordViews::info(const DeviceFacts& facts) {
     return {object, table.render()};
 }
 
+CommandOutput RecordViews::battery(const BatteryReading& reading) {
+    const QJsonObject object{
+        {QStringLiteral("battery"), reading.level ? QJsonValue(*reading.level) : QJsonValue()},
+        {QStringLiteral("charging"), reading.level ? QJsonValue(reading.charging) : QJsonValue()}};
+    if (!reading.level)
+        return {object, QStringLiteral("unknown\n"), true};
+    return {object,
+            QStringLiteral("%1% %2\n")
+                .arg(*reading.level)
+                .arg(reading.charging ? QStringLiteral("charging") : QStringLiteral("not charging")),
+            true};
+}
+
+CommandOutput RecordViews::batteryGone() {
+    const QJsonObject object{{QStringLiteral("battery"), QJsonValue()},
+                             {QStringLiteral("charging"), QJsonValue()},
+                             {QStringLiteral("disconnected"), true}};
+    return {object, QStringLiteral("disconnected\n"), true};
+}
+
 CommandOutput RecordViews::config(const MouseConfig& config) {
     const QJsonObject object = config.toJson();
     TextTable table;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/batteryreading.h"
 #include "cli/commandoutput.h"
 #include "cli/devicefacts.h"
 #include "hid/hiddeviceentry.h"
@@ -22,6 +23,9 @@ public:
 
     static CommandOutput devices(const QList<HidDeviceEntry>& devices);
     static CommandOutput info(const DeviceFacts& facts);
+    // One line each, as a status bar shows it.
+    static CommandOutput battery(const BatteryReading& reading);
+    static CommandOutput batteryGone();
     static CommandOutput config(const MouseConfig& config);
     static CommandOutput buttons(const QList<MouseKey>& keys, const KeyNaming& name);
     static CommandOutput macros(const QList<MacroRecord>& macros, const Translate& english);

@@ -211,6 +211,11 @@ void CtlProgramTest::listsAndReadsTheMouse() {
     QCOMPARE(info.received.size(), InitialReads);
     QCOMPARE(quint8(info.received.at(0).at(0)), CommandFrame::Version);
 
+    // One line, for a status bar.
+    const Run battery = rig.run({u"--json"_s, u"battery"_s});
+    QCOMPARE(battery.exitCode, 0);
+    QCOMPARE(battery.out, QByteArray(R"({"battery":80,"charging":false})") + '\n');
+
     const Run text = rig.run({u"config"_s, u"get"_s});
     QCOMPARE(text.exitCode, 0);
     QVERIFY(text.out.contains("dpi_index        1\n"));
@@ -475,7 +480,9 @@ void CtlProgramTest::refusalsChangeNothing() {
     rig.write(u"big.json"_s, ProfileExportFile::content(Product, ProfileStore::defaultProfiles().at(0)) +
                                  QByteArray(MaxImportFileSize, ' '));
     rig.write(u"bigmacros.json"_s, macroFile() + QByteArray(MaxImportFileSize, ' '));
-    // A second profile in use, so that deleting it is the only refusal.
+    // A second profile in use, so that deleting it is the only refusal. It copies the profile the mouse was
+    // read into, as every run's fresh virtual mouse reads into the profile in use.
+    QCOMPARE(rig.run({u"info"_s}).exitCode, 0);
     QCOMPARE(rig.run({u"profile"_s, u"create"_s, u"Game"_s}).exitCode, 0);
     QCOMPARE(rig.run({u"profile"_s, u"activate"_s, u"1"_s}).exitCode, 0);
     const QList<ProfileRecord> profiles = rig.profiles();
@@ -739,8 +746,9 @@ void CtlProgramTest::filesMovedThroughAreOnlyRegularFiles() {
 
 void CtlProgramTest::twoProgramsChangingProfilesLoseNothing() {
     Rig rig;
-    // The first run writes the onboard profile, so that the others race only over their own changes.
-    QCOMPARE(rig.run({u"profile"_s, u"list"_s}).exitCode, 0);
+    // The first run reads the mouse into the onboard profile and writes it, so that the others race only
+    // over their own changes.
+    QCOMPARE(rig.run({u"info"_s}).exitCode, 0);
     const QStringList names{u"Alpha"_s, u"Bravo"_s, u"Charlie"_s, u"Delta"_s};
     std::vector<std::unique_ptr<QProcess>> processes;
     for (const QString& name : names) {

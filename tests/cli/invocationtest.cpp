@@ -6,7 +6,6 @@
 #include <QTest>
 
 using Qt::StringLiterals::operator""_s;
-using Command = CommandDefinition::Command;
 
 namespace {
 
@@ -33,40 +32,50 @@ private slots:
 
 void InvocationTest::acceptsEveryForm_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("command");
+    QTest::addColumn<QStringList>("command");
     QTest::addColumn<int>("number"); // -1: none
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("assignments");
 
-    QTest::newRow("list") << QStringList{u"list"_s} << int(Command::List) << -1 << QString() << QStringList();
+    QTest::newRow("list") << QStringList{u"list"_s} << QStringList{u"list"_s} << -1 << QString()
+                          << QStringList();
     QTest::newRow("config set") << QStringList{u"config"_s, u"set"_s, u"dpi3_value=5000"_s,
                                                u"sleep_light=0"_s}
-                                << int(Command::ConfigSet) << -1 << QString()
+                                << QStringList{u"config"_s, u"set"_s} << -1 << QString()
                                 << QStringList{u"dpi3_value=5000"_s, u"sleep_light=0"_s};
     QTest::newRow("buttons set") << QStringList{u"buttons"_s, u"set"_s, u"2"_s, u"Ctrl + C"_s}
-                                 << int(Command::ButtonsSet) << 2 << u"Ctrl + C"_s << QStringList();
-    QTest::newRow("buttons reset all") << QStringList{u"buttons"_s, u"reset"_s} << int(Command::ButtonsReset)
-                                       << -1 << QString() << QStringList();
-    QTest::newRow("buttons reset one") << QStringList{u"buttons"_s, u"reset"_s, u"4"_s}
-                                       << int(Command::ButtonsReset) << 4 << QString() << QStringList();
+                                 << QStringList{u"buttons"_s, u"set"_s} << 2 << u"Ctrl + C"_s
+                                 << QStringList();
+    QTest::newRow("buttons reset all")
+        << QStringList{u"buttons"_s, u"reset"_s} << QStringList{u"buttons"_s, u"reset"_s} << -1 << QString()
+        << QStringList();
+    QTest::newRow("buttons reset one")
+        << QStringList{u"buttons"_s, u"reset"_s, u"4"_s} << QStringList{u"buttons"_s, u"reset"_s} << 4
+        << QString() << QStringList();
     QTest::newRow("macro import") << QStringList{u"macro"_s, u"import"_s, u"m.json"_s}
-                                  << int(Command::MacroImport) << -1 << u"m.json"_s << QStringList();
+                                  << QStringList{u"macro"_s, u"import"_s} << -1 << u"m.json"_s
+                                  << QStringList();
     QTest::newRow("profile rename") << QStringList{u"profile"_s, u"rename"_s, u"1"_s, u"Game"_s}
-                                    << int(Command::ProfileRename) << 1 << u"Game"_s << QStringList();
+                                    << QStringList{u"profile"_s, u"rename"_s} << 1 << u"Game"_s
+                                    << QStringList();
     QTest::newRow("profile export") << QStringList{u"profile"_s, u"export"_s, u"0"_s, u"out.json"_s}
-                                    << int(Command::ProfileExport) << 0 << u"out.json"_s << QStringList();
+                                    << QStringList{u"profile"_s, u"export"_s} << 0 << u"out.json"_s
+                                    << QStringList();
     QTest::newRow("a name after --") << QStringList{u"profile"_s, u"create"_s, u"--"_s, u"--odd"_s}
-                                     << int(Command::ProfileCreate) << -1 << u"--odd"_s << QStringList();
+                                     << QStringList{u"profile"_s, u"create"_s} << -1 << u"--odd"_s
+                                     << QStringList();
     QTest::newRow("a value starting with a minus and a digit")
-        << QStringList{u"buttons"_s, u"set"_s, u"4"_s, u"-16/0/0/0"_s} << int(Command::ButtonsSet) << 4
-        << u"-16/0/0/0"_s << QStringList();
+        << QStringList{u"buttons"_s, u"set"_s, u"4"_s, u"-16/0/0/0"_s} << QStringList{u"buttons"_s, u"set"_s}
+        << 4 << u"-16/0/0/0"_s << QStringList();
+    QTest::newRow("battery watch") << QStringList{u"battery"_s, u"--watch"_s} << QStringList{u"battery"_s}
+                                   << -1 << QString() << QStringList();
     QTest::newRow("factory reset") << QStringList{u"factory-reset"_s, u"--yes"_s}
-                                   << int(Command::FactoryReset) << -1 << QString() << QStringList();
+                                   << QStringList{u"factory-reset"_s} << -1 << QString() << QStringList();
 }
 
 void InvocationTest::acceptsEveryForm() {
     QFETCH(QStringList, arguments);
-    QFETCH(int, command);
+    QFETCH(QStringList, command);
     QFETCH(int, number);
     QFETCH(QString, text);
     QFETCH(QStringList, assignments);
@@ -75,7 +84,7 @@ void InvocationTest::acceptsEveryForm() {
     QVERIFY2(std::holds_alternative<Invocation>(parsed), qPrintable(failureOf(parsed)));
     const Invocation& invocation = std::get<Invocation>(parsed);
     QVERIFY(invocation.definition);
-    QCOMPARE(int(invocation.definition->command), command);
+    QCOMPARE(invocation.definition->words, command);
     QCOMPARE(invocation.number.value_or(-1), number);
     QCOMPARE(invocation.text, text);
     QCOMPARE(invocation.assignments, assignments);
@@ -121,6 +130,8 @@ void InvocationTest::refusesMalformedLines_data() {
     QTest::newRow("position beyond any list") << QStringList{u"macro"_s, u"show"_s, u"99999999999"_s}
                                               << u"N 99999999999 is larger than any position"_s;
     QTest::newRow("reset unconfirmed") << QStringList{u"factory-reset"_s} << u"--yes"_s;
+    QTest::newRow("watch elsewhere") << QStringList{u"--watch"_s, u"info"_s}
+                                     << u"--watch is only for battery"_s;
     QTest::newRow("confirmation elsewhere")
         << QStringList{u"profile"_s, u"delete"_s, u"1"_s, u"--yes"_s} << u"only for factory-reset"_s;
 }
@@ -146,7 +157,7 @@ void InvocationTest::readsTheProgramsOptionsAnywhere() {
     QVERIFY(invocation.simulate && invocation.json && invocation.trace);
     QCOMPARE(invocation.settingsFile, u"/tmp/s.json"_s);
     QCOMPARE(invocation.device, u"USB DONGLE"_s);
-    QCOMPARE(invocation.definition->command, Command::ProfileActivate);
+    QCOMPARE(invocation.definition->words, (QStringList{u"profile"_s, u"activate"_s}));
     QCOMPARE(invocation.number, 2);
 }
 
@@ -175,6 +186,7 @@ void InvocationTest::helpNeedsNoOperands() {
 
 void InvocationTest::everyCommandHasItsOwnHelp() {
     for (const CommandDefinition& definition : CommandTable::all()) {
+        QVERIFY2(definition.handler, qPrintable(definition.words.join(u' ')));
         const QString help = HelpText::forWords(definition.words);
         QVERIFY2(help.startsWith(u"Usage: "_s + HelpText::usageLine(definition)), qPrintable(help));
         QVERIFY(help.contains(definition.details));

@@ -1,0 +1,52 @@
+#include "cli/batterywatch.h"
+
+#include "cli/batteryreading.h"
+#include "cli/recordviews.h"
+#include "hid/hidaccess.h"
+#include "hid/hiddevice.h"
+#include "hid/hidregistry.h"
+#include "protocol/mouseprotocol.h"
+#include "session/devicesession.h"
+
+#include <QCoro/QCoroTask>
+
+BatteryWatch::BatteryWatch(DeviceSession& session, HidRegistry& registry, LineSink lines, bool asJson,
+                           QObject* parent)
+    : QObject(parent), m_session(session), m_registry(registry), m_lines(std::move(lines)), m_asJson(asJson),
+      m_address(session.connectedMouse()->api().address()) {
+    // One report changes the level and the charging state one after the other: queued, the line is made
+    // once both are in, so no line shows half of a report.
+    connect(&session, &DeviceSession::batteryChanged, this, &BatteryWatch::show, Qt::QueuedConnection);
+    connect(&session, &DeviceSession::chargeFlagChanged, this, &BatteryWatch::show, Qt::QueuedConnection);
+    // The device goes once this signal has been handled, so its address is read here and now.
+    connect(&registry.access(), &HidAccess::deviceDisconnected, this, [this](HidDevice* device) {
+        if (device->address() == m_address)
+            depart();
+    });
+}
+
+QCoro::Task<void> BatteryWatch::untilDeparted() {
+    if (m_registry.entry(m_address))
+        show();
+    else
+        depart();
+    co_await m_departure;
+}
+
+void BatteryWatch::show() {
+    if (m_departed)
+        return;
+    const QString line = RecordViews::battery(BatteryReading::of(m_session)).render(m_asJson);
+    if (line == m_shown)
+        return;
+    m_shown = line;
+    m_lines(line);
+}
+
+void BatteryWatch::depart() {
+    if (m_departed)
+        return;
+    m_departed = true;
+    m_lines(RecordViews::batteryGone().render(m_asJson));
+    m_departure.complete(true);
+}
