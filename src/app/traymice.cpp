@@ -5,7 +5,6 @@
 #include "session/devicesession.h"
 #include "session/profilestore.h"
 
-#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
 #include <QPointer>
 
@@ -51,11 +50,6 @@ TrayMice::Entry* TrayMice::find(const QString& device) const {
     const auto found = std::find_if(m_entries.begin(), m_entries.end(),
                                     [&device](const auto& entry) { return entry->device == device; });
     return found == m_entries.end() ? nullptr : found->get();
-}
-
-QCoro::Task<void> TrayMice::refreshed() {
-    while (m_refreshing)
-        co_await qCoro(this, &TrayMice::changed);
 }
 
 QCoro::Task<void> TrayMice::refresh() {

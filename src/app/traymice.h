@@ -49,8 +49,8 @@ public:
     // device no longer present, or while an activation of it runs).
     QCoro::Task<ProfileActions::Activation> activate(QString device, int position);
 
-    // Waits until the device list is settled (a test's and the benchmark's hold).
-    QCoro::Task<void> refreshed();
+    // Whether the present devices are being listed and opened.
+    bool isRefreshing() const { return m_refreshing; }
 
 signals:
     void changed();

@@ -31,8 +31,6 @@ struct CommandDefinition {
     enum class Needs {
         Listing,     // the devices present; nothing is opened
         StoredLists, // a product's stored lists; the mouse is never opened, so never waited for
-        // The opened device, answering or not: the session names the product only once it has connected.
-        Connection,
         Readings,    // the mouse's answers to its first reads; nothing is sent to it afterwards
         Changes,     // the mouse's answers; what is sent counts as done only once the mouse has it all
         MacroMemory, // as Changes; the stored macro list stays when the macro memory is not written

@@ -111,14 +111,10 @@ QCoro::Task<std::optional<CommandFailure>> CommandRunner::prepare(Needs needs) {
         const std::optional<CommandFailure> closed = co_await openStoredLists();
         co_return closed;
     }
-    case Needs::Connection: {
-        const std::optional<CommandFailure> notConnected = co_await connectMouse(false);
-        co_return notConnected;
-    }
     case Needs::Readings:
     case Needs::Changes:
     case Needs::MacroMemory: {
-        const std::optional<CommandFailure> notConnected = co_await connectMouse(true);
+        const std::optional<CommandFailure> notConnected = co_await connectMouse();
         co_return notConnected;
     }
     }
@@ -141,7 +137,7 @@ QCoro::Task<std::optional<CommandFailure>> CommandRunner::openStoredLists() {
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<CommandFailure>> CommandRunner::connectMouse(bool answersNeeded) {
+QCoro::Task<std::optional<CommandFailure>> CommandRunner::connectMouse() {
     const QPointer<CommandRunner> self(this);
     const QString device = m_invocation.device;
     const QList<HidDeviceEntry> devices = co_await listing();
@@ -158,10 +154,10 @@ QCoro::Task<std::optional<CommandFailure>> CommandRunner::connectMouse(bool answ
         co_return deviceFailed(
             QStringLiteral("the device could not be opened or is not a model this program knows"));
     m_delivery->follow(session().connectedMouse());
-    if (answersNeeded && m_delivery->departed())
+    if (m_delivery->departed())
         co_return deviceFailed(QStringLiteral("the device went away while the mouse was being read; ") +
                                StillPlugged);
-    if (answersNeeded && !session().initialReads().any())
+    if (!session().initialReads().any())
         co_return deviceFailed(QStringLiteral("the mouse did not answer; ") + InRange);
     co_return std::nullopt;
 }

@@ -41,7 +41,7 @@ private:
     // Why what the command needs is not there.
     QCoro::Task<std::optional<CommandFailure>> prepare(Needs needs);
     QCoro::Task<std::optional<CommandFailure>> openStoredLists();
-    QCoro::Task<std::optional<CommandFailure>> connectMouse(bool answersNeeded);
+    QCoro::Task<std::optional<CommandFailure>> connectMouse();
     // Waits until everything queued for the mouse has gone out; why it did not all reach the mouse.
     QCoro::Task<std::optional<CommandFailure>> delivered(Needs needs);
 

@@ -167,10 +167,10 @@ QList<CommandDefinition> CommandTable::make() {
         {words("profile delete"), Needs::StoredLists, &handle<&CommandRunner::profileDelete>,
          Operands::Number, QStringLiteral("N"), QStringLiteral("delete a profile"),
          QStringLiteral("Deletes profile N; neither the onboard profile nor the one in use can be deleted.")},
-        {words("profile export"), Needs::Connection, &handle<&CommandRunner::profileExport>,
+        {words("profile export"), Needs::StoredLists, &handle<&CommandRunner::profileExport>,
          Operands::NumberAndFile, QStringLiteral("N FILE"), QStringLiteral("write a profile to a file"),
          QStringLiteral("Writes profile N to FILE in the configurator's export format.")},
-        {words("profile import"), Needs::Connection, &handle<&CommandRunner::profileImport>, Operands::File,
+        {words("profile import"), Needs::StoredLists, &handle<&CommandRunner::profileImport>, Operands::File,
          QStringLiteral("FILE"), QStringLiteral("append a profile from an exported file"),
          QStringLiteral(
              "Appends the profile of FILE, exported for the same product, inactive; a name taken\n"

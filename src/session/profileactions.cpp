@@ -33,7 +33,7 @@ std::optional<UserMessage> ProfileActions::create(DeviceSession& session, const 
 
 ImportOutcome ProfileActions::importFile(DeviceSession& session, const QByteArray& file) {
     ImportOutcome outcome;
-    const QString deviceName = session.deviceName();
+    const QString deviceName = session.profile()->productName();
     session.profile()->setProfiles([&](QList<ProfileRecord> stored) {
         outcome = importProfile(file, deviceName, stored);
         if (const auto* profile = std::get_if<ProfileRecord>(&outcome))
@@ -90,7 +90,7 @@ std::optional<QString> ProfileActions::exportTo(const DeviceSession& session, in
     const QList<ProfileRecord> profiles = session.profile()->profiles();
     if (position < 0 || position >= profiles.size())
         return QStringLiteral("there is no profile %1").arg(position);
-    return UserFile::write(path, ProfileExportFile::content(session.deviceName(), profiles.at(position)));
+    return UserFile::write(path, ProfileExportFile::content(session.profile()->productName(), profiles.at(position)));
 }
 
 std::optional<EditRefusal> ProfileActions::remove(DeviceSession& session, int position) {

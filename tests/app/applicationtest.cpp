@@ -47,6 +47,7 @@ private slots:
     void windowOpensAtItsInnerSize();
     void closingHidesAndTheTrayBringsBackTheSamePage();
     void laterStartShowsTheHiddenWindow();
+    void startedHiddenTheWindowWaitsInTheTray();
     void minimisedWindowStaysMinimised();
     void quitFromTheTrayEndsWithStatusZero_data();
     void quitFromTheTrayEndsWithStatusZero();
@@ -56,7 +57,8 @@ private slots:
     void screensReachTheShellThroughItsSingletons();
 
 private:
-    std::unique_ptr<Application> start(bool trayAvailable, ApplicationIdentity identity = testIdentity());
+    std::unique_ptr<Application> start(bool trayAvailable, ApplicationIdentity identity = testIdentity(),
+                                       bool hidden = false);
     static void clickTray(const Application& app);
 
     QTemporaryDir m_runtime;
@@ -69,9 +71,10 @@ void ApplicationTest::initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
 }
 
-std::unique_ptr<Application> ApplicationTest::start(bool trayAvailable, ApplicationIdentity identity) {
+std::unique_ptr<Application> ApplicationTest::start(bool trayAvailable, ApplicationIdentity identity,
+                                                    bool hidden) {
     m_lastIdentity = std::move(identity);
-    auto app = std::make_unique<Application>(Application::Options{m_lastIdentity, trayAvailable, {}});
+    auto app = std::make_unique<Application>(Application::Options{m_lastIdentity, trayAvailable, {}, hidden});
     const std::optional<int> status = app->start();
     if (status) {
         QTest::qFail(qPrintable(QStringLiteral("the program ended at start with %1").arg(*status)), __FILE__,
@@ -124,6 +127,23 @@ void ApplicationTest::closingHidesAndTheTrayBringsBackTheSamePage() {
     QVERIFY(window->isVisible());
     QTRY_COMPARE(QGuiApplication::focusWindow(), window.data());
     QCOMPARE(window->findChild<QQuickItem*>(QStringLiteral("homePage")), page.data());
+}
+
+void ApplicationTest::startedHiddenTheWindowWaitsInTheTray() {
+    const auto app = start(true, testIdentity(), true);
+    QVERIFY(app);
+    QQuickWindow* window = app->mainWindow()->window();
+    QCoreApplication::processEvents();
+    QVERIFY(!window->isVisible());
+    clickTray(*app);
+    QVERIFY(window->isVisible());
+    QVERIFY(window->findChild<QQuickItem*>(QStringLiteral("homePage")));
+    app->trayIcon()->menu()->hide();
+
+    // Without a tray nothing could bring it back, so it shows.
+    const auto trayless = start(false, testIdentity(), true);
+    QVERIFY(trayless);
+    QVERIFY(trayless->mainWindow()->window()->isVisible());
 }
 
 void ApplicationTest::laterStartShowsTheHiddenWindow() {
@@ -279,7 +299,8 @@ void ApplicationTest::screensReachTheShellThroughItsSingletons() {
     QVERIFY(screen->property("screens").toBool());
     // The tray is relabelled where there is one; without one the request is no error.
     if (trayAvailable)
-        QCOMPARE(app->trayIcon()->menu()->actions().value(0)->text(), QStringLiteral("Quit"));
+        QCOMPARE(app->trayIcon()->menu()->findChild<QAction*>(TrayIcon::QuitId)->text(),
+                 QStringLiteral("Quit"));
 }
 
 QTEST_MAIN(ApplicationTest)

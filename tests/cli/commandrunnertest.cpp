@@ -6,6 +6,7 @@
 #include "hid/monotonicclock.h"
 #include "session/macrostore.h"
 #include "session/profilestore.h"
+#include "session/rules/profileexportfile.h"
 #include "session/settingsstore.h"
 #include "sim/simulatedhidaccess.h"
 
@@ -153,6 +154,8 @@ void CommandRunnerTest::storedListsNeverOpenTheMouse_data() {
     QTest::newRow("profile create") << QStringList{u"profile"_s, u"create"_s, u"Quiet"_s};
     QTest::newRow("profile rename") << QStringList{u"profile"_s, u"rename"_s, u"1"_s, u"Loud"_s};
     QTest::newRow("profile delete") << QStringList{u"profile"_s, u"delete"_s, u"1"_s};
+    QTest::newRow("profile export") << QStringList{u"profile"_s, u"export"_s, u"1"_s, u"%DIR%/out.json"_s};
+    QTest::newRow("profile import") << QStringList{u"profile"_s, u"import"_s, u"%DIR%/in.json"_s};
 }
 
 void CommandRunnerTest::storedListsNeverOpenTheMouse() {
@@ -167,6 +170,12 @@ void CommandRunnerTest::storedListsNeverOpenTheMouse() {
     rig.store(MacroStore::storageKey(u"KRV512QX"_s), QList{MacroRecord{u"Hello"_s, 0, {}}});
     int reports = 0;
     QObject::connect(rig.mouse, &HidDevice::outputReport, rig.mouse, [&reports] { ++reports; });
+    QTemporaryDir files;
+    QFile exported(files.filePath(u"in.json"_s));
+    QVERIFY(exported.open(QIODevice::WriteOnly));
+    exported.write(ProfileExportFile::content(u"KRV512QX"_s, game));
+    exported.close();
+    arguments.replaceInStrings(u"%DIR%"_s, files.path());
 
     const CommandResult result = rig.run(arguments);
     QVERIFY2(exitOf(result) == ExitCode::Done, qPrintable(messageOf(result)));
