@@ -90,7 +90,8 @@ std::optional<QString> ProfileActions::exportTo(const DeviceSession& session, in
     const QList<ProfileRecord> profiles = session.profile()->profiles();
     if (position < 0 || position >= profiles.size())
         return QStringLiteral("there is no profile %1").arg(position);
-    return UserFile::write(path, ProfileExportFile::content(session.profile()->productName(), profiles.at(position)));
+    return UserFile::write(
+        path, ProfileExportFile::content(session.profile()->productName(), profiles.at(position)));
 }
 
 std::optional<EditRefusal> ProfileActions::remove(DeviceSession& session, int position) {
