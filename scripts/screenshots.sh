@@ -64,6 +64,8 @@ shots=(
   "macro-capacity-en|en_US|$cable|$capacity"
   "macro-capacity-zh|zh_CN|$cable|$capacity"
   "profiles-en|en_US|$cable|$profiles_en"
+  "tray-menu-en|en_US|$cable|$profiles_en tray"
+  "tray-menu-zh|zh_CN|$cable|$profiles_zh tray"
   "profiles-zh|zh_CN|$cable|$profiles_zh"
   "profile-menu-en|en_US|$cable|$profiles_en click:profileMore_1 wait:600"
   "profile-menu-zh|zh_CN|$cable|$profiles_zh click:profileMore_1 wait:600"

@@ -43,9 +43,9 @@ QCoro::Task<> HidChannel::open() {
     opened.complete(error);
 }
 
-void HidChannel::addListeners(HidDevice::InputHandler handler) {
+void HidChannel::addListeners(const QObject* owner, HidDevice::InputHandler handler) {
     if (m_device)
-        m_device->setInputReportHandler(std::move(handler));
+        m_device->addInputReportHandler(owner, std::move(handler));
 }
 
 QCoro::Task<HidChannel::Target> HidChannel::openedDevice() {

@@ -35,8 +35,9 @@ public:
     // the registry no longer holds is not opened: the writes find it gone.
     QCoro::Task<void> open();
 
-    // Puts the handler into the device's one handler slot (the protocol's notification decoder).
-    void addListeners(HidDevice::InputHandler handler);
+    // Gives the device's input reports to the handler (a protocol's notification decoder) while its owner
+    // lives.
+    void addListeners(const QObject* owner, HidDevice::InputHandler handler);
 
     // Writes the frame as one output report: byte 0 is the report id, the rest its data. Waits for the
     // open first; fails with the open's error if it failed, or when the device has gone.

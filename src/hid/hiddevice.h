@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroFwd>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -40,8 +41,9 @@ public:
     // The feature report's data, or nullopt when it could not be read.
     virtual QCoro::Task<std::optional<QByteArray>> receiveFeatureReport(quint8 reportId) = 0;
 
-    // Replaces whatever handler the slot held.
-    void setInputReportHandler(InputHandler handler) { m_handler = std::move(handler); }
+    // Every input report reaches the handler, before the subscribers of inputReport(), for as long as its
+    // owner lives: each object that decodes the device's notifications (a window's, the tray's) gets them.
+    void addInputReportHandler(const QObject* owner, InputHandler handler);
 
 signals:
     void inputReport(const HidInputReport& report);
@@ -58,5 +60,9 @@ private:
     HidDeviceInfo m_info;
     bool m_opened = false;
     QString m_address;
-    InputHandler m_handler;
+    struct OwnedHandler {
+        QPointer<const QObject> owner;
+        InputHandler handler;
+    };
+    QList<OwnedHandler> m_handlers;
 };

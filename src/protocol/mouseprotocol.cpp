@@ -47,11 +47,8 @@ void MouseProtocol::addListeners() {
     HidChannel* channel = m_api.getHID();
     if (!channel)
         return;
-    // The slot outlives this object when a newer one does not replace it: it holds it weakly.
-    channel->addListeners([self = QPointer<MouseProtocol>(this)](const HidInputReport& report) {
-        if (self)
-            self->decodeNotification(report.data);
-    });
+    // Every live protocol object of the device decodes its notifications: the tray's beside a window's.
+    channel->addListeners(this, [this](const HidInputReport& report) { decodeNotification(report.data); });
 }
 
 void MouseProtocol::addListener(const QString& name, std::function<void(const Notification&)> fb) {

@@ -4,6 +4,7 @@
 #include "app/traymice.h"
 #include "devicerig.h"
 #include "heldconfiguration.h"
+#include "session/devicesession.h"
 #include "session/profilestore.h"
 
 #include <QAction>
@@ -85,7 +86,20 @@ private slots:
     void aProfileChosenInTheMenuIsLoadedIntoTheMouse();
     void lowBatteryIsToldOncePerThreshold();
     void startAtLoginWritesAndRemovesTheEntry();
+    void aWindowReadingTheSameMouseMeanwhile();
 };
+
+void TrayTest::aWindowReadingTheSameMouseMeanwhile() {
+    TrayRig rig;
+    rig.access.plug(Connection::Cable)->mouse().setBattery(70, false);
+    const std::unique_ptr<DeviceSession> window(rig.newSession());
+    const QList<HidFilter> filters{HidRegistry::CommandInterface};
+    QCoro::Task<bool> connecting = window->connectMouse(filters);
+    rig.start();
+    QVERIFY(QCoro::waitFor(std::move(connecting)));
+    QCOMPARE(window->battery(), 70);
+    QCOMPARE(rig.mice.mice().value(0).battery, std::optional<int>(70));
+}
 
 void TrayTest::theMenuFollowsTheMiceAndTheirProfiles() {
     TrayRig rig;

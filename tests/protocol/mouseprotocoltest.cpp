@@ -51,7 +51,7 @@ private slots:
     void aFailedExchangeStopsTheUploadBeforeTheCommit();
     void notificationsReachTheFirstListenerOfTheirName();
     void aNotificationTakenAsTheConfigurationReplyGivesNoResult();
-    void theNewestObjectReceivesTheNotifications();
+    void everyLiveObjectReceivesTheNotifications();
     void tellsCableFromReceiverAndLoadsTheModel();
 };
 
@@ -187,21 +187,29 @@ void MouseProtocolTest::aNotificationTakenAsTheConfigurationReplyGivesNoResult()
     QCOMPARE(statuses, 1);
 }
 
-void MouseProtocolTest::theNewestObjectReceivesTheNotifications() {
+void MouseProtocolTest::everyLiveObjectReceivesTheNotifications() {
     Bus bus;
     auto older = bus.connect();
     const QString address = older->api().address();
+    QCoro::waitFor(older->getVersionInfo());
+    MouseProtocol newer{CommandQueue(bus.registry, address)};
+
+    // A battery read by one object while the other reads too (the tray's beside a window's): each gets its
+    // answer.
+    bus.device->mouse().setBattery(55, true);
+    QCoro::Task<std::optional<BatteryInfo>> olderRead = older->getBatteryInfo();
+    QCOMPARE(QCoro::waitFor(newer.getBatteryInfo()), (std::optional<BatteryInfo>{{55, 1}}));
+    QCOMPARE(QCoro::waitFor(std::move(olderRead)), (std::optional<BatteryInfo>{{55, 1}}));
+
     int olderCalls = 0;
     int newerCalls = 0;
     older->addListener(QStringLiteral("match"), [&olderCalls](const Notification&) { ++olderCalls; });
-    QCoro::waitFor(older->getVersionInfo());
-    MouseProtocol newer{CommandQueue(bus.registry, address)};
     newer.addListener(QStringLiteral("match"), [&newerCalls](const Notification&) { ++newerCalls; });
     bus.device->reportMatch();
     QTRY_COMPARE(newerCalls, 1);
-    QCOMPARE(olderCalls, 0);
+    QCOMPARE(olderCalls, 1);
 
-    // The slot holds the object weakly: a report after the newest is gone reaches nothing, and harms nothing.
+    // A gone object is let go: a report after it reaches the other alone, and harms nothing.
     older.reset();
     bus.device->reportMatch();
     QTRY_COMPARE(newerCalls, 2);

@@ -18,7 +18,7 @@
 
 #include <functional>
 
-AppRig::AppRig(Menu menu, Bus bus) {
+AppRig::AppRig(Menu menu, Bus bus, Tray tray) {
     // Settings of their own for each rig: a language chosen in one test must not carry over.
     qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
     qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
@@ -26,7 +26,7 @@ AppRig::AppRig(Menu menu, Bus bus) {
     options.identity = {QStringLiteral("KRV512QX-test"), QStringLiteral("KRV512QX-test"),
                         QStringLiteral("com.example.krvtest.") +
                             QUuid::createUuid().toString(QUuid::WithoutBraces)};
-    options.trayAvailable = false;
+    options.trayAvailable = tray == Tray::With;
     options.hidAccess = [this, bus](SettingsStore&) -> std::unique_ptr<HidAccess> {
         std::unique_ptr<SimulatedHidAccess> access =
             bus == Bus::Demo ? DemoControls::makeBus()

@@ -19,8 +19,10 @@ public:
     enum class Menu { Without, Demo };
     // The demo's bus, or an empty one whose devices a test plugs and only the grant chooser grants.
     enum class Bus { Demo, Empty };
+    // Whether the program has the tray: without, closing the window ends it.
+    enum class Tray { Without, With };
 
-    explicit AppRig(Menu menu = Menu::Without, Bus bus = Bus::Demo);
+    explicit AppRig(Menu menu = Menu::Without, Bus bus = Bus::Demo, Tray tray = Tray::Without);
     ~AppRig();
 
     AppRig(const AppRig&) = delete;

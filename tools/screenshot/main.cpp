@@ -12,9 +12,11 @@
 //   events:N     the last macro of that list given N events (A pressed and released in turn, 50 ms apart)
 //   scan:CODE    a key pressed and released with that native scan code, as this platform's keyboard sends
 //                it (X11 and Wayland: the evdev code + 8), so that a recording macro editor names the key
+//   tray         the tray's menu opened; the picture is then of the menu instead of the window
 // Runs on the tests' rig: an identity and folders of its own, so it never touches a user's settings or
 // instance, on the demo's bus (a cabled mouse and a receiver).
 #include "app/application.h"
+#include "app/trayicon.h"
 #include "apprig.h"
 #include "i18n/languageselection.h"
 #include "macrofill.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -44,6 +47,10 @@ QString perform(const AppRig& rig, const QString& step) {
     QQuickWindow* window = rig.window();
     const QString what = step.section(u':', 0, 0);
     const QString argument = step.section(u':', 1);
+    if (what == u"tray") {
+        rig.app().trayIcon()->menu()->popup(QPoint(0, 0));
+        return {};
+    }
     if (what == u"click" || what == u"hover") {
         QQuickItem* item = AppRig::findItem(window->contentItem(), argument);
         if (!item)
@@ -113,7 +120,7 @@ QString perform(const AppRig& rig, const QString& step) {
         return {};
     }
     return QStringLiteral("unknown step %1; steps are click:NAME, hover:NAME, key:KEY, type:TEXT, wait:MS, "
-                          "size:WxH, macro:NAME, events:N and scan:CODE")
+                          "size:WxH, macro:NAME, events:N, scan:CODE and tray")
         .arg(step);
 }
 
@@ -129,7 +136,10 @@ int main(int argc, char* argv[]) {
             stderr);
         return 1;
     }
-    const AppRig rig;
+    const QStringList steps = args.mid(4);
+    const bool tray = steps.contains(QStringLiteral("tray"));
+    const AppRig rig(AppRig::Menu::Without, AppRig::Bus::Demo,
+                     tray ? AppRig::Tray::With : AppRig::Tray::Without);
     if (!rig.started())
         return 1;
     if (args.size() > 2)
@@ -138,8 +148,7 @@ int main(int argc, char* argv[]) {
         rig.app().router()->navigate(args.at(3));
 
     QQuickWindow* window = rig.window();
-    const QStringList steps = args.mid(4);
-    QTimer::singleShot(SettleMs, window, [&rig, window, steps, output = args.at(1)] {
+    QTimer::singleShot(SettleMs, window, [&rig, window, steps, tray, output = args.at(1)] {
         for (const QString& step : steps) {
             if (const QString error = perform(rig, step); !error.isEmpty()) {
                 std::fprintf(stderr, "krv512qx-screenshot: %s\n", qPrintable(error));
@@ -149,7 +158,8 @@ int main(int argc, char* argv[]) {
             QTest::qWait(StepPauseMs);
         }
         QTest::qWait(steps.isEmpty() ? 0 : SettleMs);
-        const bool saved = window->grabWindow().save(output);
+        const bool saved =
+            tray ? rig.app().trayIcon()->menu()->grab().save(output) : window->grabWindow().save(output);
         QCoreApplication::exit(saved ? 0 : 2);
     });
     return QCoreApplication::exec();
