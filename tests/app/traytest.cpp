@@ -160,6 +160,9 @@ void TrayTest::aProfileChosenInTheMenuIsLoadedIntoTheMouse() {
     QCOMPARE(rig.menu().at(1), u"Onboard configuration (off)"_s);
     QTRY_COMPARE(rig.menu().at(2), u"Game (checked)"_s);
     QCOMPARE(heldConfiguration(device->mouse()).dpi1_value, 1600);
+    const QList<MouseKey> held = heldButtons(device->mouse());
+    QVERIFY(held.size() > 1);
+    QCOMPARE(held.at(1).function(), game.mouseKeys.at(1).function());
     QTRY_COMPARE(other.activeIndex(), 1);
     QVERIFY(rig.notifications().isEmpty());
 

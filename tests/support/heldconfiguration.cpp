@@ -1,10 +1,23 @@
 #include "heldconfiguration.h"
 
+#include "protocol/buttonblock.h"
 #include "protocol/configurationblock.h"
 #include "sim/virtualmouse.h"
 
+namespace {
+
+QByteArray reply(VirtualMouse& mouse, const CommandFrame& request) {
+    const QByteArray bytes = request.bytes();
+    return mouse.handleOutputReport(quint8(bytes.at(0)), bytes.mid(1)).value(0);
+}
+
+} // namespace
+
 MouseConfig heldConfiguration(VirtualMouse& mouse) {
-    const QByteArray request = ConfigurationBlock::readRequest().bytes();
-    const QList<QByteArray> replies = mouse.handleOutputReport(quint8(request.at(0)), request.mid(1));
-    return ConfigurationBlock::decode(replies.value(0)).value_or(MouseConfig{});
+    return ConfigurationBlock::decode(reply(mouse, ConfigurationBlock::readRequest()))
+        .value_or(MouseConfig{});
+}
+
+QList<MouseKey> heldButtons(VirtualMouse& mouse) {
+    return ButtonBlock::decode(reply(mouse, ButtonBlock::readRequest())).value_or(QList<MouseKey>{});
 }
