@@ -2,6 +2,7 @@
 
 #include "hid/hidaccess.h"
 #include "hid/hidregistry.h"
+#include "session/batteryreading.h"
 #include "session/devicesession.h"
 #include "session/profilestore.h"
 
@@ -33,9 +34,10 @@ QList<TrayMouse> TrayMice::mice() const {
         const DeviceSession& session = *entry->session;
         TrayMouse mouse;
         mouse.device = entry->device;
-        if (session.deviceStatus() && session.battery() > 0) {
-            mouse.battery = session.battery();
-            mouse.charging = session.chargeFlag() != 0;
+        if (session.deviceStatus()) {
+            const BatteryReading reading = BatteryReading::of(session);
+            mouse.battery = reading.level;
+            mouse.charging = reading.charging;
         }
         for (const ProfileRecord& profile : session.profile()->profiles())
             mouse.profiles << profile.name;

@@ -1,11 +1,11 @@
 #include "cli/batterywatch.h"
 
-#include "cli/batteryreading.h"
 #include "cli/recordviews.h"
 #include "hid/hidaccess.h"
 #include "hid/hiddevice.h"
 #include "hid/hidregistry.h"
 #include "protocol/mouseprotocol.h"
+#include "session/batteryreading.h"
 #include "session/devicesession.h"
 
 #include <QCoro/QCoroTask>

@@ -1,6 +1,5 @@
 #include "cli/commandrunner.h"
 
-#include "cli/batteryreading.h"
 #include "cli/batterywatch.h"
 #include "cli/configeditor.h"
 #include "cli/deliverywatch.h"
@@ -15,6 +14,7 @@
 #include "keys/shippedkeydata.h"
 #include "protocol/macromemoryimage.h"
 #include "protocol/mouseprotocol.h"
+#include "session/batteryreading.h"
 #include "session/devicesession.h"
 #include "session/macrostore.h"
 #include "session/profileactions.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "cli/batteryreading.h"
 #include "cli/commandoutput.h"
 #include "cli/devicefacts.h"
 #include "hid/hiddeviceentry.h"
@@ -8,6 +7,7 @@
 #include "protocol/macrorecord.h"
 #include "protocol/mouseconfig.h"
 #include "protocol/mousekey.h"
+#include "session/batteryreading.h"
 #include "session/profilerecord.h"
 
 #include <QList>

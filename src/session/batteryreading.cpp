@@ -1,4 +1,4 @@
-#include "cli/batteryreading.h"
+#include "session/batteryreading.h"
 
 #include "session/devicesession.h"
 
