@@ -8,18 +8,15 @@ purpose="${1:-test}"
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-svg-dev libgl-dev
-  qt6-qpa-plugins qt6-image-formats-plugins libqt6svg6
-  qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
-  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
-  qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtquick-shapes
-  # The file choosers fall back to a Qt Quick dialog, which lists folders through the folder model.
-  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel qml6-module-qttest
+  qt6-image-formats-plugins libqt6svg6 qml6-module-qttest
   qcoro-qt6-dev libudev-dev libbenchmark-dev
+  # The Debian package is built and inspected by the tests.
+  dpkg-dev
 )
-if [[ "$purpose" == run ]]; then
-  # Chinese is the default interface language: without a CJK font its texts show as boxes.
-  packages+=(fonts-noto-cjk)
-fi
+# What the programs need at run time beyond their libraries, as the Debian package declares it: the QML
+# modules, the platform plugins and a CJK font (Chinese is the default interface language).
+mapfile -t runtime < <(grep -v '^#' "$(dirname "$0")/../packaging/runtime-depends.txt")
+packages+=("${runtime[@]}")
 if [[ "$purpose" == test ]]; then
   # The accessibility check walks the demo program through the desktop's accessibility bus on a virtual screen.
   packages+=(python3-pyatspi at-spi2-core dbus-x11 xvfb)
