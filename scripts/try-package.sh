@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the Debian package into a fresh Debian 12 system and starts `krv512qx-ctl --simulate info` from
+# it, so that a missing dependency shows before a user finds it. Uses a running Docker with the debian:12
+# image when there is one, else a minimal chroot made with debootstrap (as root, from Debian's archive).
+# Exits 77 when neither is available.
+# Usage: scripts/try-package.sh [PACKAGE.deb]   (default: the newest under dist/)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+deb="${1:-$(ls -t dist/*.deb 2>/dev/null | head -n 1)}"
+[[ -f "$deb" ]] || { echo "no package: run scripts/package.sh first" >&2; exit 1; }
+deb="$(realpath "$deb")"
+check='krv512qx-ctl --simulate info'
+
+if command -v docker >/dev/null && docker image inspect debian:12 >/dev/null 2>&1; then
+  echo "Installing $(basename "$deb") into a debian:12 container" >&2
+  docker run --rm -v "$deb:/tmp/package.deb:ro" debian:12 sh -ec \
+    "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /tmp/package.deb >/dev/null && $check"
+  exit 0
+fi
+
+if [[ $(id -u) -ne 0 ]]; then
+  echo "SKIPPED: no Docker with debian:12, and a chroot needs root" >&2
+  exit 77
+fi
+if ! command -v debootstrap >/dev/null; then
+  apt-get install -y -qq debootstrap >/dev/null || { echo "SKIPPED: debootstrap cannot be installed" >&2; exit 77; }
+fi
+
+root="$(mktemp -d)"
+cleanup() {
+  umount "$root/proc" 2>/dev/null || true
+  rm -rf "$root"
+}
+trap cleanup EXIT
+echo "Making a minimal Debian 12 in $root" >&2
+debootstrap --variant=minbase bookworm "$root" http://deb.debian.org/debian >/dev/null
+mount -t proc proc "$root/proc"
+cp "$deb" "$root/tmp/package.deb"
+echo "Installing $(basename "$deb") there" >&2
+chroot "$root" sh -ec "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq /tmp/package.deb >/dev/null"
+chroot "$root" sh -ec "$check"
