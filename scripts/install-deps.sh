@@ -20,6 +20,8 @@ packages+=("${runtime[@]}")
 if [[ "$purpose" == test ]]; then
   # The accessibility check walks the demo program through the desktop's accessibility bus on a virtual screen.
   packages+=(python3-pyatspi at-spi2-core dbus-x11 xvfb)
+  # The packaging test checks the desktop entry and the AppStream metainfo with their validators.
+  packages+=(desktop-file-utils appstream)
 fi
 if [[ "$purpose" == fuzz ]]; then
   # libFuzzer's runtime ships apart from the compiler.
