@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian package into a fresh Debian 12 system and starts `krv512qx-ctl --simulate info` from
-# it, so that a missing dependency shows before a user finds it. Uses a running Docker with the debian:12
+# Installs the Debian package into a fresh Debian 12 system, starts `krv512qx-ctl --simulate info` from it
+# and has the configurator load its window (offscreen, for 10 s), so that a missing library or QML module
+# shows before a user finds it. Uses a running Docker with the debian:12
 # image when there is one, else a minimal chroot made with debootstrap (as root, from Debian's archive).
 # Exits 77 when neither is available.
 # Usage: scripts/try-package.sh [PACKAGE.deb]   (default: the newest under dist/)
@@ -10,7 +11,8 @@ cd "$(dirname "$0")/.."
 deb="${1:-$(ls -t dist/*.deb 2>/dev/null | head -n 1)}"
 [[ -f "$deb" ]] || { echo "no package: run scripts/package.sh first" >&2; exit 1; }
 deb="$(realpath "$deb")"
-check='krv512qx-ctl --simulate info'
+# The configurator runs until it is ended: still running after 10 s (status 124) means its window loaded.
+check='krv512qx-ctl --simulate info && { QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp timeout 10 krv512qx; test $? -eq 124; } && echo "krv512qx started"'
 
 if command -v docker >/dev/null && docker image inspect debian:12 >/dev/null 2>&1; then
   echo "Installing $(basename "$deb") into a debian:12 container" >&2
