@@ -2,6 +2,7 @@
 
 #include "cli/commandtable.h"
 #include "cli/helptext.h"
+#include "cli/optiontable.h"
 
 #include <QRegularExpression>
 
@@ -16,11 +17,12 @@ CommandFailure usage(const QString& message) {
 }
 
 // An option given to a command whose operands are not the form that takes it.
-CommandFailure onlyFor(const QString& option, Operands form) {
+CommandFailure onlyFor(Operands form) {
     QStringList commands;
     for (const CommandDefinition* definition : CommandTable::taking(form))
         commands.append(definition->words.join(QLatin1Char(' ')));
-    return usage(QStringLiteral("%1 is only for %2").arg(option, commands.join(QStringLiteral(", "))));
+    return usage(QStringLiteral("%1 is only for %2")
+                     .arg(OptionTable::forOperands(form), commands.join(QStringLiteral(", "))));
 }
 
 CommandFailure wrongOperands(const CommandDefinition& definition) {
@@ -114,37 +116,53 @@ std::variant<Invocation, CommandFailure> Invocation::parse(const QStringList& ar
         const QString& argument = arguments.at(i);
         if (optionsEnded || !isOption(argument)) {
             positional.append(argument);
-        } else if (argument == QLatin1String("--")) {
-            optionsEnded = true;
-        } else if (argument == QLatin1String("--simulate")) {
-            invocation.simulate = true;
-        } else if (argument == QLatin1String("--trace")) {
-            invocation.trace = true;
-        } else if (argument == QLatin1String("--json")) {
-            invocation.json = true;
-        } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
-            invocation.help = true;
-        } else if (argument == QLatin1String("--yes")) {
+            continue;
+        }
+        // Which command takes them is only known once all words are read.
+        if (argument == OptionTable::forOperands(Operands::Confirmation)) {
             invocation.confirmed = true;
-        } else if (argument == QLatin1String("--watch")) {
+            continue;
+        }
+        if (argument == OptionTable::forOperands(Operands::Watch)) {
             invocation.watch = true;
-        } else if (argument == QLatin1String("--settings") || argument == QLatin1String("--device") ||
-                   argument == QLatin1String("--fault")) {
-            const QString value = i + 1 < arguments.size() ? arguments.at(++i) : QString();
-            if (value.isEmpty())
-                return usage(QStringLiteral("%1 needs a value").arg(argument));
-            if (argument == QLatin1String("--fault")) {
-                faultGiven = true;
-                if (const std::optional<QString> refusal = invocation.faults.add(value))
-                    return usage(*refusal);
-            } else {
-                (argument == QLatin1String("--settings") ? invocation.settingsFile : invocation.device) =
-                    value;
-            }
-        } else {
+            continue;
+        }
+        const ProgramOption* option = OptionTable::find(argument);
+        if (!option)
             return usage(
                 QStringLiteral("unknown option %1; see --help (a value that starts with '-' goes after --)")
                     .arg(argument));
+        const QString value =
+            option->takesValue() && i + 1 < arguments.size() ? arguments.at(++i) : QString();
+        if (option->takesValue() && value.isEmpty())
+            return usage(QStringLiteral("%1 needs a value").arg(argument));
+        switch (option->id) {
+        case ProgramOption::Id::EndOfOptions:
+            optionsEnded = true;
+            break;
+        case ProgramOption::Id::Simulate:
+            invocation.simulate = true;
+            break;
+        case ProgramOption::Id::Trace:
+            invocation.trace = true;
+            break;
+        case ProgramOption::Id::Json:
+            invocation.json = true;
+            break;
+        case ProgramOption::Id::Help:
+            invocation.help = true;
+            break;
+        case ProgramOption::Id::Settings:
+            invocation.settingsFile = value;
+            break;
+        case ProgramOption::Id::Device:
+            invocation.device = value;
+            break;
+        case ProgramOption::Id::Fault:
+            faultGiven = true;
+            if (const std::optional<QString> refusal = invocation.faults.add(value))
+                return usage(*refusal);
+            break;
         }
     }
 
@@ -174,12 +192,13 @@ std::variant<Invocation, CommandFailure> Invocation::parse(const QStringList& ar
         return usage(QStringLiteral("unknown command '%1'; see --help").arg(positional.first()));
     }
     if (invocation.confirmed && invocation.definition->operands != Operands::Confirmation)
-        return onlyFor(QStringLiteral("--yes"), Operands::Confirmation);
+        return onlyFor(Operands::Confirmation);
     if (invocation.watch && invocation.definition->operands != Operands::Watch)
-        return onlyFor(QStringLiteral("--watch"), Operands::Watch);
+        return onlyFor(Operands::Watch);
     if (invocation.definition->operands == Operands::Confirmation && !invocation.confirmed)
-        return usage(QStringLiteral("%1 overwrites the mouse's settings; add --yes to confirm")
-                         .arg(invocation.definition->words.join(QLatin1Char(' '))));
+        return usage(QStringLiteral("%1 overwrites the mouse's settings; add %2 to confirm")
+                         .arg(invocation.definition->words.join(QLatin1Char(' ')),
+                              OptionTable::forOperands(Operands::Confirmation)));
     if (const std::optional<CommandFailure> failure = takeOperands(invocation, positional))
         return *failure;
     return invocation;

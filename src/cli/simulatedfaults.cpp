@@ -1,5 +1,7 @@
 #include "cli/simulatedfaults.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <limits>
 
@@ -17,6 +19,20 @@ std::optional<int> wholeNumber(const QString& text, int most) {
 }
 
 } // namespace
+
+const QList<SimulatedFaults::Form>& SimulatedFaults::forms() {
+    static const QList<Form> forms{
+        {QStringLiteral("silent"), QStringLiteral("the mouse never answers")},
+        {QStringLiteral("latency=MS"), QStringLiteral("each reply comes MS milliseconds (0 to %1) after its\n"
+                                                      "request; past 500 the program counts it as no answer")
+                                           .arg(MaxLatencyMs)},
+        {QStringLiteral("foreign"), QStringLiteral("another report arrives just before each reply and is\n"
+                                                   "taken for it: reads fail, writes still reach the mouse")},
+        {QStringLiteral("unplug-after=N"),
+         QStringLiteral("the device goes away as the exchange after the first N\nbegins")},
+    };
+    return forms;
+}
 
 std::optional<QString> SimulatedFaults::add(const QString& value) {
     const QString name = value.section(QLatin1Char('='), 0, 0);
@@ -45,6 +61,10 @@ std::optional<QString> SimulatedFaults::add(const QString& value) {
                 .arg(value);
         return std::nullopt;
     }
-    return QStringLiteral("unknown fault '%1'; the faults are silent, latency=MS, foreign and unplug-after=N")
-        .arg(value);
+    QStringList values;
+    for (const Form& form : forms())
+        values.append(form.value);
+    const QString last = values.takeLast();
+    return QStringLiteral("unknown fault '%1'; the faults are %2 and %3")
+        .arg(value, values.join(QStringLiteral(", ")), last);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <chrono>
@@ -9,6 +10,13 @@
 // that a script can see how the program behaves when a device misbehaves. They apply to both devices.
 struct SimulatedFaults {
     static constexpr int MaxLatencyMs = 60000;
+
+    // One form a --fault value takes, as the help lists it, and what the devices then do.
+    struct Form {
+        QString value; // "latency=MS"
+        QString effect;
+    };
+    static const QList<Form>& forms();
 
     bool silent = false;                  // frames never reach the mouse, so nothing answers
     std::chrono::milliseconds latency{0}; // each reply arrives this long after its request

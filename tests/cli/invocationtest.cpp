@@ -26,6 +26,7 @@ private slots:
     void refusesMalformedLines();
     void readsTheProgramsOptionsAnywhere();
     void faultsAddUp();
+    void takesEveryFaultTheHelpLists();
     void helpNeedsNoOperands();
     void everyCommandHasItsOwnHelp();
 };
@@ -172,6 +173,17 @@ void InvocationTest::faultsAddUp() {
     expected.foreign = true;
     expected.unplugAfter = 0;
     QCOMPARE(std::get<Invocation>(parsed).faults, expected);
+}
+
+void InvocationTest::takesEveryFaultTheHelpLists() {
+    for (const SimulatedFaults::Form& form : SimulatedFaults::forms()) {
+        // The value's placeholder, MS or N, as a number.
+        const QString value =
+            form.value.contains(u'=') ? form.value.section(u'=', 0, 0) + u"=0"_s : form.value;
+        SimulatedFaults faults;
+        const std::optional<QString> refusal = faults.add(value);
+        QVERIFY2(!refusal, qPrintable(refusal.value_or(QString())));
+    }
 }
 
 void InvocationTest::helpNeedsNoOperands() {

@@ -1,0 +1,11 @@
+#include "cli/exitstatustable.h"
+
+const QList<ExitStatusTable::Row>& ExitStatusTable::all() {
+    static const QList<Row> rows{
+        {ExitCode::Done, QStringLiteral("done")},
+        {ExitCode::Refused, QStringLiteral("usage error or refused change")},
+        {ExitCode::NoDevice, QStringLiteral("no device found")},
+        {ExitCode::DeviceFailed, QStringLiteral("the device failed or did not answer")},
+    };
+    return rows;
+}
