@@ -4,9 +4,8 @@
 #include "session/rules/dpirules.h"
 #include "session/rules/performancesettings.h"
 
-#include <QRegularExpression>
-
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -44,7 +43,33 @@ const QList<FieldRule>& performanceRules() {
     return rules;
 }
 
+const QString IndexField = QStringLiteral("dpi_index");
+
+// The field of a DPI level's value, counting levels from 1 as the fields do.
+QString levelField(int level) {
+    return QStringLiteral("dpi%1_value").arg(level);
+}
+
+// The level, from 0, whose value the field names.
+std::optional<int> levelOf(const QString& field) {
+    for (int level = 1; level <= ModelDescription::DpiLevels; ++level) {
+        if (field == levelField(level))
+            return level - 1;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+QStringList ConfigEditor::settableFields() {
+    QStringList fields;
+    for (int level = 1; level <= ModelDescription::DpiLevels; ++level)
+        fields.append(levelField(level));
+    fields.append(IndexField);
+    for (const FieldRule& rule : performanceRules())
+        fields.append(rule.field);
+    return fields;
+}
 
 ConfigEditor::ConfigEditor(Context context) : m_context(std::move(context)) {}
 
@@ -61,10 +86,9 @@ ConfigEditor::apply(MouseConfig config, const QList<FieldAssignment>& assignment
 
 std::variant<MouseConfig, CommandFailure> ConfigEditor::applyOne(const MouseConfig& config,
                                                                  const FieldAssignment& assignment) const {
-    static const QRegularExpression levelField(QStringLiteral("^dpi([1-6])_value$"));
-    if (const QRegularExpressionMatch match = levelField.match(assignment.field); match.hasMatch())
-        return levelValue(config, assignment, match.captured(1).toInt() - 1);
-    if (assignment.field == QLatin1String("dpi_index")) {
+    if (const std::optional<int> level = levelOf(assignment.field))
+        return levelValue(config, assignment, *level);
+    if (assignment.field == IndexField) {
         // A number beyond any int is beyond the levels too.
         auto selected = selectLevel(config, assignment, assignment.value.value_or(-1));
         if (const auto* failure = std::get_if<CommandFailure>(&selected))
@@ -99,7 +123,7 @@ ConfigEditor::selectLevel(const MouseConfig& config, const FieldAssignment& assi
     if (std::holds_alternative<DpiTabChange>(chosen))
         return std::get<DpiTabChange>(std::move(chosen));
     const int shown = state.shownCount();
-    if (assignment.field == QLatin1String("dpi_index"))
+    if (assignment.field == IndexField)
         return CommandFailure::refused(
             QStringLiteral("%1: the level in use must be 0 to %2").arg(assignment.text()).arg(shown - 1));
     return CommandFailure::refused(QStringLiteral("%1: level %2 is not shown; the mouse shows levels 1 to %3")

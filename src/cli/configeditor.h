@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <variant>
 
@@ -24,6 +25,9 @@ public:
     };
 
     explicit ConfigEditor(Context context);
+
+    // Every field an assignment may name, in the order the help lists them.
+    static QStringList settableFields();
 
     std::variant<MouseConfig, CommandFailure> apply(MouseConfig config,
                                                     const QList<FieldAssignment>& assignments) const;

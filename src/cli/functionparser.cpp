@@ -49,6 +49,18 @@ std::optional<std::variant<std::array<quint8, 4>, QString>> rawBytes(const QStri
     return bytes;
 }
 
+// Every entry of the catalogue, in the order the screens search them.
+QList<FunctionCatalogue::Match> searched(const FunctionCatalogue& catalogue) {
+    QList<FunctionCatalogue::Match> entries;
+    for (const Section section : SearchOrder) {
+        for (const CatalogueGroup& group : catalogue.groups(section)) {
+            for (const CatalogueEntry& entry : group.entries)
+                entries.append({section, entry});
+        }
+    }
+    return entries;
+}
+
 QString noSuchMacro(const QString& index) {
     return QStringLiteral("there is no macro %1; 'macro list' lists them").arg(index);
 }
@@ -62,10 +74,9 @@ FunctionParser::FunctionParser(FunctionCatalogue catalogue, QList<SystemKeyEntry
 
 std::variant<ButtonAssignment, QString> FunctionParser::parse(const QString& text,
                                                               const QList<MacroRecord>& macros) const {
-    const QString macroPrefix = QStringLiteral("macro:");
-    if (text.startsWith(macroPrefix, Qt::CaseInsensitive)) {
+    if (text.startsWith(MacroPrefix, Qt::CaseInsensitive)) {
         static const QRegularExpression digits(QStringLiteral("^\\+?[0-9]+$"));
-        const QString number = text.mid(macroPrefix.size());
+        const QString number = text.mid(MacroPrefix.size());
         if (!digits.match(number).hasMatch())
             return QStringLiteral("macro:N needs a whole number N from 0, got '%1'").arg(text);
         bool ok = false;
@@ -97,19 +108,25 @@ std::variant<ButtonAssignment, QString> FunctionParser::parse(const QString& tex
         .arg(text);
 }
 
+QStringList FunctionParser::catalogueNames(const FunctionCatalogue& catalogue) {
+    QStringList names;
+    for (const FunctionCatalogue::Match& match : searched(catalogue)) {
+        if (!names.contains(match.entry.name))
+            names.append(match.entry.name);
+    }
+    return names;
+}
+
 std::optional<FunctionCatalogue::Match> FunctionParser::findByName(const QString& text) const {
+    const QList<FunctionCatalogue::Match> entries = searched(m_catalogue);
     // The catalogue's own spelling wins over a name that only matches in another case or in English.
     for (const Qt::CaseSensitivity sensitivity : {Qt::CaseSensitive, Qt::CaseInsensitive}) {
-        for (const Section section : SearchOrder) {
-            for (const CatalogueGroup& group : m_catalogue.groups(section)) {
-                for (const CatalogueEntry& entry : group.entries) {
-                    const bool named = entry.name.compare(text, sensitivity) == 0;
-                    const bool english = sensitivity == Qt::CaseInsensitive &&
-                                         m_english(entry.name).compare(text, Qt::CaseInsensitive) == 0;
-                    if (named || english)
-                        return FunctionCatalogue::Match{section, entry};
-                }
-            }
+        for (const FunctionCatalogue::Match& match : entries) {
+            const bool named = match.entry.name.compare(text, sensitivity) == 0;
+            const bool english = sensitivity == Qt::CaseInsensitive &&
+                                 m_english(match.entry.name).compare(text, Qt::CaseInsensitive) == 0;
+            if (named || english)
+                return match;
         }
     }
     return std::nullopt;

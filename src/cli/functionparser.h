@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <variant>
 
@@ -25,6 +26,12 @@ public:
     // The error is the line to show.
     std::variant<ButtonAssignment, QString> parse(const QString& text,
                                                   const QList<MacroRecord>& macros) const;
+
+    // The names of the catalogue's functions as the file writes them, each once, in the order a name is
+    // searched; parse() takes each of them.
+    static QStringList catalogueNames(const FunctionCatalogue& catalogue);
+    // What "macro:N" begins with.
+    static inline const QString MacroPrefix = QStringLiteral("macro:");
 
 private:
     std::optional<FunctionCatalogue::Match> findByName(const QString& text) const;

@@ -27,6 +27,7 @@ private slots:
     void readsAssignments();
     void editsThroughTheTabsRules_data();
     void editsThroughTheTabsRules();
+    void takesEveryFieldItLists();
 };
 
 void ConfigEditorTest::readsAssignments_data() {
@@ -152,6 +153,15 @@ void ConfigEditorTest::editsThroughTheTabsRules() {
     for (auto it = changed.begin(); it != changed.end(); ++it)
         expected.insert(it.key(), it.value());
     QCOMPARE(std::get<MouseConfig>(edited).toJson(), expected);
+}
+
+void ConfigEditorTest::takesEveryFieldItLists() {
+    const ConfigEditor editor(contextFor(DeviceInfo::receiverMode()));
+    for (const QString& field : ConfigEditor::settableFields()) {
+        const auto edited = editor.apply(MouseConfig(), {FieldAssignment{field, 0, u"0"_s}});
+        const auto* failure = std::get_if<CommandFailure>(&edited);
+        QVERIFY2(!failure, qPrintable(failure ? failure->message : QString()));
+    }
 }
 
 QTEST_GUILESS_MAIN(ConfigEditorTest)
