@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 #ifdef KRV_DEMO
 #include "app/demo/democontrols.h"
 #include "app/mainwindow.h"
@@ -11,9 +13,9 @@
 
 #include <QQmlApplicationEngine>
 
-#include <cstdio>
 #include <optional>
 #else
+#include "cli/configuratorusage.h"
 #include "hid/linux/grantstore.h"
 #include "hid/linux/hidrawaccess.h"
 #include "hid/linux/udevhidrawenumerator.h"
@@ -22,6 +24,14 @@
 namespace {
 
 #ifndef KRV_DEMO
+bool asksForHelp(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        if (QString::fromLocal8Bit(argv[i]) == ConfiguratorUsage::HelpOption)
+            return true;
+    }
+    return false;
+}
+
 std::unique_ptr<HidAccess> hidrawAccess(SettingsStore& settings) {
     const QString key = QStringLiteral("hidGrants");
     auto grants = std::make_unique<GrantStore>(GrantStore::Persistence{
@@ -36,6 +46,13 @@ std::unique_ptr<HidAccess> hidrawAccess(SettingsStore& settings) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+#ifndef KRV_DEMO
+    // Answered before the application starts, as the help needs no display.
+    if (asksForHelp(argc, argv)) {
+        std::fputs(ConfiguratorUsage::help().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+#endif
     QApplication app(argc, argv);
     Application::Options options;
     options.trayAvailable = Application::platformHasTray();
