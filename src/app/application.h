@@ -45,9 +45,6 @@ public:
         bool hidden = false;
     };
 
-    // The option that starts the program hidden in the tray.
-    static inline const QString HiddenOption = QStringLiteral("--hidden");
-
     explicit Application(Options options, QObject* parent = nullptr);
     ~Application() override;
 

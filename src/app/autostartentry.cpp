@@ -1,5 +1,6 @@
 #include "app/autostartentry.h"
 
+#include "cli/configuratorusage.h"
 #include "session/regularfile.h"
 
 #include <QDir>
@@ -76,9 +77,9 @@ QByteArray AutostartEntry::content(const QString& program, const QString& name) 
     const QString text = QStringLiteral("[Desktop Entry]\n"
                                         "Type=Application\n"
                                         "Name=%1\n"
-                                        "Exec=%2 --hidden\n"
+                                        "Exec=%2 %3\n"
                                         "Terminal=false\n"
                                         "X-GNOME-Autostart-enabled=true\n")
-                             .arg(stringValue(name), execArgument(program));
+                             .arg(stringValue(name), execArgument(program), ConfiguratorUsage::HiddenOption);
     return text.toUtf8();
 }

@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "cli/configuratorusage.h"
 #include "hid/monotonicclock.h"
 #include "session/settingsstore.h"
 
@@ -15,7 +16,6 @@
 
 #include <optional>
 #else
-#include "cli/configuratorusage.h"
 #include "hid/linux/grantstore.h"
 #include "hid/linux/hidrawaccess.h"
 #include "hid/linux/udevhidrawenumerator.h"
@@ -56,7 +56,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     Application::Options options;
     options.trayAvailable = Application::platformHasTray();
-    options.hidden = QCoreApplication::arguments().contains(Application::HiddenOption);
+    options.hidden = QCoreApplication::arguments().contains(ConfiguratorUsage::HiddenOption);
 #ifdef KRV_DEMO
     // A cabled mouse and a receiver, granted already, and the menu that plugs and unplugs them.
     SimulatedHidAccess* bus = nullptr;
