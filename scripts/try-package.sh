@@ -12,7 +12,7 @@ deb="${1:-$(ls -t dist/*.deb 2>/dev/null | head -n 1)}"
 [[ -f "$deb" ]] || { echo "no package: run scripts/package.sh first" >&2; exit 1; }
 deb="$(realpath "$deb")"
 # The configurator runs until it is ended: still running after 10 s (status 124) means its window loaded.
-check='krv512qx-ctl --simulate info && { QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp timeout 10 krv512qx; test $? -eq 124; } && echo "krv512qx started"'
+check='krv512qx-ctl --simulate info && { QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$(mktemp -d)" timeout 10 krv512qx; test $? -eq 124; } && echo "krv512qx started"'
 
 if command -v docker >/dev/null && docker image inspect debian:12 >/dev/null 2>&1; then
   echo "Installing $(basename "$deb") into a debian:12 container" >&2
