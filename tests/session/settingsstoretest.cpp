@@ -2,12 +2,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
+#include <csignal>
 #include <sys/stat.h>
 
 namespace {
@@ -62,6 +67,7 @@ private slots:
 
     void valuesSurviveProcessRestart();
     void concurrentProcessesLoseNoIncrement();
+    void aWriterKilledMidWriteLeavesAWholeFileAndNoLock();
     void updateSeesWhatAnotherStoreWrote();
     void updateReportsKeysOthersChangedMeanwhile();
 
@@ -200,6 +206,47 @@ void SettingsStoreTest::concurrentProcessesLoseNoIncrement() {
     QCOMPARE(second.exitCode(), 0);
 
     QCOMPARE(SettingsStore(settingsIn(dir)).get(QStringLiteral("count")), text("400"));
+}
+
+// A program killed (SIGKILL) in the middle of its writes leaves the file it wrote last or the one before,
+// never a torn one, and no lock that holds up the next program. A large value makes every write long, so that
+// most kills land inside one.
+void SettingsStoreTest::aWriterKilledMidWriteLeavesAWholeFileAndNoLock() {
+    QTemporaryDir dir;
+    const QString path = settingsIn(dir);
+    const QString ballast(256 * 1024, QLatin1Char('x'));
+    SettingsStore(path).set(QStringLiteral("ballast"), ballast);
+    const auto storedCount = [&path] {
+        const QJsonDocument document = QJsonDocument::fromJson(contentsOf(path));
+        return document.isObject() ? document.object().value(QStringLiteral("count")).toString().toInt() : -1;
+    };
+
+    QRandomGenerator random(18);
+    int count = 0;
+    for (int round = 0; round < 12; ++round) {
+        QProcess writer;
+        writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        writer.start(QStringLiteral(KRV_SETTINGS_PROBE),
+                     {path, QStringLiteral("increment"), QStringLiteral("count"), QStringLiteral("1000000")});
+        QVERIFY(writer.waitForStarted());
+        // Once it writes, a little later.
+        QTRY_VERIFY_WITH_TIMEOUT(storedCount() > count, 20000);
+        QThread::msleep(random.bounded(1, 40));
+        ::kill(pid_t(writer.processId()), SIGKILL);
+        QVERIFY(writer.waitForFinished());
+
+        // Whole: the file reads as JSON, keeps the other value, and counts on from before.
+        const int now = storedCount();
+        QVERIFY2(now >= count,
+                 qPrintable(QStringLiteral("round %1: %2 after %3").arg(round).arg(now).arg(count)));
+        count = now;
+        QCOMPARE(SettingsStore(path).get(QStringLiteral("ballast")), std::optional<QString>(ballast));
+        QVERIFY(setAsideFiles(dir).isEmpty());
+        // The dead writer's lock is no lock.
+        QLockFile lock(path + QStringLiteral(".lock"));
+        QVERIFY2(lock.tryLock(0),
+                 qPrintable(QStringLiteral("round %1: %2").arg(round).arg(int(lock.error()))));
+    }
 }
 
 void SettingsStoreTest::updateSeesWhatAnotherStoreWrote() {
