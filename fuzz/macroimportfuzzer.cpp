@@ -46,10 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const QList<MacroRecord>& macros = std::get<QList<MacroRecord>>(parsed);
     requireEditable(macros);
-    // The list the command line appends, exported again, imports as itself.
+    // The list the command line appends, as it is stored, imports as itself. Stored, not as read: a step
+    // keeps only the members of its kind when it is saved.
     const auto reread = MacroImportFile::parse(written(macros));
     require(std::holds_alternative<QList<MacroRecord>>(reread));
-    require(std::get<QList<MacroRecord>>(reread) == macros);
+    require(written(std::get<QList<MacroRecord>>(reread)) == written(macros));
     // Whether the list fits is the appending command's to tell; the image must never overflow its slot.
     const auto image = MacroMemoryImage::build(macros);
     if (const auto* bytes = std::get_if<QByteArray>(&image))
