@@ -1,31 +1,36 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project builds and runs with; installs only what is missing.
 # Usage: scripts/install-deps.sh [run|test|fuzz]
+#        scripts/install-deps.sh only PACKAGE...   just these, for a script's own tool
 set -euo pipefail
 
 purpose="${1:-test}"
 
-packages=(
-  build-essential cmake ninja-build ccache pkg-config clang-format
-  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-svg-dev libgl-dev
-  qt6-image-formats-plugins libqt6svg6 qml6-module-qttest
-  qcoro-qt6-dev libudev-dev libbenchmark-dev
-  # The Debian package is built and inspected by the tests.
-  dpkg-dev
-)
-# What the programs need at run time beyond their libraries, as the Debian package declares it: the QML
-# modules, the platform plugins and a CJK font (Chinese is the default interface language).
-mapfile -t runtime < <(grep -v '^#' "$(dirname "$0")/../packaging/runtime-depends.txt")
-packages+=("${runtime[@]}")
-if [[ "$purpose" == test ]]; then
-  # The accessibility check walks the demo program through the desktop's accessibility bus on a virtual screen.
-  packages+=(python3-pyatspi at-spi2-core dbus-x11 xvfb)
-  # The packaging test checks the desktop entry and the AppStream metainfo with their validators.
-  packages+=(desktop-file-utils appstream)
-fi
-if [[ "$purpose" == fuzz ]]; then
-  # libFuzzer's runtime ships apart from the compiler.
-  packages+=(clang-14 libclang-rt-14-dev)
+if [[ "$purpose" == only ]]; then
+  packages=("${@:2}")
+else
+  packages=(
+    build-essential cmake ninja-build ccache pkg-config clang-format
+    qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-svg-dev libgl-dev
+    qt6-image-formats-plugins libqt6svg6 qml6-module-qttest
+    qcoro-qt6-dev libudev-dev libbenchmark-dev
+    # The Debian package is built and inspected by the tests.
+    dpkg-dev
+  )
+  # What the programs need at run time beyond their libraries, as the Debian package declares it: the QML
+  # modules, the platform plugins and a CJK font (Chinese is the default interface language).
+  mapfile -t runtime < <(grep -v '^#' "$(dirname "$0")/../packaging/runtime-depends.txt")
+  packages+=("${runtime[@]}")
+  if [[ "$purpose" == test ]]; then
+    # The accessibility check walks the demo program through the desktop's accessibility bus on a virtual screen.
+    packages+=(python3-pyatspi at-spi2-core dbus-x11 xvfb)
+    # The packaging test checks the desktop entry and the AppStream metainfo with their validators.
+    packages+=(desktop-file-utils appstream)
+  fi
+  if [[ "$purpose" == fuzz ]]; then
+    # libFuzzer's runtime ships apart from the compiler.
+    packages+=(clang-14 libclang-rt-14-dev)
+  fi
 fi
 
 missing=()

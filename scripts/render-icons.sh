@@ -6,16 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 icons="$root/packaging/icons"
 
-if ! command -v rsvg-convert >/dev/null; then
-  sudo_cmd=()
-  if [[ $(id -u) -ne 0 ]]; then
-    sudo_cmd=(sudo)
-  fi
-  echo "Installing: librsvg2-bin" >&2
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends librsvg2-bin >/dev/null
-fi
+"$root/scripts/install-deps.sh" only librsvg2-bin
 
 for size in 16 22 24 32 48 64 128 256 512; do
   mkdir -p "$icons/hicolor/${size}x${size}/apps"

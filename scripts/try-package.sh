@@ -25,9 +25,7 @@ if [[ $(id -u) -ne 0 ]]; then
   echo "SKIPPED: no Docker with debian:12, and a chroot needs root" >&2
   exit 77
 fi
-if ! command -v debootstrap >/dev/null; then
-  apt-get install -y -qq debootstrap >/dev/null || { echo "SKIPPED: debootstrap cannot be installed" >&2; exit 77; }
-fi
+scripts/install-deps.sh only debootstrap || { echo "SKIPPED: debootstrap cannot be installed" >&2; exit 77; }
 
 root="$(mktemp -d)"
 cleanup() {

@@ -28,10 +28,6 @@ public:
 
     TrayMenuContent content() const;
 
-    // The warning's notification: its title and text.
-    QString warningTitle(const QString& device) const;
-    QString warningText(const BatteryWarning& warning) const;
-
 signals:
     // A desktop notification was given: a battery warning, or what went wrong with a menu choice.
     void notified(const QString& title, const QString& text);
@@ -43,6 +39,9 @@ private:
     void switchStartAtLogin(bool on);
     QString profileName(const QString& stored) const;
     QString batteryLine(const QString& device, std::optional<int> level, bool charging) const;
+    // The warning's notification: its title and text.
+    QString warningTitle(const QString& device) const;
+    QString warningText(const BatteryWarning& warning) const;
 
     TrayIcon& m_tray;
     TrayMice* m_mice;

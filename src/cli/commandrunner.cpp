@@ -129,11 +129,7 @@ QCoro::Task<std::optional<CommandFailure>> CommandRunner::openStoredLists() {
     const auto product = DeviceChoice(devices, m_invocation.device).storedProduct(m_environment.settings());
     if (const auto* failure = std::get_if<CommandFailure>(&product))
         co_return *failure;
-    // As the session opens them on connecting, without its reads of the mouse.
-    const QString& productName = std::get<QString>(product);
-    session().profile()->initProfiles(productName);
-    session().setProfileIndex(session().profile()->activeIndex());
-    session().macro()->initMacro(productName);
+    session().openStoredLists(std::get<QString>(product));
     co_return std::nullopt;
 }
 

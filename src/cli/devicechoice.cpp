@@ -1,5 +1,6 @@
 #include "cli/devicechoice.h"
 
+#include "session/devicesession.h"
 #include "session/macrostore.h"
 #include "session/profilestore.h"
 #include "session/settingsstore.h"
@@ -55,9 +56,5 @@ std::variant<QString, CommandFailure> DeviceChoice::storedProduct(const Settings
         failure.message += QStringLiteral("; --device NAME names the product whose stored lists to use");
         return failure;
     }
-    // As the session chooses: the lowest vendor id, the first of equals.
-    const auto chosen = std::min_element(
-        m_devices.begin(), m_devices.end(),
-        [](const HidDeviceEntry& a, const HidDeviceEntry& b) { return a.vendorId < b.vendorId; });
-    return chosen->productName;
+    return DeviceSession::chooseDevice(m_devices, {})->productName;
 }

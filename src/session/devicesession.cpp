@@ -21,22 +21,6 @@ Q_LOGGING_CATEGORY(lcSession, "krv.session")
 
 namespace {
 
-// With several devices: the one of that name, or the lowest vendor id when no name is asked for.
-std::optional<HidDeviceEntry> chooseDevice(QList<HidDeviceEntry> devices, const QString& productName) {
-    if (devices.size() == 1)
-        return devices.first();
-    std::stable_sort(devices.begin(), devices.end(), [](const HidDeviceEntry& a, const HidDeviceEntry& b) {
-        return a.vendorId < b.vendorId;
-    });
-    const auto chosen =
-        std::find_if(devices.begin(), devices.end(), [&productName](const HidDeviceEntry& entry) {
-            return productName.isEmpty() || entry.productName == productName;
-        });
-    if (chosen == devices.end())
-        return std::nullopt;
-    return *chosen;
-}
-
 QString compact(const QJsonArray& list) {
     return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
 }
@@ -54,6 +38,22 @@ bool isUsable(const MouseConfig& config) {
 }
 
 } // namespace
+
+std::optional<HidDeviceEntry> DeviceSession::chooseDevice(QList<HidDeviceEntry> devices,
+                                                          const QString& productName) {
+    if (devices.size() == 1)
+        return devices.first();
+    std::stable_sort(devices.begin(), devices.end(), [](const HidDeviceEntry& a, const HidDeviceEntry& b) {
+        return a.vendorId < b.vendorId;
+    });
+    const auto chosen =
+        std::find_if(devices.begin(), devices.end(), [&productName](const HidDeviceEntry& entry) {
+            return productName.isEmpty() || entry.productName == productName;
+        });
+    if (chosen == devices.end())
+        return std::nullopt;
+    return *chosen;
+}
 
 DeviceSession::DeviceSession(HidRegistry& registry, SettingsStore& settings, Translate translate,
                              QObject* parent)
@@ -135,6 +135,12 @@ void DeviceSession::setSelKeyIndex(int index) {
 
 void DeviceSession::setProfileIndex(int index) {
     assign(m_profileIndex, index, &DeviceSession::profileIndexChanged);
+}
+
+void DeviceSession::openStoredLists(const QString& productName) {
+    m_profile->initProfiles(productName);
+    setProfileIndex(m_profile->activeIndex());
+    m_macro->initMacro(productName);
 }
 
 void DeviceSession::setDeviceStatus(bool status) {
@@ -225,9 +231,8 @@ QCoro::Task<void> DeviceSession::initAllMouseData(QPointer<MouseProtocol> mouse)
     m_initialReads = {};
     const QString productName = mouse->productName();
     assign(m_deviceId, productName, &DeviceSession::deviceIdChanged);
-    m_profile->initProfiles(productName);
-    setProfileIndex(m_profile->activeIndex());
-    const QList<MacroRecord> macros = m_macro->initMacro(productName);
+    openStoredLists(productName);
+    const QList<MacroRecord> macros = m_macro->macroList();
     assign(m_deviceName, productName, &DeviceSession::deviceNameChanged);
     assign(m_connectMode, mouse->getConnectMode(), &DeviceSession::connectModeChanged);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hid/hiddeviceentry.h"
 #include "hid/hidtypes.h"
 #include "keys/translate.h"
 #include "protocol/defaultconfig.h"
@@ -80,6 +81,11 @@ public:
     // What the slider and level list use until a model description is loaded.
     static DpiRange initialDpiRange();
 
+    // The device a connect opens: a single one whatever its name; with several, the one of that name, or
+    // the lowest vendor id (the cabled mouse before the receiver) when no name is asked for.
+    static std::optional<HidDeviceEntry> chooseDevice(QList<HidDeviceEntry> devices,
+                                                      const QString& productName);
+
     // -1, 0 or 1. Pieces compare as numbers; a piece that is missing on the right or is not a number
     // compares as equal, so "2.0" equals "2.0.0".
     Q_INVOKABLE static int compareVersions(const QString& a, const QString& b);
@@ -140,6 +146,9 @@ public:
     // cabled mouse before the receiver); a single device whatever its name. False when none was chosen or
     // the device has no model description.
     QCoro::Task<bool> connectMouse(QList<HidFilter> filters, QString productName = {});
+    // The product's stored profiles and macros, the current profile the one marked active, as a connect
+    // opens them but without the mouse: for what works on the stored lists alone.
+    void openStoredLists(const QString& productName);
     // Forgets the mouse without telling it anything; its channel stays open.
     void disconnectMouse();
 
