@@ -12,6 +12,11 @@ namespace {
 
 using Fill = QHash<QString, QString>;
 
+// A warning below the first threshold is the last before the mouse switches off.
+bool isLast(const BatteryWarning& warning) {
+    return warning.threshold < BatteryWarnings::Thresholds.front();
+}
+
 } // namespace
 
 TrayController::TrayController(TrayIcon& tray, TrayMice* mice, LanguageSelection& language,
@@ -27,8 +32,7 @@ TrayController::TrayController(TrayIcon& tray, TrayMice* mice, LanguageSelection
         connect(mice, &TrayMice::changed, this, &TrayController::refresh);
         connect(mice, &TrayMice::batteryWarning, this,
                 [this](const QString& device, const BatteryWarning& warning) {
-                    notify(warningTitle(device), warningText(warning),
-                           warning.threshold < BatteryWarnings::Thresholds.front());
+                    notify(warningTitle(device), warningText(warning), isLast(warning));
                 });
     }
     refresh();
@@ -86,8 +90,8 @@ QString TrayController::warningTitle(const QString& device) const {
 }
 
 QString TrayController::warningText(const BatteryWarning& warning) const {
-    const bool last = warning.threshold < BatteryWarnings::Thresholds.front();
-    return m_language.t(last ? QStringLiteral("batteryCriticalText") : QStringLiteral("batteryLowText"),
+    return m_language.t(isLast(warning) ? QStringLiteral("batteryCriticalText")
+                                        : QStringLiteral("batteryLowText"),
                         Fill{{QStringLiteral("level"), QString::number(warning.level)}});
 }
 
