@@ -110,14 +110,16 @@ QCoro::Task<HidReply> CommandQueue::webhid_write_command(QPointer<HidChannel> ch
                                                          QPointer<HidRegistry> registry, QByteArray frame) {
     if (!channel)
         co_return HidReply{{}, QStringLiteral("no channel")};
-    const HidWriteResult written = co_await channel->hid_write(padFrame(frame));
+    const QByteArray padded = padFrame(frame);
+    const auto command = static_cast<quint8>(padded.at(CommandByte));
+    const HidWriteResult written = co_await channel->hid_write(padded);
     if (!written.ok())
         qCWarning(lcHid) << written.error;
     if (!channel || !registry)
         co_return HidReply{{}, QStringLiteral("no channel")};
     // The reply is what arrived since the write began; a write that never began reads from now on.
     const qint64 since = written.ok() ? written.startedMs : registry->clock().nowMs();
-    co_return co_await channel->readP(since);
+    co_return co_await channel->readP(since, command);
 }
 
 QCoro::Task<HidReply> CommandQueue::webhid_send_report(QPointer<HidChannel> channel, QString address,

@@ -13,11 +13,14 @@ class HidChannel;
 class HidRegistry;
 
 // Serialises all traffic to one device: requests go out one at a time, in the order they were queued,
-// each taking the next input report as its reply (or an empty reply once the bound has passed). Queues
+// each taking as its reply the next input report that echoes its command byte, the frame's second (or an
+// empty reply once the bound has passed). Queues
 // made for the same present device, and copies of a queue, share one channel and one line of entries.
 class CommandQueue {
 public:
     static constexpr int FrameSize = 64;
+    // The frame's byte after the report id, which the reply echoes first.
+    static constexpr int CommandByte = 1;
 
     CommandQueue(HidRegistry& registry, QString address);
 

@@ -72,7 +72,7 @@ QCoro::Task<HidWriteResult> HidChannel::hid_write(QByteArray frame) {
     co_return co_await target.device->sendReport(reportId, data);
 }
 
-QCoro::Task<HidReply> HidChannel::readP(qint64 sinceMs) {
+QCoro::Task<HidReply> HidChannel::readP(qint64 sinceMs, quint8 command) {
     if (!m_hasDevice)
         co_return HidReply{{}, QStringLiteral("no device at this address")};
     // The registry drops the buffer of a device that has gone: nothing will answer, so the reply is empty
@@ -80,7 +80,7 @@ QCoro::Task<HidReply> HidChannel::readP(qint64 sinceMs) {
     ReplyBuffer* buffer = m_registry.replyBuffer(m_address);
     if (!buffer)
         co_return HidReply{};
-    const Completion<QByteArray> reply = buffer->read(sinceMs, m_registry.replyBound());
+    const Completion<QByteArray> reply = buffer->read(sinceMs, command, m_registry.replyBound());
     // GCC 12 destroys temporaries twice when they stand in the same expression as a co_await (inside a
     // braced initialiser, or as arguments of the awaited call): every awaited value and argument is a
     // named local in this code base.

@@ -13,9 +13,9 @@ class HidRegistry;
 
 // The handle on one opened interface, named by its registry address. It opens the device, writes
 // output reports after the open has finished, and reads the address's replies through its reply buffer.
-// It does not look at what the reports say. A channel goes with its command line, and may go while one
-// of its tasks waits (a queue moved on to a new channel, the device was removed): its tasks touch it only
-// while it is still there.
+// Of what the reports say it knows only that a reply echoes its request's command in its first byte. A
+// channel goes with its command line, and may go while one of its tasks waits (a queue moved on to a new
+// channel, the device was removed): its tasks touch it only while it is still there.
 class HidChannel : public QObject {
     Q_OBJECT
 
@@ -43,9 +43,9 @@ public:
     // open first; fails with the open's error if it failed, or when the device has gone.
     QCoro::Task<HidWriteResult> hid_write(QByteArray frame);
 
-    // The reply to a request whose write began at sinceMs, or an empty array once the bound has passed (at
-    // once when the device has gone).
-    QCoro::Task<HidReply> readP(qint64 sinceMs);
+    // The reply to a request of this command whose write began at sinceMs, or an empty array once the
+    // bound has passed (at once when the device has gone).
+    QCoro::Task<HidReply> readP(qint64 sinceMs, quint8 command);
 
     QCoro::Task<HidWriteResult> sendRawReport(quint8 reportId, QByteArray data);
     QCoro::Task<std::optional<QByteArray>> hid_send_feature_report(quint8 reportId, QByteArray frame);

@@ -7,24 +7,29 @@
 ReplyBuffer::ReplyBuffer(const MonotonicClock& clock, int capacity, QObject* parent)
     : QObject(parent), m_clock(clock), m_capacity(capacity) {}
 
+bool ReplyBuffer::Reader::isAnsweredBy(const HidInputReport& report) const {
+    return report.stampMs >= sinceMs && !report.data.isEmpty() && quint8(report.data.at(0)) == command;
+}
+
 void ReplyBuffer::onInputReport(const HidInputReport& report) {
-    if (m_readers.empty()) {
-        m_reports.push_back(report);
-        if (static_cast<int>(m_reports.size()) > m_capacity)
-            m_reports.pop_front();
-        return;
+    if (!m_readers.empty()) {
+        const std::shared_ptr<Reader> reader = m_readers.front();
+        if (reader->isAnsweredBy(report)) {
+            m_readers.pop_front();
+            // A reader whose time is over (or that already ended empty) swallows its late reply, which so
+            // cannot answer a later request of the same command.
+            const bool inTime = !reader->done.isComplete() && report.stampMs <= reader->deadlineMs;
+            reader->done.complete(inTime ? report.data : QByteArray());
+            return;
+        }
+        // While a request waits no other request's write has begun: whatever does not answer this one is
+        // nobody's reply. Once its time is over, the next request's reply may come before its read.
+        if (!reader->done.isComplete())
+            return;
     }
-    const std::shared_ptr<Reader> reader = m_readers.front();
-    // Older than the request: a late reply to an earlier one or a notification, never this reply.
-    if (!reader->done.isComplete() && report.stampMs < reader->sinceMs)
-        return;
-    m_readers.pop_front();
-    // A reader whose time is over (or that already ended empty) swallows the report.
-    if (reader->done.isComplete() || report.stampMs > reader->deadlineMs) {
-        reader->done.complete({});
-        return;
-    }
-    reader->done.complete(report.data);
+    m_reports.push_back(report);
+    if (static_cast<int>(m_reports.size()) > m_capacity)
+        m_reports.pop_front();
 }
 
 void ReplyBuffer::endWaitingReads() {
@@ -34,21 +39,18 @@ void ReplyBuffer::endWaitingReads() {
         reader->done.complete({});
 }
 
-Completion<QByteArray> ReplyBuffer::read(qint64 sinceMs, std::chrono::milliseconds bound) {
+Completion<QByteArray> ReplyBuffer::read(qint64 sinceMs, quint8 command, std::chrono::milliseconds bound) {
     m_readers.clear();
-    while (!m_reports.empty() && m_reports.front().stampMs < sinceMs)
-        m_reports.pop_front();
-
-    const qint64 deadline = sinceMs + bound.count();
-    if (!m_reports.empty()) {
+    auto reader = std::make_shared<Reader>(Reader{sinceMs, sinceMs + bound.count(), command, {}});
+    while (!m_reports.empty()) {
         const HidInputReport report = m_reports.front();
         m_reports.pop_front();
-        Completion<QByteArray> done;
-        done.complete(report.stampMs <= deadline ? report.data : QByteArray());
-        return done;
+        if (reader->isAnsweredBy(report)) {
+            reader->done.complete(report.stampMs <= reader->deadlineMs ? report.data : QByteArray());
+            return reader->done;
+        }
     }
 
-    auto reader = std::make_shared<Reader>(Reader{sinceMs, deadline, {}});
     m_readers.push_back(reader);
     QTimer::singleShot(bound, Qt::PreciseTimer, this, [this, reader] {
         // Reports read before the bound passed may still wait in the event queue behind this timer:

@@ -12,9 +12,11 @@
 #include <memory>
 
 // The input reports of one address and the reads waiting for them. A request's reply is the first
-// report stamped in the millisecond its write began or later, and no later than that plus the bound;
-// the rule goes by the stamps the reports got on arrival, so the order in which a busy GUI thread
-// dispatches a report and the bound's timer does not change the outcome.
+// report that echoes the request's command in its first byte, stamped in the millisecond its write began
+// or later and no later than that plus the bound. The mouse also reports of its own accord (a DPI button,
+// its battery) and a slow mouse answers after the bound: such reports answer no request, even when they
+// arrive just before or while it waits. The rule goes by the stamps the reports got on arrival, so the
+// order in which a busy GUI thread dispatches a report and the bound's timer does not change the outcome.
 class ReplyBuffer : public QObject {
     Q_OBJECT
 
@@ -24,15 +26,16 @@ public:
     explicit ReplyBuffer(const MonotonicClock& clock, int capacity = DefaultCapacity,
                          QObject* parent = nullptr);
 
-    // The buffering subscriber: hands the report to the waiting read, or keeps it. Past the capacity
-    // the oldest report is dropped.
+    // The buffering subscriber: hands the report to the waiting read when it answers it, drops it when a
+    // read waits that it does not answer, or keeps it for a read about to begin. Past the capacity the
+    // oldest report is dropped.
     void onInputReport(const HidInputReport& report);
 
-    // Starts the read for a request whose write began at sinceMs: reports stamped earlier are dropped,
-    // and reads left waiting by earlier requests are dropped too (such a reader still ends empty when its
-    // bound passes, and swallows a report that arrives before the next read). Completes with the reply's
-    // data, or with an empty array once the bound has passed.
-    Completion<QByteArray> read(qint64 sinceMs, std::chrono::milliseconds bound);
+    // Starts the read for a request of this command whose write began at sinceMs: buffered reports up to
+    // its reply are dropped, and reads left waiting by earlier requests are dropped too (such a reader
+    // still ends empty when its bound passes, and swallows its late reply if that arrives before the next
+    // read). Completes with the reply's data, or with an empty array once the bound has passed.
+    Completion<QByteArray> read(qint64 sinceMs, quint8 command, std::chrono::milliseconds bound);
 
     // The device has gone: every read still waiting ends empty now, without waiting for its bound.
     void endWaitingReads();
@@ -43,7 +46,10 @@ private:
     struct Reader {
         qint64 sinceMs = 0;
         qint64 deadlineMs = 0;
+        quint8 command = 0;
         Completion<QByteArray> done;
+
+        bool isAnsweredBy(const HidInputReport& report) const;
     };
 
     const MonotonicClock& m_clock;

@@ -560,15 +560,11 @@ void CtlProgramTest::faultsOfTheVirtualMouse_data() {
     QTest::newRow("in time: config set") << u"latency=100"_s << configSet << 0 << QString();
     QTest::newRow("in time: macro import") << u"latency=100"_s << macroImport << 0 << QString();
     QTest::newRow("in time: profile activate") << u"latency=100"_s << profileActivate << 0 << QString();
-    // The report before each reply is taken for the reply, as any report that arrives after the request
-    // must be: reads get nothing usable, while writes still reach the mouse.
+    // The report before each reply echoes no command, so no exchange takes it for its reply.
     QTest::newRow("foreign: info") << u"foreign"_s << info << 0 << QString();
-    QTest::newRow("foreign: config set")
-        << u"foreign"_s << configSet << 3
-        << u"the mouse did not report its configuration, so none is written"_s;
+    QTest::newRow("foreign: config set") << u"foreign"_s << configSet << 0 << QString();
     QTest::newRow("foreign: buttons set")
-        << u"foreign"_s << QStringList{u"buttons"_s, u"set"_s, u"2"_s, u"copy"_s} << 3
-        << u"the mouse did not report its buttons, so none is written"_s;
+        << u"foreign"_s << QStringList{u"buttons"_s, u"set"_s, u"2"_s, u"copy"_s} << 0 << QString();
     QTest::newRow("foreign: macro import") << u"foreign"_s << macroImport << 0 << QString();
     QTest::newRow("foreign: profile activate") << u"foreign"_s << profileActivate << 0 << QString();
     QTest::newRow("gone at once: info") << u"unplug-after=0"_s << info << 3 << readGone;

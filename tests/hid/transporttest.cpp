@@ -65,7 +65,8 @@ private slots:
     void twoQueuesOfOneAddressShareTheirLine();
     void aSilentMouseAndAFailedWriteGiveAnEmptyReplyAfterTheBound();
     void aWriteDuringTheOpenGoesOutAfterIt();
-    void aForeignReportFirstIsTakenAsTheReply();
+    void theMousesOwnReportsAnswerNoExchange();
+    void aLateReplyAnswersNoLaterExchange();
     void aReplyBeforeTheWritesCompletionIsStillItsReply();
     void aHeldReplyStampedInTimeIsTheReply();
     void unplugDuringAnExchangeEndsItEmpty();
@@ -235,20 +236,39 @@ void TransportTest::aWriteDuringTheOpenGoesOutAfterIt() {
     QVERIFY(device->isOpened());
 }
 
-void TransportTest::aForeignReportFirstIsTakenAsTheReply() {
+void TransportTest::theMousesOwnReportsAnswerNoExchange() {
+    // Every report and write in the same millisecond: only what a report says tells them apart.
     ManualClock clock(5000);
     Bus bus(clock);
     SimulatedHidDevice* device = bus.access.plug(VirtualMouse::Connection::Cable);
     CommandQueue queue(bus.registry, bus.listFirst());
     QCOMPARE(commandOf(exchange(queue, VersionFrame)), quint8(0x03));
 
-    device->setForeignReport(QByteArray::fromHex("fa0000000000000003040000"));
-    QCOMPARE(commandOf(exchange(queue, ReadConfigFrame)), quint8(0xFA));
-    device->setForeignReport({});
-    // The true reply came a moment later and waits in the buffer; a request of a later millisecond
-    // drops it as stale.
-    clock.advance(1);
+    // The DPI button, pressed while no exchange waits, just before the next request is written.
+    QSignalSpy arrived(device, &HidDevice::inputReport);
+    device->pressDpiButton();
+    QTRY_COMPARE(arrived.size(), 1);
+    QCOMPARE(commandOf(exchange(queue, ReadConfigFrame)), quint8(0x0E));
+
+    // A notification just before every reply.
+    device->setForeignReport(VirtualMouse(VirtualMouse::Connection::Cable).pressDpiButton());
     QCOMPARE(commandOf(exchange(queue, ReadButtonsFrame)), quint8(0x08));
+    QCOMPARE(commandOf(exchange(queue, ReadConfigFrame)), quint8(0x0E));
+    QCOMPARE(commandOf(exchange(queue, VersionFrame)), quint8(0x03));
+}
+
+void TransportTest::aLateReplyAnswersNoLaterExchange() {
+    Bus bus;
+    SimulatedHidDevice* device = bus.access.plug(VirtualMouse::Connection::Cable);
+    CommandQueue queue(bus.registry, bus.listFirst());
+    QCOMPARE(commandOf(exchange(queue, VersionFrame)), quint8(0x03));
+
+    // The version's reply comes after its exchange gave up, while the next one waits.
+    device->setLatency(Bound * 3 / 2);
+    QCOMPARE(exchange(queue, VersionFrame).data, QByteArray());
+    QCOMPARE(exchange(queue, ReadButtonsFrame).data, QByteArray());
+    device->setLatency(0ms);
+    QCOMPARE(commandOf(exchange(queue, ReadConfigFrame)), quint8(0x0E));
 }
 
 void TransportTest::aReplyBeforeTheWritesCompletionIsStillItsReply() {

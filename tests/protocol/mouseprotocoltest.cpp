@@ -50,7 +50,7 @@ private slots:
     void aListPastTheSlotIsRefusedBeforeAnythingIsSent();
     void aFailedExchangeStopsTheUploadBeforeTheCommit();
     void notificationsReachTheFirstListenerOfTheirName();
-    void aNotificationTakenAsTheConfigurationReplyGivesNoResult();
+    void aNotificationBeforeTheReplyReachesTheListenersOnly();
     void everyLiveObjectReceivesTheNotifications();
     void tellsCableFromReceiverAndLoadsTheModel();
 };
@@ -177,13 +177,15 @@ void MouseProtocolTest::notificationsReachTheFirstListenerOfTheirName() {
     QCOMPARE(mouse->onListeners().size(), 1);
 }
 
-void MouseProtocolTest::aNotificationTakenAsTheConfigurationReplyGivesNoResult() {
+void MouseProtocolTest::aNotificationBeforeTheReplyReachesTheListenersOnly() {
     Bus bus;
     const auto mouse = bus.connect();
+    const std::optional<MouseConfig> before = QCoro::waitFor(mouse->getMouseConfigInfo());
+    QVERIFY(before);
     int statuses = 0;
     mouse->addListener(QStringLiteral("statu"), [&statuses](const Notification&) { ++statuses; });
     bus.device->setForeignReport(QByteArray::fromHex("fa00000000000000030400"));
-    QCOMPARE(QCoro::waitFor(mouse->getMouseConfigInfo()), std::nullopt);
+    QCOMPARE(QCoro::waitFor(mouse->getMouseConfigInfo()), before);
     QCOMPARE(statuses, 1);
 }
 
