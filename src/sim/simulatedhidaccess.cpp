@@ -12,7 +12,11 @@ SimulatedHidAccess::SimulatedHidAccess(const MonotonicClock& clock, Grants grant
     : HidAccess(parent), m_clock(clock), m_grants(grants) {}
 
 SimulatedHidDevice* SimulatedHidAccess::plug(VirtualMouse::Connection connection) {
-    return attach(new SimulatedHidDevice(VirtualMouse(connection), m_clock, this));
+    return plug(VirtualMouse(connection));
+}
+
+SimulatedHidDevice* SimulatedHidAccess::plug(VirtualMouse mouse) {
+    return attach(new SimulatedHidDevice(std::move(mouse), m_clock, this));
 }
 
 SimulatedHidDevice* SimulatedHidAccess::plugInterface(HidDeviceInfo info) {

@@ -23,6 +23,9 @@ public:
 
     // A new device object each time, also for the same mouse plugged in again.
     SimulatedHidDevice* plug(VirtualMouse::Connection connection);
+    // A mouse as it is, its settings and macro memory included: one taken from an unplugged device is
+    // plugged back as it was when it left.
+    SimulatedHidDevice* plug(VirtualMouse mouse);
     // An interface that is not the mouse's command interface, described by info.
     SimulatedHidDevice* plugInterface(HidDeviceInfo info);
     // Its pending writes fail, deviceDisconnected() is its last signal, then it is deleted.
