@@ -1,5 +1,7 @@
 #include "app/singleinstanceguard.h"
 
+#include "session/runtimefolder.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,7 +10,6 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QLoggingCategory>
-#include <QStandardPaths>
 
 Q_LOGGING_CATEGORY(lcInstance, "krv.app.instance")
 
@@ -34,21 +35,11 @@ SingleInstanceGuard::Notice decode(const QByteArray& line) {
             object.value(QStringLiteral("activationToken")).toString()};
 }
 
-// Without a usable XDG_RUNTIME_DIR Qt answers a folder in the shared /tmp, which another user may
-// have created first, and then nothing at all (the files would land in "/"). The user's cache folder
-// belongs to the user alone.
-QString defaultRuntimeFolder() {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    const bool shared = runtime.isEmpty() || (runtime != qEnvironmentVariable("XDG_RUNTIME_DIR") &&
-                                              runtime.startsWith(QDir::tempPath() + QLatin1Char('/')));
-    return shared ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) : runtime;
-}
-
 } // namespace
 
 SingleInstanceGuard::SingleInstanceGuard(QString instanceKey, QString runtimeFolder, QObject* parent)
     : QObject(parent), m_key(std::move(instanceKey)),
-      m_folder(runtimeFolder.isEmpty() ? defaultRuntimeFolder() : std::move(runtimeFolder)) {}
+      m_folder(runtimeFolder.isEmpty() ? RuntimeFolder::path() : std::move(runtimeFolder)) {}
 
 SingleInstanceGuard::~SingleInstanceGuard() {
     if (m_server)

@@ -33,6 +33,10 @@ public:
     QString address() const { return m_address; }
     void setAddress(const QString& address) { m_address = address; }
 
+    // What every program on the computer that opens this same interface knows it by, to coordinate
+    // their changes to the device.
+    virtual QString sharedIdentity() const = 0;
+
     // Completes with an empty text once open, or with the reason it could not be opened.
     virtual QCoro::Task<QString> open() = 0;
     // Sends one output report; data are the bytes after the report id. outputReport() tells of it first.

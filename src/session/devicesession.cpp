@@ -7,9 +7,12 @@
 #include "protocol/modeldescriptionloader.h"
 #include "protocol/modeltable.h"
 #include "protocol/mouseprotocol.h"
+#include "session/blockmerge.h"
+#include "session/devicelock.h"
 #include "session/macrostore.h"
 #include "session/mousekeynaming.h"
 #include "session/profilestore.h"
+#include "session/runtimefolder.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonDocument>
@@ -355,6 +358,9 @@ QCoro::Task<bool> DeviceSession::restoreFactorySettings() {
     const std::optional<DefaultConfig> description = mouse ? mouse->loadDefaultConfig() : std::nullopt;
     if (!description)
         co_return false;
+    const std::optional<DeviceLock> lock = co_await lockDevice(mouse);
+    if (!self || !mouse || !lock)
+        co_return false;
     // Each part is taken over only once the mouse has confirmed it, so that the session and the profile
     // never hold factory settings the mouse did not get.
     const MouseConfig config = factoryConfig(description->config);
@@ -382,14 +388,18 @@ QCoro::Task<bool> DeviceSession::writeConfig(MouseConfig config) {
     }
     const std::optional<MouseConfig> before = m_mouseConfigInfo;
     setMouseConfigInfo(config);
-    const bool taken = co_await mouse->setMouseConfigData(config);
+    const std::optional<MouseConfig> written = co_await writeMergedConfig(mouse, before, config);
     if (!self)
         co_return false;
-    if (taken) {
+    if (written) {
+        // Shows what the mouse now holds, other programs' changes included, unless a later edit has
+        // replaced this one meanwhile.
+        if (m_mouseConfigInfo == config)
+            setMouseConfigInfo(*written);
         if (m_profile->profiles().isEmpty())
             qCWarning(lcSession) << "profile is null, updateMouseConfig skipped.";
         else
-            storeConfig(config);
+            storeConfig(*written);
         co_return true;
     }
     qCWarning(lcSession) << "the mouse did not take the configuration; the session keeps its last record";
@@ -398,6 +408,24 @@ QCoro::Task<bool> DeviceSession::writeConfig(MouseConfig config) {
         setDpiSyncData(true);
     }
     co_return false;
+}
+
+QCoro::Task<std::optional<MouseConfig>> DeviceSession::writeMergedConfig(QPointer<MouseProtocol> mouse,
+                                                                         std::optional<MouseConfig> base,
+                                                                         MouseConfig edited) {
+    const std::optional<DeviceLock> lock = co_await lockDevice(mouse);
+    if (!mouse || !lock)
+        co_return std::nullopt;
+    const std::optional<MouseConfig> current = co_await mouse->getMouseConfigInfo();
+    if (!mouse || !current)
+        co_return std::nullopt;
+    // A blank block (a mouse just reset) holds nothing worth keeping.
+    const MouseConfig merged =
+        base && isUsable(*current) ? BlockMerge::merge(*base, edited, *current) : edited;
+    const bool taken = co_await mouse->setMouseConfigData(merged);
+    if (!taken)
+        co_return std::nullopt;
+    co_return merged;
 }
 
 QCoro::Task<bool> DeviceSession::writeKeys(QList<MouseKey> keys) {
@@ -415,21 +443,53 @@ QCoro::Task<bool> DeviceSession::sendKeys(QList<MouseKey> keys, KeysFrame frame)
     const QPointer<MouseProtocol> mouse = m_connectedMouse;
     const QList<MouseKey> before = m_mouseKeys;
     setMouseKeys(keys);
-    bool taken = false;
-    if (frame == KeysFrame::Factory)
-        taken = co_await mouse->resetAllMouseKeys();
-    else
-        taken = co_await mouse->setMouseKeys(keys);
+    std::optional<QList<MouseKey>> written;
+    if (frame == KeysFrame::Factory) {
+        const std::optional<DeviceLock> lock = co_await lockDevice(mouse);
+        if (lock && mouse && co_await mouse->resetAllMouseKeys())
+            written = keys;
+    } else {
+        written = co_await writeMergedKeys(mouse, before, keys);
+    }
     if (!self)
         co_return false;
-    if (taken) {
-        storeKeys(keys);
+    if (written) {
+        if (m_mouseKeys == keys)
+            setMouseKeys(*written);
+        storeKeys(*written);
         co_return true;
     }
     qCWarning(lcSession) << "the mouse did not take the buttons; the session keeps its last list";
     if (m_mouseKeys == keys)
         setMouseKeys(before);
     co_return false;
+}
+
+QCoro::Task<std::optional<QList<MouseKey>>>
+DeviceSession::writeMergedKeys(QPointer<MouseProtocol> mouse, QList<MouseKey> base, QList<MouseKey> edited) {
+    const QPointer<DeviceSession> self(this);
+    const std::optional<DeviceLock> lock = co_await lockDevice(mouse);
+    if (!self || !mouse || !lock)
+        co_return std::nullopt;
+    const std::optional<QList<MouseKey>> current = co_await mouse->getMouseKeys();
+    if (!self || !mouse || !current)
+        co_return std::nullopt;
+    const QList<MouseKey> named = MouseKeyNaming(m_translate).merge(base, *current, m_macro->macroList());
+    const QList<MouseKey> merged = BlockMerge::merge(base, edited, named);
+    const bool taken = co_await mouse->setMouseKeys(merged);
+    if (!taken)
+        co_return std::nullopt;
+    co_return merged;
+}
+
+QCoro::Task<std::optional<DeviceLock>> DeviceSession::lockDevice(QPointer<MouseProtocol> mouse) const {
+    const std::optional<HidDeviceEntry> entry =
+        mouse ? m_registry.entry(mouse->api().address()) : std::nullopt;
+    if (!entry || !entry->device)
+        co_return std::nullopt;
+    const QString path = DeviceLock::pathFor(entry->device->sharedIdentity(), RuntimeFolder::path());
+    std::optional<DeviceLock> lock = co_await DeviceLock::acquire(path);
+    co_return lock;
 }
 
 void DeviceSession::showProfile(const ProfileRecord& record) {
@@ -462,8 +522,11 @@ QCoro::Task<bool> DeviceSession::loadCustomProfile(ProfileRecord record) {
     ++m_loadingProfiles;
     const QList<MouseKey> keys = record.mouseKeys;
     const MouseConfig config = record.defaultConfig;
-    const bool keysTaken = co_await mouse->setMouseKeys(keys);
-    const bool configTaken = mouse && co_await mouse->setMouseConfigData(config);
+    // A profile replaces both blocks whole, so nothing is read first; the lock keeps another program's
+    // change from landing between the two writes.
+    const std::optional<DeviceLock> lock = co_await lockDevice(mouse);
+    const bool keysTaken = lock && mouse && co_await mouse->setMouseKeys(keys);
+    const bool configTaken = keysTaken && mouse && co_await mouse->setMouseConfigData(config);
     if (self)
         --m_loadingProfiles;
     co_return keysTaken&& configTaken;
@@ -490,10 +553,10 @@ QCoro::Task<MacroUploadResult> DeviceSession::saveMacros(MacroStore::Change chan
     const QPointer<MouseProtocol> mouse = m_connectedMouse;
     if (!mouse)
         co_return MacroUploadResult{};
-    const QList<MacroRecord> macros = m_macro->macroList();
-    const MacroUploadResult uploaded = co_await mouse->setMacro(macros);
+    const MacroUploadResult uploaded = co_await uploadStoredMacros(mouse);
     if (!self || !uploaded.ok())
         co_return uploaded;
+    const QList<MacroRecord> macros = m_macro->macroList();
     const QList<MouseKey> keys = MacroStore::keysWithMacroTypes(m_mouseKeys, macros, int(before.size()));
     if (keys == m_mouseKeys)
         co_return uploaded;
@@ -512,15 +575,34 @@ QCoro::Task<MacroUploadResult> DeviceSession::deleteMacro(int index) {
     QList<MouseKey> factory = factoryKeys();
     for (MouseKey& key : factory)
         key.keyName = m_translate(key.keyName);
-    const QList<MouseKey> keys = MacroStore::keysAfterDeletion(m_mouseKeys, index, factory);
+    const QList<MouseKey> before = m_mouseKeys;
+    const QList<MouseKey> keys = MacroStore::keysAfterDeletion(before, index, factory);
     setMouseKeys(keys);
     m_profile->followMacroDeletion(index, factory);
     const QPointer<MouseProtocol> mouse = m_connectedMouse;
     if (!mouse)
         co_return MacroUploadResult{};
-    co_await mouse->setMouseKeys(keys);
+    const std::optional<QList<MouseKey>> written = co_await writeMergedKeys(mouse, before, keys);
     if (!self || !mouse)
         co_return MacroUploadResult{std::nullopt, QStringLiteral("the mouse has gone")};
+    if (written && m_mouseKeys == keys) {
+        setMouseKeys(*written);
+        storeKeys(*written);
+    }
+    const MacroUploadResult uploaded = co_await uploadStoredMacros(mouse);
+    co_return uploaded;
+}
+
+QCoro::Task<MacroUploadResult> DeviceSession::uploadStoredMacros(QPointer<MouseProtocol> mouse) {
+    const QPointer<DeviceSession> self(this);
+    const std::optional<DeviceLock> lock = co_await lockDevice(mouse);
+    if (!self || !mouse)
+        co_return MacroUploadResult{std::nullopt, QStringLiteral("the mouse has gone")};
+    if (!lock)
+        co_return MacroUploadResult{std::nullopt, QStringLiteral("another program kept the mouse busy")};
+    // Another program may have stored and uploaded a newer list while this one waited for the lock; the
+    // mouse must end with the list as stored now, not with this program's older copy.
+    m_macro->catchUp();
     const QList<MacroRecord> macros = m_macro->macroList();
     const MacroUploadResult uploaded = co_await mouse->setMacro(macros);
     co_return uploaded;

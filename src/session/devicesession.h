@@ -10,6 +10,7 @@
 #include "protocol/mouseconfig.h"
 #include "protocol/mousekey.h"
 #include "protocol/mouseprotocol.h"
+#include "session/devicelock.h"
 #include "session/initialreads.h"
 #include "session/macrostore.h"
 
@@ -208,6 +209,15 @@ private:
     // Shows the list at once and sends it to the connected mouse; stores it once the mouse has taken it, puts
     // back the list the session had when it did not.
     QCoro::Task<bool> sendKeys(QList<MouseKey> keys, KeysFrame frame);
+    // Under the device's lock: reads the block, keeps of edited only what differs from base, writes the
+    // result. What the mouse took, or nothing when it did not answer or the lock stayed taken.
+    QCoro::Task<std::optional<MouseConfig>>
+    writeMergedConfig(QPointer<MouseProtocol> mouse, std::optional<MouseConfig> base, MouseConfig edited);
+    QCoro::Task<std::optional<QList<MouseKey>>> writeMergedKeys(QPointer<MouseProtocol> mouse,
+                                                                QList<MouseKey> base, QList<MouseKey> edited);
+    // The macro list as stored at this moment, uploaded under the device's lock.
+    QCoro::Task<MacroUploadResult> uploadStoredMacros(QPointer<MouseProtocol> mouse);
+    QCoro::Task<std::optional<DeviceLock>> lockDevice(QPointer<MouseProtocol> mouse) const;
     QCoro::Task<MouseProtocol*> connectHidMouse(QList<HidFilter> filters, QString productName);
     QCoro::Task<void> initAllMouseData(QPointer<MouseProtocol> mouse);
     void applyModelDescription(const DefaultConfig& description);

@@ -73,6 +73,8 @@ public:
     // Later macros move down by one index; buttons that call them are the caller's to follow them (see
     // keysAfterDeletion), as is rewriting the mouse's macro memory from the new list.
     bool deleteMacro(int index);
+    // Takes the list as it is stored at this moment, changes another program made included.
+    void catchUp() { m_list.catchUp(); }
 
 signals:
     void productNameChanged();

@@ -66,6 +66,12 @@ public:
         return changed.applied;
     }
 
+    // Reads the list as the file holds it at this moment, for a step that must not act on a copy another
+    // program has replaced since (the change notice from the file comes later, through the event loop).
+    void catchUp() {
+        apply([](const QList<Record>&) -> std::optional<QList<Record>> { return std::nullopt; });
+    }
+
     // A text equal to the one last read or written here holds nothing new, so a list's own change coming
     // back costs no parsing.
     void reloadIfChanged(const QStringList& keys) {

@@ -2,6 +2,7 @@
 
 #include "hid/hiddevicetype.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QTimer>
@@ -28,6 +29,12 @@ SimulatedHidDevice::SimulatedHidDevice(VirtualMouse mouse, const MonotonicClock&
 SimulatedHidDevice::SimulatedHidDevice(VirtualMouse mouse, HidDeviceInfo info, const MonotonicClock& clock,
                                        QObject* parent)
     : HidDevice(std::move(info), parent), m_mouse(std::move(mouse)), m_clock(clock) {}
+
+QString SimulatedHidDevice::sharedIdentity() const {
+    return QStringLiteral("simulated:%1:%2")
+        .arg(QCoreApplication::applicationPid())
+        .arg(quintptr(this), 0, 16);
+}
 
 SimulatedHidDevice::~SimulatedHidDevice() {
     failPendingWrites();

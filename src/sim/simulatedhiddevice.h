@@ -38,6 +38,8 @@ public:
     ~SimulatedHidDevice() override;
 
     VirtualMouse& mouse() { return m_mouse; }
+    // A simulated bus exists in one process only, so no other program can open this interface.
+    QString sharedIdentity() const override;
 
     QCoro::Task<QString> open() override;
     // The simulated interface keeps the last feature report sent under each id and gives it back.

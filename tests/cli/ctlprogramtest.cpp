@@ -235,7 +235,9 @@ void CtlProgramTest::dpiChangeGoesToProfileAndMouse() {
     QCOMPARE(expected.dpi_index, 3);
     QCOMPARE(expected.sleep_light, 0);
     QCOMPARE(run.json().object(), expected.toJson());
-    QCOMPARE(run.changes(), QList<QByteArray>{ConfigurationBlock::encode(expected).bytes()});
+    // The block is read again first, so that a change made elsewhere since the connect is kept.
+    QCOMPARE(run.changes(), (QList<QByteArray>{ConfigurationBlock::readRequest().bytes(),
+                                               ConfigurationBlock::encode(expected).bytes()}));
 }
 
 void CtlProgramTest::buttonAssignmentGoesToProfileAndMouse() {
@@ -248,8 +250,9 @@ void CtlProgramTest::buttonAssignmentGoesToProfileAndMouse() {
     const QList<MouseKey> stored = rig.profiles().at(0).mouseKeys;
     QCOMPARE(stored.at(2).function(), (ButtonFunction{16, 1, 6, 0}));
     QCOMPARE(stored.at(2).keyName, u"Ctrl + C"_s);
-    QCOMPARE(run.changes(), QList<QByteArray>{ButtonBlock::encode(stored).bytes()});
-    QCOMPARE(run.changes().at(0).mid(16, 4), QByteArray("\x10\x01\x06\x00", 4));
+    QCOMPARE(run.changes(),
+             (QList<QByteArray>{ButtonBlock::readRequest().bytes(), ButtonBlock::encode(stored).bytes()}));
+    QCOMPARE(run.changes().at(1).mid(16, 4), QByteArray("\x10\x01\x06\x00", 4));
 }
 
 void CtlProgramTest::macroImportWritesTheWholeMemoryThenCommits() {

@@ -103,6 +103,13 @@ MouseKey withFunction(MouseKey key, const ButtonFunction& function) {
     return key;
 }
 
+QList<ButtonFunction> functionsOf(const QList<MouseKey>& keys) {
+    QList<ButtonFunction> functions;
+    for (const MouseKey& key : keys)
+        functions << key.function();
+    return functions;
+}
+
 QStringList listenerNames(const MouseProtocol& mouse) {
     QStringList names;
     for (const MouseProtocol::NotificationListener& listener : mouse.onListeners())
@@ -131,6 +138,8 @@ private slots:
     void readingsGoIntoTheProfileTheUserLastActivated();
     void notificationsKeepTheFieldsCurrent();
     void editsGoToTheSessionTheProfileAndTheMouse();
+    void changesMadeElsewhereMeanwhileAreKept();
+    void twoSessionsWritingAtOnceLoseNoUpdate();
     void resetsSendTheirFramesAndStoreTheFactoryValues();
     void buttonWritesASilentMouseDoesNotTakeAreUndone();
     void aStoredProfileIsSentButtonsFirst();
@@ -371,8 +380,10 @@ void DeviceSessionTest::editsGoToTheSessionTheProfileAndTheMouse() {
     QCOMPARE(rig.currentProfile().defaultConfig, config);
     QCOMPARE(rig.session->mouseKeys(), keys);
     QCOMPARE(rig.currentProfile().mouseKeys, keys);
-    QTRY_COMPARE(commandsOf(rig.sent),
-                 (QList<quint8>{CommandFrame::WriteConfiguration, CommandFrame::WriteButtons}));
+    // Each write reads its block first, so that a change made elsewhere meanwhile is not overwritten.
+    const QList<quint8> writes{CommandFrame::ReadConfiguration, CommandFrame::WriteConfiguration,
+                               CommandFrame::ReadButtons, CommandFrame::WriteButtons};
+    QTRY_COMPARE(commandsOf(rig.sent), writes);
 
     rig.session->disconnectMouse();
     MouseConfig unsent = config;
@@ -387,8 +398,63 @@ void DeviceSessionTest::editsGoToTheSessionTheProfileAndTheMouse() {
     QCOMPARE(rig.session->mouseKeys(), offline);
     QCOMPARE(rig.currentProfile().mouseKeys, offline);
     QVERIFY(rig.settle());
-    QCOMPARE(commandsOf(rig.sent),
-             (QList<quint8>{CommandFrame::WriteConfiguration, CommandFrame::WriteButtons}));
+    QCOMPARE(commandsOf(rig.sent), writes);
+}
+
+void DeviceSessionTest::changesMadeElsewhereMeanwhileAreKept() {
+    Rig rig;
+    rig.plug(Connection::Cable);
+    QVERIFY(rig.connect());
+    const QList<MouseKey> read = rig.session->mouseKeys();
+    QList<MouseKey> elsewhere = read;
+    elsewhere[3] = withFunction(read.at(3), {16, 0, 9, 0});
+    rig.writeButtons(elsewhere);
+
+    QList<MouseKey> ours = read;
+    ours[1] = withFunction(read.at(1), {16, 0, 7, 0});
+    QVERIFY(QCoro::waitFor(rig.session->writeKeys(ours)));
+
+    const QList<MouseKey> shown = rig.session->mouseKeys();
+    QCOMPARE(shown.at(1).function(), ours.at(1).function());
+    QCOMPARE(shown.at(3).function(), elsewhere.at(3).function());
+    QCOMPARE(rig.currentProfile().mouseKeys, shown);
+
+    const std::unique_ptr<DeviceSession> reader(rig.newSession());
+    QVERIFY(QCoro::waitFor(reader->connectMouse({HidRegistry::CommandInterface})));
+    QCOMPARE(functionsOf(reader->mouseKeys()), functionsOf(shown));
+}
+
+void DeviceSessionTest::twoSessionsWritingAtOnceLoseNoUpdate() {
+    Rig rig;
+    rig.plug(Connection::Cable);
+    QVERIFY(rig.connect());
+    const std::unique_ptr<DeviceSession> other(rig.newSession());
+    QVERIFY(QCoro::waitFor(other->connectMouse({HidRegistry::CommandInterface})));
+
+    MouseConfig ours = *rig.session->mouseConfigInfo();
+    ours.dpi2_value = 2000;
+    MouseConfig theirs = *other->mouseConfigInfo();
+    theirs.report_rate = 1;
+    QList<MouseKey> ourKeys = rig.session->mouseKeys();
+    ourKeys[1] = withFunction(ourKeys.at(1), {16, 0, 7, 0});
+    QList<MouseKey> theirKeys = other->mouseKeys();
+    theirKeys[3] = withFunction(theirKeys.at(3), {16, 0, 9, 0});
+    // Started together, so that each read-modify-write would meet the other's half way without the lock.
+    QCoro::Task<bool> ourConfig = rig.session->writeConfig(ours);
+    QCoro::Task<bool> theirConfig = other->writeConfig(theirs);
+    QCoro::Task<bool> ourButtons = rig.session->writeKeys(ourKeys);
+    QCoro::Task<bool> theirButtons = other->writeKeys(theirKeys);
+    QVERIFY(QCoro::waitFor(std::move(ourConfig)));
+    QVERIFY(QCoro::waitFor(std::move(theirConfig)));
+    QVERIFY(QCoro::waitFor(std::move(ourButtons)));
+    QVERIFY(QCoro::waitFor(std::move(theirButtons)));
+
+    const std::unique_ptr<DeviceSession> reader(rig.newSession());
+    QVERIFY(QCoro::waitFor(reader->connectMouse({HidRegistry::CommandInterface})));
+    QCOMPARE(reader->mouseConfigInfo()->dpi2_value, 2000);
+    QCOMPARE(reader->mouseConfigInfo()->report_rate, 1);
+    QCOMPARE(reader->mouseKeys().at(1).function(), ourKeys.at(1).function());
+    QCOMPARE(reader->mouseKeys().at(3).function(), theirKeys.at(3).function());
 }
 
 void DeviceSessionTest::resetsSendTheirFramesAndStoreTheFactoryValues() {
@@ -407,7 +473,7 @@ void DeviceSessionTest::resetsSendTheirFramesAndStoreTheFactoryValues() {
     QCOMPARE(rig.session->mouseKeys().at(3).keyName, model.keys.at(3).keyName);
     QCOMPARE(rig.session->mouseKeys().at(2).function(), (ButtonFunction{16, 0, 4, 0}));
     QCOMPARE(rig.currentProfile().mouseKeys, rig.session->mouseKeys());
-    QCOMPARE(commandsOf(rig.sent), QList<quint8>{CommandFrame::WriteButtons});
+    QCOMPARE(commandsOf(rig.sent), (QList<quint8>{CommandFrame::ReadButtons, CommandFrame::WriteButtons}));
     QVERIFY(!QCoro::waitFor(rig.session->resetSingleKey(model.keys.size())));
 
     rig.sent.clear();
@@ -507,7 +573,7 @@ void DeviceSessionTest::deletingAMacroKeepsButtonsOnTheirMacros() {
     QVERIFY(after.at(3).keyName != u"backward"_s);
     QCOMPARE(after.at(4).function(), (ButtonFunction{112, 1, 0, 0}));
     QCOMPARE(rig.currentProfile().mouseKeys, after);
-    QCOMPARE(rig.sent.first().command(), CommandFrame::WriteButtons);
+    QCOMPARE(rig.sent.at(1).command(), CommandFrame::WriteButtons);
     QCOMPARE(device->mouse().commitCount(), commits + 1);
     QVERIFY(!QCoro::waitFor(rig.session->deleteMacro(5)).ok());
 }

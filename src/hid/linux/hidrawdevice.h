@@ -32,6 +32,7 @@ public:
 
     QString syspath() const { return m_node.syspath; }
     QString devnode() const { return m_node.devnode; }
+    QString sharedIdentity() const override { return m_node.syspath; }
 
     QCoro::Task<QString> open() override;
     QCoro::Task<HidWriteResult> sendFeatureReport(quint8 reportId, QByteArray data) override;
