@@ -264,15 +264,28 @@ QCoro::Task<void> DeviceSession::initAllMouseData(QPointer<MouseProtocol> mouse)
     if (!self || !mouse)
         co_return;
     m_initialReads.buttons = deviceKeys.has_value();
-    if (deviceKeys && description)
+    const bool interrupted = m_profile->loadInterrupted();
+    if (deviceKeys && description && !interrupted)
         takeOverButtons(*description, *deviceKeys, macros);
 
     const std::optional<MouseConfig> config = co_await mouse->getMouseConfigInfo();
     if (!self || !mouse)
         co_return;
     m_initialReads.configuration = config.has_value();
+    if (interrupted) {
+        co_await restoreActiveProfile(mouse);
+        co_return;
+    }
     if (config && isUsable(*config))
         takeOverConfig(*config);
+}
+
+QCoro::Task<void> DeviceSession::restoreActiveProfile(QPointer<MouseProtocol> mouse) {
+    const std::optional<ProfileRecord> active = m_profile->currentProfile();
+    if (!active || mouse != m_connectedMouse)
+        co_return;
+    qCInfo(lcSession) << "a profile load was interrupted; writing the active profile to the mouse again";
+    co_await loadCustomProfile(*active);
 }
 
 void DeviceSession::takeOverButtons(const DefaultConfig& description, const QList<MouseKey>& deviceKeys,
@@ -525,11 +538,18 @@ QCoro::Task<bool> DeviceSession::loadCustomProfile(ProfileRecord record) {
     // A profile replaces both blocks whole, so nothing is read first; the lock keeps another program's
     // change from landing between the two writes.
     const std::optional<DeviceLock> lock = co_await lockDevice(mouse);
+    if (!self)
+        co_return false;
+    m_profile->setLoadInterrupted(true);
     const bool keysTaken = lock && mouse && co_await mouse->setMouseKeys(keys);
     const bool configTaken = keysTaken && mouse && co_await mouse->setMouseConfigData(config);
-    if (self)
-        --m_loadingProfiles;
-    co_return keysTaken&& configTaken;
+    if (!self)
+        co_return false;
+    --m_loadingProfiles;
+    const bool loaded = keysTaken && configTaken;
+    if (loaded)
+        m_profile->setLoadInterrupted(false);
+    co_return loaded;
 }
 
 QList<MouseKey> DeviceSession::factoryKeys() const {

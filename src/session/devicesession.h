@@ -220,6 +220,9 @@ private:
     QCoro::Task<std::optional<DeviceLock>> lockDevice(QPointer<MouseProtocol> mouse) const;
     QCoro::Task<MouseProtocol*> connectHidMouse(QList<HidFilter> filters, QString productName);
     QCoro::Task<void> initAllMouseData(QPointer<MouseProtocol> mouse);
+    // The mouse holds part of a profile whose load was interrupted: the active profile is written to it
+    // whole, in place of reading it into that profile.
+    QCoro::Task<void> restoreActiveProfile(QPointer<MouseProtocol> mouse);
     void applyModelDescription(const DefaultConfig& description);
     // The model's buttons' places and DPI levels, without its factory buttons.
     void applyModelLayout(const DefaultConfig& description);

@@ -9,6 +9,7 @@
 namespace {
 
 const QString KeyPrefix = QStringLiteral("nv_mouse_profiles_");
+const QString InterruptedLoadPrefix = QStringLiteral("profile_load_interrupted_");
 
 using StoredProfiles = StoredRecordList<ProfileRecord>;
 
@@ -37,7 +38,8 @@ bool validPosition(const QList<ProfileRecord>& profiles, int position) {
 } // namespace
 
 ProfileStore::ProfileStore(SettingsStore& settings, QObject* parent)
-    : QObject(parent), m_list(settings, profilePolicy(), [this] { emit profilesChanged(); }) {
+    : QObject(parent), m_settings(settings),
+      m_list(settings, profilePolicy(), [this] { emit profilesChanged(); }) {
     connect(&settings, &SettingsStore::changedExternally, this,
             [this](const QStringList& keys) { m_list.reloadIfChanged(keys); });
     connect(&settings, &SettingsStore::changedHere, this,
@@ -46,6 +48,23 @@ ProfileStore::ProfileStore(SettingsStore& settings, QObject* parent)
 
 QString ProfileStore::storageKey(const QString& productName) {
     return KeyPrefix + productName;
+}
+
+bool ProfileStore::loadInterrupted() const {
+    return m_bound && m_settings.get(interruptedLoadKey()).has_value();
+}
+
+void ProfileStore::setLoadInterrupted(bool interrupted) {
+    if (!m_bound || interrupted == loadInterrupted())
+        return;
+    if (interrupted)
+        m_settings.set(interruptedLoadKey(), QStringLiteral("1"));
+    else
+        m_settings.remove(interruptedLoadKey());
+}
+
+QString ProfileStore::interruptedLoadKey() const {
+    return InterruptedLoadPrefix + m_list.productName();
 }
 
 QList<ProfileRecord> ProfileStore::defaultProfiles() {

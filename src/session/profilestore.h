@@ -68,6 +68,13 @@ public:
     // was deleted; buttons that called the deleted macro get back their factory function.
     void followMacroDeletion(int deletedIndex, const QList<MouseKey>& factoryKeys);
 
+    // A profile load the mouse may have taken only in part (it left, or stopped answering, between the
+    // blocks): until the active profile has been written to the mouse again, what the mouse holds belongs
+    // to no profile and must not be read into one. Kept in the settings file, so that whichever program
+    // connects next knows it too. Nothing is kept before initProfiles.
+    bool loadInterrupted() const;
+    void setLoadInterrupted(bool interrupted);
+
 signals:
     void productNameChanged();
     void profilesChanged();
@@ -77,6 +84,9 @@ private:
 
     bool apply(const Edit& edit) { return m_list.apply(edit); }
 
+    QString interruptedLoadKey() const;
+
+    SettingsStore& m_settings;
     SharedRecordList<ProfileRecord> m_list;
     bool m_bound = false;
 };

@@ -6,6 +6,7 @@
 #include "session/devicesession.h"
 #include "session/profilestore.h"
 #include "ui/batterypicture.h"
+#include "ui/toastmodel.h"
 
 #include <QCoro/QCoroTask>
 #include <QLoggingCategory>
@@ -91,6 +92,12 @@ QCoro::Task<void> DetailViewModel::connectNamed(QString productName) {
         co_return;
     qCDebug(lcDetail) << "connected on entry:" << connected;
     setConnecting(false);
+    // The screens carry on with the stored profile; the user must know that it is not the mouse's.
+    if (connected && !m_session->initialReads().any() && m_toasts)
+        m_toasts->show(ToastDescription{.title = QStringLiteral("mouseSilentTitle"),
+                                        .description = QStringLiteral("mouseSilentText"),
+                                        .status = ToastDescription::Status::Error,
+                                        .duration = ToastDescription::Duration::Long});
 }
 
 void DetailViewModel::connectAny() {

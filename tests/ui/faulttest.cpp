@@ -184,8 +184,7 @@ void FaultTest::silenceDuringConnect() {
     QCOMPARE(program.session().initialReads(), InitialReads{});
     // Nothing read is nothing stored: the profiles are the ones a first start makes.
     QCOMPARE(program.stored().profiles, ProfileStore::defaultProfiles());
-    QEXPECT_FAIL("", "no screen tells that the mouse did not answer its first reads", Continue);
-    QCOMPARE(program.told().size(), 1);
+    QCOMPARE(program.told(), QStringList{u"mouseSilentTitle"_s});
 
     // The mouse answers again; the screen the user opens anew reads it.
     program.device->setSilent(false);
@@ -330,9 +329,6 @@ void FaultTest::unplugMidway() {
     QVERIFY(program.openDetail());
     program.showsTheMouse();
     QCOMPARE(program.session().profileIndex(), 0);
-    if (action == u"profile"_s && writes > 0)
-        QEXPECT_FAIL("", "the half-loaded profile's buttons are read into the profile that stayed active",
-                     Continue);
     QCOMPARE(program.stored().profiles, expected.profiles);
     if (action == u"macro"_s)
         QCOMPARE(program.mouse().commitCount(), 0);
