@@ -26,8 +26,8 @@ const QList<SimulatedFaults::Form>& SimulatedFaults::forms() {
         {QStringLiteral("latency=MS"), QStringLiteral("each reply comes MS milliseconds (0 to %1) after its\n"
                                                       "request; past 500 the program counts it as no answer")
                                            .arg(MaxLatencyMs)},
-        {QStringLiteral("foreign"), QStringLiteral("another report arrives just before each reply and is\n"
-                                                   "taken for it: reads fail, writes still reach the mouse")},
+        {QStringLiteral("foreign"), QStringLiteral("another report arrives just before each reply; the\n"
+                                                   "program waits for the reply that answers its request")},
         {QStringLiteral("unplug-after=N"),
          QStringLiteral("the device goes away as the exchange after the first N\nbegins")},
     };
