@@ -52,8 +52,10 @@ struct TabRig {
     }
 
     // Takes the record over as a loaded profile does.
+    // The mouse holds the record too, as after a connect: a write keeps what the mouse holds beyond the
+    // tab's own change.
     void load(const MouseConfig& config) {
-        session->setMouseConfigInfo(config);
+        QVERIFY(QCoro::waitFor(session->writeConfig(config)));
         session->setDpiSyncData(true);
     }
 
