@@ -22,6 +22,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using Qt::StringLiterals::operator""_s;
 
@@ -155,6 +156,7 @@ private slots:
     void dpiChangeGoesToProfileAndMouse();
     void buttonAssignmentGoesToProfileAndMouse();
     void macroImportWritesTheWholeMemoryThenCommits();
+    void severalProgramsAtOnceLoseNoUpdate();
     void profileActivationSendsButtonsThenConfiguration();
     void factoryResetSendsConfigurationThenButtons();
     void textOutputShowsControlCharactersEscaped();
@@ -281,6 +283,39 @@ void CtlProgramTest::macroImportWritesTheWholeMemoryThenCommits() {
     }
     QCOMPARE(written, image);
     QVERIFY(run.out.contains("2      5        Hold down to the loop  Hello\n"));
+}
+
+void CtlProgramTest::severalProgramsAtOnceLoseNoUpdate() {
+    Rig rig;
+    rig.write(u"macros.json"_s, macroFile());
+    const int macrosPerFile = int(QJsonDocument::fromJson(macroFile()).array().size());
+    std::vector<std::unique_ptr<QProcess>> programs;
+    const auto launch = [&](const QStringList& arguments) {
+        programs.push_back(std::make_unique<QProcess>());
+        rig.start(*programs.back(), arguments);
+    };
+    const QStringList names{u"Aim"_s, u"Build"_s, u"Climb"_s, u"Drive"_s};
+    for (const QString& name : names)
+        launch({u"profile"_s, u"create"_s, name});
+    for (int i = 0; i < 3; ++i)
+        launch({u"macro"_s, u"import"_s, rig.file(u"macros.json"_s)});
+    // This program changes a setting of its own meanwhile, as the configurator would.
+    SettingsStore own(rig.settingsFile());
+    for (int i = 0; i < 40; ++i)
+        own.set(u"language"_s, i % 2 == 0 ? u"zh_CN"_s : u"en_US"_s);
+
+    for (const std::unique_ptr<QProcess>& program : programs) {
+        const Run run = finish(*program);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors.join(u'\n')));
+    }
+    QStringList stored;
+    for (const ProfileRecord& profile : rig.profiles())
+        stored << profile.name;
+    for (const QString& name : names)
+        QVERIFY2(stored.contains(name), qPrintable(stored.join(u", "_s)));
+    QCOMPARE(stored.size(), names.size() + 1);
+    QCOMPARE(rig.macros().size(), 3 * macrosPerFile);
+    QCOMPARE(SettingsStore(rig.settingsFile()).get(u"language"_s), u"en_US"_s);
 }
 
 void CtlProgramTest::profileActivationSendsButtonsThenConfiguration() {
