@@ -304,6 +304,17 @@ void DeviceSession::takeOverConfig(const MouseConfig& config) {
     storeConfig(config);
 }
 
+void DeviceSession::followMouseLevel(const StatusNotice& status) {
+    if (!m_mouseConfigInfo)
+        return;
+    MouseConfig config = *m_mouseConfigInfo;
+    if (status.dpi >= 0 && status.dpi < config.dpi_count)
+        config.dpi_index = status.dpi;
+    if (MouseConfig::reportRateHz(status.reportRate))
+        config.report_rate = status.reportRate;
+    setMouseConfigInfo(config);
+}
+
 void DeviceSession::storeKeys(const QList<MouseKey>& keys) {
     m_profile->updateMouseKeys(m_profileIndex, keys);
 }
@@ -320,6 +331,7 @@ void DeviceSession::addNotificationListeners(MouseProtocol& mouse) {
             return;
         self->assign(self->m_mouseDpi, status.dpi, &DeviceSession::mouseDpiChanged);
         self->assign(self->m_mouseReportRate, status.reportRate, &DeviceSession::mouseReportRateChanged);
+        self->followMouseLevel(status);
     });
     mouse.addListener(QStringLiteral("battery"), [self](const Notification& notification) {
         const auto& battery = std::get<BatteryNotice>(notification);

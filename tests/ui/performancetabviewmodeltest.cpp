@@ -176,8 +176,11 @@ void PerformanceTabViewModelTest::rateReportedByTheMouseMovesTheChoiceWithoutAWr
     screen.device->injectReport(status);
 
     QTRY_COMPARE(tab.reportRate(), 1);
-    QVERIFY(screen.records.isEmpty());
-    QCOMPARE(screen.session().mouseConfigInfo()->report_rate, 3);
+    // The record follows the mouse, so that a later write does not set the old rate again; nothing is
+    // written for it.
+    QCOMPARE(screen.session().mouseConfigInfo()->report_rate, 1);
+    QCOMPARE(screen.session().profile()->currentProfile()->defaultConfig.report_rate, 3);
+    QVERIFY(rig.settle());
     QCOMPARE(screen.device->mouse().configurationBlock(), before);
 }
 
