@@ -1,6 +1,7 @@
 #include "session/devicelock.h"
 
 #include <QCoro/QCoroTask>
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -20,6 +22,7 @@ class DeviceLockTest : public QObject {
 private slots:
     void aLockHeldElsewhereWaitsAndADeadHolderBlocksNothing();
     void aSecondHolderInTheProcessWaitsForTheFirst();
+    void askersInTheProcessHoldItInTheOrderTheyAsked();
     void aFolderThatTakesNoFileStillLetsTheChangeGoAhead();
     void anyIdentityNamesAFileInsideTheFolder();
 };
@@ -59,6 +62,29 @@ void DeviceLockTest::aSecondHolderInTheProcessWaitsForTheFirst() {
     const std::optional<DeviceLock> second = QCoro::waitFor(DeviceLock::acquire(path, 5s));
     QVERIFY(released);
     QVERIFY(second.has_value() && second->isHeld());
+}
+
+void DeviceLockTest::askersInTheProcessHoldItInTheOrderTheyAsked() {
+    QTemporaryDir dir;
+    const QString path = DeviceLock::pathFor(QStringLiteral("simulated:1:b"), dir.path());
+    QList<int> order;
+    const auto hold = [&](int asker) -> QCoro::Task<void> {
+        const std::optional<DeviceLock> lock = co_await DeviceLock::acquire(path, 5s);
+        if (lock && lock->isHeld())
+            order << asker;
+        // Held across a pause, as a read-modify-write holds it across its exchanges.
+        co_await QCoro::sleepFor(std::chrono::milliseconds(5 * (5 - asker)));
+    };
+    std::vector<QCoro::Task<void>> askers;
+    for (int asker = 0; asker < 5; ++asker)
+        askers.push_back(hold(asker));
+    for (QCoro::Task<void>& asker : askers)
+        QCoro::waitFor(std::move(asker));
+    QCOMPARE(order, (QList<int>{0, 1, 2, 3, 4}));
+    // A waiter that gives up leaves the line: the next one is not held up by it.
+    const std::optional<DeviceLock> held = QCoro::waitFor(DeviceLock::acquire(path));
+    QVERIFY(!QCoro::waitFor(DeviceLock::acquire(path, 30ms)).has_value());
+    QVERIFY(held.has_value());
 }
 
 void DeviceLockTest::aFolderThatTakesNoFileStillLetsTheChangeGoAhead() {
