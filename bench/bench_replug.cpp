@@ -1,7 +1,7 @@
-// What 10 000 unplugs and replugs of the virtual mouse leave behind: each arrival reaches the session along
-// the program's hot-plug path (the bus's deviceConnected, the monitor, a connect as the detail screen makes
-// one), each removal makes the session forget the mouse. Resident memory and open descriptors before the
-// first cycle, after the warm-up and at the end, and the time of one cycle.
+// What 10 000 unplugs and replugs (or the number given as the argument) of the virtual mouse leave behind:
+// each arrival reaches the session along the program's hot-plug path (the bus's deviceConnected, the monitor,
+// a connect as the detail screen makes one), each removal makes the session forget the mouse. Resident memory
+// and open descriptors before the first cycle, after the warm-up and at the end, and the time of one cycle.
 #include "hid/hidhotplugmonitor.h"
 #include "hid/hidregistry.h"
 #include "hid/monotonicclock.h"
@@ -16,6 +16,7 @@
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -39,6 +40,7 @@ void printFootprint(const char* when) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    const int cycles = argc > 1 ? std::max(QByteArray(argv[1]).toInt(), 1) : Cycles;
     QLoggingCategory::setFilterRules(QStringLiteral("krv.*=false"));
     const MonotonicClock& clock = MonotonicClock::system();
     QTemporaryDir dir;
@@ -60,7 +62,7 @@ int main(int argc, char* argv[]) {
     printFootprint("before");
     SimulatedHidDevice* device = nullptr;
     QElapsedTimer timer;
-    for (int cycle = 0; cycle < Warmup + Cycles; ++cycle) {
+    for (int cycle = 0; cycle < Warmup + cycles; ++cycle) {
         if (cycle == Warmup) {
             printFootprint("after warm-up");
             timer.start();
@@ -76,7 +78,7 @@ int main(int argc, char* argv[]) {
         // The unplugged device and the connection it replaced go once control is back in the event loop.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    std::printf("replug cycle: %.1f us\n", double(timer.nsecsElapsed()) / 1e3 / Cycles);
+    std::printf("replug cycle: %.1f us\n", double(timer.nsecsElapsed()) / 1e3 / cycles);
     printFootprint("at end");
     return 0;
 }

@@ -54,9 +54,6 @@ std::optional<QString> SoakInvariants::mouseMatchesSession(const DeviceSession& 
     MouseConfig held = heldConfiguration(mouse);
     held.light_mode = shown->light_mode;
     held.dpi_flag = shown->dpi_flag;
-    // The DPI button moves the mouse's level without changing the record: the session shows it apart.
-    if (held.dpi_index == session.mouseDpi())
-        held.dpi_index = shown->dpi_index;
     if (held != *shown)
         return QStringLiteral("the mouse holds the configuration %1, the session shows %2")
             .arg(compact(held.toJson()), compact(shown->toJson()));

@@ -410,7 +410,12 @@ std::optional<QString> SoakRun::dpiButton() {
     m_operation = QStringLiteral("press the DPI button");
     m_device->pressDpiButton();
     const int level = heldConfiguration(m_device->mouse()).dpi_index;
-    if (!QTest::qWaitFor([&] { return m_session->mouseDpi() == level; }, NotificationBoundMs))
+    // The level shown may equal the new one already; the record is what follows the report.
+    const auto followed = [&] {
+        const std::optional<MouseConfig>& record = m_session->mouseConfigInfo();
+        return m_session->mouseDpi() == level && record && record->dpi_index == level;
+    };
+    if (!QTest::qWaitFor(followed, NotificationBoundMs))
         return QStringLiteral("the session did not follow the DPI button to level %1").arg(level);
     return std::nullopt;
 }

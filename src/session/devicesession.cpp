@@ -305,14 +305,18 @@ void DeviceSession::takeOverConfig(const MouseConfig& config) {
 }
 
 void DeviceSession::followMouseLevel(const StatusNotice& status) {
-    if (!m_mouseConfigInfo)
+    // A profile being loaded writes the whole block after the button was pressed: its level stays.
+    if (!m_mouseConfigInfo || m_loadingProfiles > 0)
         return;
     MouseConfig config = *m_mouseConfigInfo;
     if (status.dpi >= 0 && status.dpi < config.dpi_count)
         config.dpi_index = status.dpi;
     if (MouseConfig::reportRateHz(status.reportRate))
         config.report_rate = status.reportRate;
+    if (config == *m_mouseConfigInfo)
+        return;
     setMouseConfigInfo(config);
+    storeConfig(config);
 }
 
 void DeviceSession::storeKeys(const QList<MouseKey>& keys) {

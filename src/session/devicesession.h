@@ -236,9 +236,9 @@ private:
     // the session's current profile becomes that one, as the mouse now holds it, so that later edits go
     // into it and not into the profile that was in use.
     void followActiveProfile();
-    // The mouse's own buttons moved its DPI level or polling rate. The record follows, so that the next
-    // write, which keeps only what the user changed, neither moves the mouse back nor misses a level the
-    // user then picks; the profile stores it with that write.
+    // The mouse's own buttons moved its DPI level or polling rate. The record and the current profile
+    // follow, so that they keep holding what the mouse holds, and the next write, which keeps only what
+    // the user changed, neither moves the mouse back nor misses a level the user then picks.
     void followMouseLevel(const StatusNotice& status);
     void storeKeys(const QList<MouseKey>& keys);
     void storeConfig(const MouseConfig& config);

@@ -158,12 +158,12 @@ void DpiTabViewModelTest::followsTheMouseLevel() {
     QTRY_COMPARE(t.tab->selected(), 2);
     QCOMPARE(t.tab->editValue(), 1600);
     QCOMPARE(t.tab->selectedColor(), QColor(u"#0000ff"_s));
-    // The record follows the mouse's level, so that the next write neither moves the mouse back nor misses a
-    // level the user then picks; the profile keeps it until that write.
+    // The record and the profile follow the mouse's level, so that the next write neither moves the mouse
+    // back nor misses a level the user then picks.
     MouseConfig followed = before;
     followed.dpi_index = 2;
     QCOMPARE(*t.session->mouseConfigInfo(), followed);
-    QCOMPARE(t.stored(), before);
+    QCOMPARE(t.stored(), followed);
     t.tab->chooseLevel(1);
     QTRY_COMPARE(t.held().dpi_index, 1);
     QCOMPARE(t.stored().dpi_index, 1);

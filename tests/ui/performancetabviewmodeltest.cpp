@@ -176,10 +176,10 @@ void PerformanceTabViewModelTest::rateReportedByTheMouseMovesTheChoiceWithoutAWr
     screen.device->injectReport(status);
 
     QTRY_COMPARE(tab.reportRate(), 1);
-    // The record follows the mouse, so that a later write does not set the old rate again; nothing is
-    // written for it.
+    // The record and the profile follow the mouse, so that a later write does not set the old rate again;
+    // nothing is sent for it.
     QCOMPARE(screen.session().mouseConfigInfo()->report_rate, 1);
-    QCOMPARE(screen.session().profile()->currentProfile()->defaultConfig.report_rate, 3);
+    QCOMPARE(screen.session().profile()->currentProfile()->defaultConfig.report_rate, 1);
     QVERIFY(rig.settle());
     QCOMPARE(screen.device->mouse().configurationBlock(), before);
 }
