@@ -1,6 +1,7 @@
 #include "session/devicesession.h"
 
 #include "devicerig.h"
+#include "heldconfiguration.h"
 #include "hid/hidregistry.h"
 #include "protocol/buttonblock.h"
 #include "protocol/commandframe.h"
@@ -143,6 +144,7 @@ private slots:
     void resetsSendTheirFramesAndStoreTheFactoryValues();
     void buttonWritesASilentMouseDoesNotTakeAreUndone();
     void aStoredProfileIsSentButtonsFirst();
+    void theMouseLevelIsFollowedExceptWhileAProfileLoads();
     void deletingAMacroKeepsButtonsOnTheirMacros();
     void savingMacrosUploadsTheListAndRefreshesTheirButtons();
     void activatingAndDeletingProfiles();
@@ -510,6 +512,31 @@ void DeviceSessionTest::resetsSendTheirFramesAndStoreTheFactoryValues() {
     QVERIFY(readBack);
     QCOMPARE(readBack->dpi2_value, 1200);
     QCOMPARE(readBack->sleep_light, factory.sleep_light);
+}
+
+void DeviceSessionTest::theMouseLevelIsFollowedExceptWhileAProfileLoads() {
+    Rig rig;
+    SimulatedHidDevice* device = rig.plug(Connection::Cable);
+    QVERIFY(rig.connect());
+    const auto held = [device] { return heldConfiguration(device->mouse()); };
+
+    // Pressed on the mouse: the record and the profile follow, so that a later write keeps the level.
+    device->injectReport(device->mouse().pressDpiButton());
+    QTRY_COMPARE(rig.session->mouseConfigInfo()->dpi_index, held().dpi_index);
+    QCOMPARE(rig.currentProfile().defaultConfig, *rig.session->mouseConfigInfo());
+    MouseConfig sleepier = *rig.session->mouseConfigInfo();
+    sleepier.sleep_light = 3;
+    QVERIFY(QCoro::waitFor(rig.session->writeConfig(sleepier)));
+    QCOMPARE(held(), sleepier);
+
+    // Pressed while a profile loads: the profile's block, written after the press, is what the mouse keeps.
+    ProfileRecord record = rig.currentProfile();
+    record.defaultConfig.dpi_index = 0;
+    QCoro::Task<bool> loading = rig.session->loadCustomProfile(record);
+    device->injectReport(VirtualMouse(Connection::Cable).pressDpiButton());
+    QVERIFY(QCoro::waitFor(std::move(loading)));
+    QCOMPARE(held().dpi_index, 0);
+    QCOMPARE(rig.session->mouseConfigInfo(), record.defaultConfig);
 }
 
 void DeviceSessionTest::aStoredProfileIsSentButtonsFirst() {
