@@ -1,5 +1,6 @@
 #include "app/singleinstanceguard.h"
 
+#include "session/lockfiles.h"
 #include "session/runtimefolder.h"
 
 #include <QDir>
@@ -59,7 +60,7 @@ SingleInstanceGuard::Role SingleInstanceGuard::claim(const Notice& notice) {
     m_lock = std::make_unique<QLockFile>(lockPath());
     // Only a dead owner makes the lock stale: a first instance may run for weeks.
     m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0)) {
+    if (LockFiles::tryLock(*m_lock)) {
         listen();
         return Role::First;
     }

@@ -1,5 +1,7 @@
 #include "session/devicelock.h"
 
+#include "session/lockfiles.h"
+
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
 #include <QCryptographicHash>
@@ -74,7 +76,7 @@ QCoro::Task<std::optional<DeviceLock>> DeviceLock::acquire(QString path, std::ch
     auto file = std::make_unique<QLockFile>(path);
     // Only a dead holder makes the lock stale: a live one may be waiting out a slow mouse.
     file->setStaleLockTime(0);
-    while (!file->tryLock(0)) {
+    while (!LockFiles::tryLock(*file)) {
         if (file->error() != QLockFile::LockFailedError) {
             qCWarning(lcDeviceLock) << "cannot make the lock file" << path << file->error()
                                     << "- changing the mouse without it";

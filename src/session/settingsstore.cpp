@@ -1,5 +1,6 @@
 #include "session/settingsstore.h"
 
+#include "session/lockfiles.h"
 #include "session/regularfile.h"
 
 #include <QDateTime>
@@ -32,7 +33,7 @@ public:
         // QLockFile's own wait doubles its pause from 100 ms on, so a program that meets the lock busy a few
         // times in a row stalls for seconds; a short constant pause keeps the waiting screen responsive.
         const QDeadlineTimer deadline(LockWaitMs);
-        while (!m_lock.tryLock(0)) {
+        while (!LockFiles::tryLock(m_lock)) {
             if (m_lock.error() != QLockFile::LockFailedError || deadline.hasExpired()) {
                 qCWarning(lcSettings) << "could not lock" << m_lock.fileName() << m_lock.error()
                                       << "- writing without the lock";

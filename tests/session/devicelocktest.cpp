@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QCoro/QCoroTimer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,8 @@ private slots:
     void aLockHeldElsewhereWaitsAndADeadHolderBlocksNothing();
     void aSecondHolderInTheProcessWaitsForTheFirst();
     void askersInTheProcessHoldItInTheOrderTheyAsked();
+    void aLockFileNamingNobodyIsStaleOnceOld_data();
+    void aLockFileNamingNobodyIsStaleOnceOld();
     void aFolderThatTakesNoFileStillLetsTheChangeGoAhead();
     void anyIdentityNamesAFileInsideTheFolder();
 };
@@ -85,6 +88,32 @@ void DeviceLockTest::askersInTheProcessHoldItInTheOrderTheyAsked() {
     const std::optional<DeviceLock> held = QCoro::waitFor(DeviceLock::acquire(path));
     QVERIFY(!QCoro::waitFor(DeviceLock::acquire(path, 30ms)).has_value());
     QVERIFY(held.has_value());
+}
+
+void DeviceLockTest::aLockFileNamingNobodyIsStaleOnceOld_data() {
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<bool>("taken");
+    // A holder killed between making the file and writing its name into it.
+    QTest::newRow("left by a dead holder") << 5 << true;
+    // A live holder that has not written its name yet.
+    QTest::newRow("just made") << 0 << false;
+}
+
+void DeviceLockTest::aLockFileNamingNobodyIsStaleOnceOld() {
+    QFETCH(int, ageSeconds);
+    QFETCH(bool, taken);
+    QTemporaryDir dir;
+    const QString path = DeviceLock::pathFor(QStringLiteral("simulated:1:c"), dir.path());
+    QFile nameless(path);
+    QVERIFY(nameless.open(QIODevice::WriteOnly));
+    QVERIFY(nameless.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                 QFileDevice::FileModificationTime));
+    nameless.close();
+
+    const std::optional<DeviceLock> lock = QCoro::waitFor(DeviceLock::acquire(path, 200ms));
+    QCOMPARE(lock.has_value(), taken);
+    if (lock)
+        QVERIFY(lock->isHeld());
 }
 
 void DeviceLockTest::aFolderThatTakesNoFileStillLetsTheChangeGoAhead() {

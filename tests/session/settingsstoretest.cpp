@@ -1,5 +1,7 @@
 #include "session/settingsstore.h"
 
+#include "session/lockfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -68,6 +70,7 @@ private slots:
     void valuesSurviveProcessRestart();
     void concurrentProcessesLoseNoIncrement();
     void aWriterKilledMidWriteLeavesAWholeFileAndNoLock();
+    void aLockFileNamingNobodyHoldsNothingUp();
     void updateSeesWhatAnotherStoreWrote();
     void updateReportsKeysOthersChangedMeanwhile();
 
@@ -242,11 +245,30 @@ void SettingsStoreTest::aWriterKilledMidWriteLeavesAWholeFileAndNoLock() {
         count = now;
         QCOMPARE(SettingsStore(path).get(QStringLiteral("ballast")), std::optional<QString>(ballast));
         QVERIFY(setAsideFiles(dir).isEmpty());
-        // The dead writer's lock is no lock.
+        // The dead writer's lock is no lock, also when it died before writing its name into the file.
         QLockFile lock(path + QStringLiteral(".lock"));
-        QVERIFY2(lock.tryLock(0),
-                 qPrintable(QStringLiteral("round %1: %2").arg(round).arg(int(lock.error()))));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            lock.isLocked() || LockFiles::tryLock(lock),
+            qPrintable(QStringLiteral("round %1: %2").arg(round).arg(int(lock.error()))), 5000);
+        lock.unlock();
     }
+}
+
+void SettingsStoreTest::aLockFileNamingNobodyHoldsNothingUp() {
+    // What a writer killed between making its lock file and writing its name into it leaves behind.
+    QTemporaryDir dir;
+    const QString path = settingsIn(dir);
+    QFile nameless(path + QStringLiteral(".lock"));
+    QVERIFY(nameless.open(QIODevice::WriteOnly));
+    QVERIFY(
+        nameless.setFileTime(QDateTime::currentDateTime().addSecs(-5), QFileDevice::FileModificationTime));
+    nameless.close();
+
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("could not lock")));
+    SettingsStore store(path);
+    store.set(QStringLiteral("language"), QStringLiteral("en_US"));
+    QCOMPARE(SettingsStore(path).get(QStringLiteral("language")), text("en_US"));
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral(".lock")));
 }
 
 void SettingsStoreTest::updateSeesWhatAnotherStoreWrote() {
