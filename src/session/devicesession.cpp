@@ -121,6 +121,7 @@ void DeviceSession::setMouseKeys(const QList<MouseKey>& keys) {
 }
 
 void DeviceSession::setMouseConfigInfo(const MouseConfig& config) {
+    ++m_configGeneration;
     assign(m_mouseConfigInfo, std::optional(config), &DeviceSession::mouseConfigInfoChanged);
 }
 
@@ -315,7 +316,8 @@ void DeviceSession::followMouseLevel(const StatusNotice& status) {
         config.report_rate = status.reportRate;
     if (config == *m_mouseConfigInfo)
         return;
-    setMouseConfigInfo(config);
+    // Not a record of its own: a write under way still shows what it wrote once it ends.
+    assign(m_mouseConfigInfo, std::optional(config), &DeviceSession::mouseConfigInfoChanged);
     storeConfig(config);
 }
 
@@ -417,13 +419,14 @@ QCoro::Task<bool> DeviceSession::writeConfig(MouseConfig config) {
     }
     const std::optional<MouseConfig> before = m_mouseConfigInfo;
     setMouseConfigInfo(config);
+    const int generation = m_configGeneration;
     const std::optional<MouseConfig> written = co_await writeMergedConfig(mouse, before, config);
     if (!self)
         co_return false;
     if (written) {
         // Shows what the mouse now holds, other programs' changes included, unless a later edit has
         // replaced this one meanwhile.
-        if (m_mouseConfigInfo == config)
+        if (m_configGeneration == generation)
             setMouseConfigInfo(*written);
         if (m_profile->profiles().isEmpty())
             qCWarning(lcSession) << "profile is null, updateMouseConfig skipped.";
@@ -432,7 +435,7 @@ QCoro::Task<bool> DeviceSession::writeConfig(MouseConfig config) {
         co_return true;
     }
     qCWarning(lcSession) << "the mouse did not take the configuration; the session keeps its last record";
-    if (before && m_mouseConfigInfo == config) {
+    if (before && m_configGeneration == generation) {
         setMouseConfigInfo(*before);
         setDpiSyncData(true);
     }

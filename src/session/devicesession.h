@@ -280,4 +280,8 @@ private:
     int m_profileIndex = 0;
     InitialReads m_initialReads;
     int m_loadingProfiles = 0;
+    // Counts the configuration records set whole (an edit, a profile shown, a read taken over), so that a
+    // write that ends shows what it wrote only when nothing has replaced its record meanwhile; the mouse's
+    // own level changes do not count.
+    int m_configGeneration = 0;
 };
