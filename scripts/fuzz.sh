@@ -10,11 +10,6 @@ target="${1:-}"
 seconds="${2:-600}"
 
 "$root/scripts/install-deps.sh" fuzz
-# The settings store syncs every file it writes; on a memory-backed folder that costs nothing, so its target
-# runs some hundred times faster there.
-if [[ -z "${TMPDIR:-}" && -d /dev/shm && -w /dev/shm ]]; then
-  export TMPDIR=/dev/shm
-fi
 cd "$root"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j2
