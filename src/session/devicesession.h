@@ -131,15 +131,18 @@ public:
     void setSelKeyIndex(int index);
     void setProfileIndex(int index);
 
-    // An edited configuration record: the session shows it at once, the current profile stores it once the
-    // mouse has taken it, so the profile never holds a record the mouse was not given. When the mouse did not
-    // take it, the session goes back to the record it had (unless a later edit replaced this one meanwhile),
-    // asks the DPI tab to read that again, and false comes back; without a mouse nothing changes.
+    // An edited configuration record: the session shows it at once. Under the device's lock the mouse's
+    // block is read again and only what the edit changed is written over it, so that a change made
+    // elsewhere meanwhile stays; the session then shows, and the current profile stores, what the mouse
+    // took, so the profile never holds a record the mouse was not given. When the mouse did not take it, the
+    // session goes back to the record it had (unless a later edit replaced this one meanwhile), asks the DPI
+    // tab to read that again, and false comes back; without a mouse nothing changes.
     QCoro::Task<bool> writeConfig(MouseConfig config);
-    // An edited button list: the session shows it at once. With a mouse the current profile stores it once
-    // the mouse has taken it; when the mouse did not, the session goes back to the list it had (unless a
-    // later edit replaced this one) and false comes back. Without a mouse the current profile stores it all
-    // the same, so that an assignment made while the mouse is away is not lost, and false comes back.
+    // An edited button list, written as writeConfig writes a record: shown at once, merged with the mouse's
+    // block under the device's lock, stored once the mouse has taken it; when the mouse did not, the session
+    // goes back to the list it had (unless a later edit replaced this one) and false comes back. Without a
+    // mouse the current profile stores it all the same, so that an assignment made while the mouse is away
+    // is not lost, and false comes back.
     QCoro::Task<bool> writeKeys(QList<MouseKey> keys);
 
     // Chooses the mouse among the granted devices that match the filters, opens it and reads it. With
