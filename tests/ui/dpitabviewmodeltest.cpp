@@ -166,7 +166,7 @@ void DpiTabViewModelTest::followsTheMouseLevel() {
     QCOMPARE(t.stored(), followed);
     t.tab->chooseLevel(1);
     QTRY_COMPARE(t.held().dpi_index, 1);
-    QCOMPARE(t.stored().dpi_index, 1);
+    QTRY_COMPARE(t.stored().dpi_index, 1);
 }
 
 void DpiTabViewModelTest::choosingALevelWritesThrough() {
