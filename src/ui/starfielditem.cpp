@@ -5,7 +5,10 @@
 #include <QPainter>
 #include <QQuickWindow>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QTouchEvent>
+
+#include <cmath>
 
 namespace {
 
@@ -18,10 +21,13 @@ double randomUnit() {
 StarfieldItem::StarfieldItem(QQuickItem* parent) : QQuickPaintedItem(parent), m_simulation(randomUnit, 0) {
     m_clock.start();
     setOpaquePainting(true);
+    m_frames.setTimerType(Qt::PreciseTimer);
+    connect(&m_frames, &QTimer::timeout, this, &StarfieldItem::drawFrame);
 }
 
 bool StarfieldItem::running() const {
-    return isVisible() && m_window && m_window->isVisible() && !m_painter.canvas().isNull();
+    return isVisible() && m_window && m_window->isVisible() && m_window->isExposed() &&
+           m_window->visibility() != QWindow::Minimized && !m_painter.canvas().isNull();
 }
 
 void StarfieldItem::paint(QPainter* painter) {
@@ -40,11 +46,9 @@ void StarfieldItem::itemChange(ItemChange change, const ItemChangeData& value) {
     if (change == ItemSceneChange)
         attachTo(value.window);
     else if (change == ItemVisibleHasChanged)
-        emit runningChanged();
+        followWindowState();
     else if (change == ItemDevicePixelRatioHasChanged)
         resizeCanvas();
-    if (running())
-        update();
 }
 
 void StarfieldItem::attachTo(QQuickWindow* window) {
@@ -56,13 +60,9 @@ void StarfieldItem::attachTo(QQuickWindow* window) {
     if (!window)
         return;
     window->installEventFilter(this);
-    // Emitted on the GUI thread once per frame, before the scene is synchronised for rendering.
-    connect(window, &QQuickWindow::afterAnimating, this, &StarfieldItem::advanceFrame);
-    connect(window, &QWindow::visibleChanged, this, [this] {
-        emit runningChanged();
-        if (running())
-            update();
-    });
+    connect(window, &QWindow::visibleChanged, this, &StarfieldItem::followWindowState);
+    connect(window, &QWindow::visibilityChanged, this, &StarfieldItem::followWindowState);
+    connect(window, &QWindow::screenChanged, this, &StarfieldItem::followWindowState);
     resizeCanvas();
 }
 
@@ -71,12 +71,26 @@ void StarfieldItem::resizeCanvas() {
     m_simulation.resize(width(), height());
     if (width() > 0 && height() > 0)
         m_painter.resize(size(), ratio > 0 ? ratio : 1.0);
-    emit runningChanged();
+    followWindowState();
 }
 
-void StarfieldItem::advanceFrame() {
-    if (!running())
+void StarfieldItem::followWindowState() {
+    emit runningChanged();
+    if (!running()) {
+        m_frames.stop();
         return;
+    }
+    const QScreen* screen = m_window->screen();
+    const qreal rate = screen ? screen->refreshRate() : 0;
+    // Rounded up, so that the frames never come faster than the screen shows them.
+    m_frames.setInterval(int(std::ceil(1000.0 / (rate >= 1 && rate <= 1000 ? rate : 60.0))));
+    if (!m_frames.isActive()) {
+        m_frames.start();
+        drawFrame();
+    }
+}
+
+void StarfieldItem::drawFrame() {
     m_painter.drawFrame(m_simulation, nowMs());
     update();
 }
@@ -84,6 +98,10 @@ void StarfieldItem::advanceFrame() {
 bool StarfieldItem::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_window) {
         switch (event->type()) {
+        case QEvent::Expose:
+            // Seen before the window handles it: whether it is exposed is known once control is back.
+            QTimer::singleShot(0, this, &StarfieldItem::followWindowState);
+            break;
         case QEvent::MouseMove: {
             const QPointF position = static_cast<QMouseEvent*>(event)->scenePosition();
             m_simulation.movePointer(position.x(), position.y(), nowMs());

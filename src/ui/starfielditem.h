@@ -6,13 +6,17 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QQuickPaintedItem>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 class QQuickWindow;
 
-// The home screen's animated background, redrawn once per displayed frame while both the item and its
-// window are shown; a hidden window or screen costs nothing. The pointer is read from the window's own
-// events, as the background lies behind every control that could take them.
+// The home screen's animated background, redrawn once per refresh of the window's screen (60 times a second
+// where the screen does not say) while both the item and its window are shown and the window can be seen; a
+// hidden, minimised or fully covered window costs nothing. The frames follow a timer, not the renderer: a
+// renderer that does not wait for the display (software rendering, a virtual display) would otherwise draw
+// as fast as it can and keep a core busy. The pointer is read from the window's own events, as the
+// background lies behind every control that could take them.
 class StarfieldItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(StarfieldBackground)
@@ -35,10 +39,13 @@ protected:
 private:
     void attachTo(QQuickWindow* window);
     void resizeCanvas();
-    void advanceFrame();
+    void drawFrame();
+    // Starts the frames when the star field can be seen, stops them when it cannot.
+    void followWindowState();
     double nowMs() const { return double(m_clock.elapsed()); }
 
     QElapsedTimer m_clock;
+    QTimer m_frames;
     StarfieldSimulation m_simulation;
     StarfieldPainter m_painter;
     QPointer<QQuickWindow> m_window;
