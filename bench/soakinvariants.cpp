@@ -1,6 +1,7 @@
 #include "soakinvariants.h"
 
 #include "heldconfiguration.h"
+#include "protocol/jsonlist.h"
 #include "protocol/macromemoryimage.h"
 #include "session/devicesession.h"
 #include "session/macrostore.h"
@@ -21,21 +22,6 @@ QString compact(const QJsonObject& object) {
 
 QString compact(const QJsonArray& list) {
     return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
-}
-
-template <typename Record> QJsonArray jsonOf(const QList<Record>& records) {
-    QJsonArray list;
-    for (const Record& record : records)
-        list.append(record.toJson());
-    return list;
-}
-
-QString functionText(const ButtonFunction& function) {
-    return QStringLiteral("%1/%2/%3/%4")
-        .arg(function.type)
-        .arg(function.code1)
-        .arg(function.code2)
-        .arg(function.code3);
 }
 
 // A macro memory no list was ever written to: its directory is still zero.
@@ -68,7 +54,7 @@ std::optional<QString> SoakInvariants::mouseMatchesSession(const DeviceSession& 
         if (buttons.at(i).function() != keys.at(i).function())
             return QStringLiteral("button %1: the mouse holds %2, the session shows %3 (%4)")
                 .arg(i)
-                .arg(functionText(buttons.at(i).function()), functionText(keys.at(i).function()),
+                .arg(buttons.at(i).function().bytesText(), keys.at(i).function().bytesText(),
                      keys.at(i).keyName);
     }
 
@@ -79,7 +65,7 @@ std::optional<QString> SoakInvariants::mouseMatchesSession(const DeviceSession& 
     else if (mouse.macroMemory().left(bytes->size()) != *bytes && !(macros.isEmpty() && neverWritten(mouse)))
         return QStringLiteral("the mouse's macro memory does not hold the stored list of %1 macros %2")
             .arg(macros.size())
-            .arg(compact(jsonOf(macros)));
+            .arg(compact(jsonList(macros)));
     return std::nullopt;
 }
 
@@ -96,12 +82,12 @@ std::optional<QString> SoakInvariants::profileMatchesSession(const DeviceSession
         return QStringLiteral("profile %1 is in use, but %2 profiles are marked active: %3")
             .arg(index)
             .arg(active)
-            .arg(compact(jsonOf(profiles)));
+            .arg(compact(jsonList(profiles)));
     const ProfileRecord& current = profiles.at(index);
     if (current.mouseKeys != session.mouseKeys())
         return QStringLiteral("profile %1 stores the buttons %2, the session shows %3")
             .arg(index)
-            .arg(compact(jsonOf(current.mouseKeys)), compact(jsonOf(session.mouseKeys())));
+            .arg(compact(jsonList(current.mouseKeys)), compact(jsonList(session.mouseKeys())));
     if (current.defaultConfig != session.mouseConfigInfo())
         return QStringLiteral("profile %1 stores the configuration %2, the session shows %3")
             .arg(index)
@@ -116,10 +102,10 @@ std::optional<QString> SoakInvariants::fileMatchesSession(const DeviceSession& s
     profiles.initProfiles(session.profile()->productName());
     if (profiles.profiles() != session.profile()->profiles())
         return QStringLiteral("the settings file holds the profiles %1, the session %2")
-            .arg(compact(jsonOf(profiles.profiles())), compact(jsonOf(session.profile()->profiles())));
+            .arg(compact(jsonList(profiles.profiles())), compact(jsonList(session.profile()->profiles())));
     MacroStore macros(settings);
     if (macros.initMacro(session.macro()->productName()) != session.macro()->macroList())
         return QStringLiteral("the settings file holds the macros %1, the session %2")
-            .arg(compact(jsonOf(macros.macroList())), compact(jsonOf(session.macro()->macroList())));
+            .arg(compact(jsonList(macros.macroList())), compact(jsonList(session.macro()->macroList())));
     return std::nullopt;
 }

@@ -16,14 +16,6 @@ QString place(int index) {
     return index >= 0 && index < ButtonPlaces.size() ? ButtonPlaces.at(index) : QString::number(index);
 }
 
-QString bytes(const ButtonFunction& function) {
-    return QStringLiteral("%1/%2/%3/%4")
-        .arg(function.type)
-        .arg(function.code1)
-        .arg(function.code2)
-        .arg(function.code3);
-}
-
 QString macroType(int type, const Translate& english) {
     const QString key = MacroTypes::textKey(type);
     return key.isEmpty() ? QString::number(type) : english(key);
@@ -134,7 +126,7 @@ CommandOutput RecordViews::buttons(const QList<MouseKey>& keys, const KeyNaming&
     QJsonArray list;
     for (const MouseKey& key : keys) {
         const QString shownName = name(key);
-        table.addRow({QString::number(key.index), place(key.index), bytes(key.function()), shownName});
+        table.addRow({QString::number(key.index), place(key.index), key.function().bytesText(), shownName});
         QJsonObject object = key.toJson();
         object.insert(QStringLiteral("button"), place(key.index));
         object.insert(QStringLiteral("name"), shownName);

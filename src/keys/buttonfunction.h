@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 // The values of a button function's first byte, as the mouse understands them.
@@ -22,6 +23,10 @@ struct ButtonFunction {
     // Blank or erased on-board memory reads as type 0 or 255: the button has no assignment of its own.
     bool isBlank() const { return type == 0 || type == 255; }
     bool hasType(ButtonFunctionType kind) const { return type == quint8(kind); }
+    // The four bytes as "16/0/4/0", for names and messages that show what no list names.
+    QString bytesText() const {
+        return QStringLiteral("%1/%2/%3/%4").arg(type).arg(code1).arg(code2).arg(code3);
+    }
 
     friend bool operator==(const ButtonFunction&, const ButtonFunction&) = default;
 };

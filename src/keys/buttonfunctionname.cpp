@@ -49,7 +49,5 @@ QString readableFunctionName(const FunctionCatalogue& catalogue, const QList<Sys
     const QString name = getButtonFunctionName(catalogue, systemKeyList, function, translate);
     if (!name.isEmpty())
         return name;
-    const QString bytes =
-        u"%1/%2/%3/%4"_s.arg(function.type).arg(function.code1).arg(function.code2).arg(function.code3);
-    return translate(u"unknownFunction"_s).arg(bytes);
+    return translate(u"unknownFunction"_s).arg(function.bytesText());
 }

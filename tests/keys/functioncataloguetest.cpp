@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 using Section = FunctionCatalogue::Section;
 
 char* toString(const ButtonFunction& f) {
-    return qstrdup(qPrintable(u"%1/%2/%3/%4"_s.arg(f.type).arg(f.code1).arg(f.code2).arg(f.code3)));
+    return qstrdup(qPrintable(f.bytesText()));
 }
 
 namespace {
