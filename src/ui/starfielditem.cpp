@@ -2,9 +2,9 @@
 
 #include <QEventPoint>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QQuickWindow>
 #include <QRandomGenerator>
+#include <QSGSimpleTextureNode>
 #include <QScreen>
 #include <QTouchEvent>
 
@@ -18,9 +18,9 @@ double randomUnit() {
 
 } // namespace
 
-StarfieldItem::StarfieldItem(QQuickItem* parent) : QQuickPaintedItem(parent), m_simulation(randomUnit, 0) {
+StarfieldItem::StarfieldItem(QQuickItem* parent) : QQuickItem(parent), m_simulation(randomUnit, 0) {
     m_clock.start();
-    setOpaquePainting(true);
+    setFlag(ItemHasContents);
     m_frames.setTimerType(Qt::PreciseTimer);
     connect(&m_frames, &QTimer::timeout, this, &StarfieldItem::drawFrame);
 }
@@ -30,19 +30,32 @@ bool StarfieldItem::running() const {
            m_window->visibility() != QWindow::Minimized && !m_painter.canvas().isNull();
 }
 
-void StarfieldItem::paint(QPainter* painter) {
-    if (!m_painter.canvas().isNull())
-        painter->drawImage(QRectF(0, 0, width(), height()), m_painter.canvas());
+QSGNode* StarfieldItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
+    const QImage& canvas = m_painter.canvas();
+    if (canvas.isNull() || !window()) {
+        delete oldNode;
+        return nullptr;
+    }
+    auto* node = static_cast<QSGSimpleTextureNode*>(oldNode);
+    if (!node) {
+        node = new QSGSimpleTextureNode;
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
+    }
+    // Replacing the texture lets go of the frame before, whose canvas the next frame is drawn into.
+    node->setTexture(window()->createTextureFromImage(canvas));
+    node->setRect(boundingRect());
+    return node;
 }
 
 void StarfieldItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         resizeCanvas();
 }
 
 void StarfieldItem::itemChange(ItemChange change, const ItemChangeData& value) {
-    QQuickPaintedItem::itemChange(change, value);
+    QQuickItem::itemChange(change, value);
     if (change == ItemSceneChange)
         attachTo(value.window);
     else if (change == ItemVisibleHasChanged)
@@ -119,5 +132,5 @@ bool StarfieldItem::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
     }
-    return QQuickPaintedItem::eventFilter(watched, event);
+    return QQuickItem::eventFilter(watched, event);
 }

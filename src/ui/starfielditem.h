@@ -5,7 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
@@ -15,9 +15,10 @@ class QQuickWindow;
 // where the screen does not say) while both the item and its window are shown and the window can be seen; a
 // hidden, minimised or fully covered window costs nothing. The frames follow a timer, not the renderer: a
 // renderer that does not wait for the display (software rendering, a virtual display) would otherwise draw
-// as fast as it can and keep a core busy. The pointer is read from the window's own events, as the
-// background lies behind every control that could take them.
-class StarfieldItem : public QQuickPaintedItem {
+// as fast as it can and keep a core busy. Each frame goes to the scene graph as an opaque texture that
+// shares the canvas's pixels: no copy, and nothing under it is drawn. The pointer is read from the window's
+// own events, as the background lies behind every control that could take them.
+class StarfieldItem : public QQuickItem {
     Q_OBJECT
     QML_NAMED_ELEMENT(StarfieldBackground)
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
@@ -26,7 +27,6 @@ public:
     explicit StarfieldItem(QQuickItem* parent = nullptr);
 
     bool running() const;
-    void paint(QPainter* painter) override;
 
 signals:
     void runningChanged();
@@ -35,6 +35,7 @@ protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
 
 private:
     void attachTo(QQuickWindow* window);

@@ -1,32 +1,11 @@
 #include "ui/starfieldpainter.h"
 
+#include "ui/canvasfade.h"
+
 #include <QPainter>
-#include <QPainterPath>
 #include <QRadialGradient>
 
-#include <cmath>
-#include <numbers>
-
 namespace {
-
-constexpr double degrees(double radians) {
-    return radians * 180 / std::numbers::pi;
-}
-
-void drawNebula(QPainter& painter, const StarfieldSimulation::Nebula& nebula, QPointF centre) {
-    QRadialGradient gradient(centre, nebula.radius);
-    gradient.setColorAt(0, QColor::fromHslF(float(nebula.hue / 360), 0.7f, 0.6f, 0.1f));
-    gradient.setColorAt(1, Qt::transparent);
-    // A three-quarter arc from the rotation on, closed by its chord. The canvas turns clockwise with growing
-    // angles, Qt counter-clockwise, hence the negated angles.
-    const QRectF bounds(centre.x() - nebula.radius, centre.y() - nebula.radius, 2 * nebula.radius,
-                        2 * nebula.radius);
-    QPainterPath path;
-    path.arcMoveTo(bounds, -degrees(nebula.rotation));
-    path.arcTo(bounds, -degrees(nebula.rotation), -270);
-    path.closeSubpath();
-    painter.fillPath(path, gradient);
-}
 
 // Large enough that the biggest particle (radius 5) is drawn from it scaled down, also at twice the pixels.
 constexpr int GlowRadius = 12;
@@ -54,25 +33,29 @@ const QImage& StarfieldPainter::glow(double hue) {
 
 void StarfieldPainter::resize(QSizeF size, qreal pixelRatio) {
     const QSize pixels(qCeil(size.width() * pixelRatio), qCeil(size.height() * pixelRatio));
-    // Opaque from its first fill on, so the trails blend onto an opaque canvas.
-    m_canvas = QImage(pixels, QImage::Format_RGB32);
-    m_canvas.setDevicePixelRatio(pixelRatio);
-    m_canvas.fill(Night);
+    // Opaque from the first fill on, so the trails blend onto an opaque canvas.
+    for (QImage& canvas : m_canvases) {
+        canvas = QImage(pixels, QImage::Format_RGB32);
+        canvas.setDevicePixelRatio(pixelRatio);
+        canvas.fill(Night);
+    }
 }
 
 void StarfieldPainter::drawFrame(StarfieldSimulation& simulation, double nowMs) {
-    if (m_canvas.isNull())
+    if (canvas().isNull())
         return;
-    QPainter painter(&m_canvas);
+    const size_t next = 1 - m_current;
+    QColor veil = Night;
+    veil.setAlphaF(VeilAlpha);
+    CanvasFade::apply(m_canvases.at(m_current), m_canvases.at(next), veil);
+    m_current = next;
+
+    QImage& frame = m_canvases.at(m_current);
+    QPainter painter(&frame);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const QRectF area(0, 0, simulation.width(), simulation.height());
-    QColor fade = Night;
-    fade.setAlphaF(0.1f);
-    painter.fillRect(area, fade);
-
-    for (const StarfieldSimulation::Nebula& nebula : simulation.nebulae())
-        drawNebula(painter, nebula, area.center());
+    const QPointF centre(simulation.width() / 2, simulation.height() / 2);
+    m_nebulae.draw(painter, simulation.nebulae(), centre, frame.devicePixelRatio());
     simulation.step(nowMs);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (const StarfieldSimulation::Particle& p : simulation.particles()) {

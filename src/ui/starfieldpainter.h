@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/nebulalayer.h"
 #include "ui/starfieldsimulation.h"
 
 #include <QColor>
@@ -7,24 +8,34 @@
 #include <QList>
 #include <QSizeF>
 
-// Draws a star field onto a canvas that it keeps between frames, so that each frame's translucent fill
-// leaves fading trails of the earlier ones. A particle's glow is a radial gradient from its colour to
-// transparent; the painter draws it from one prepared picture per whole degree of hue, scaled to the
-// particle and faded by its opacity, as building 600 gradients every frame would cost most of the frame.
+#include <array>
+
+// Draws a star field frame by frame. Each frame is the last one under a translucent veil, so earlier frames
+// leave fading trails, with the nebulae and the particles drawn over it. A particle's glow is a radial
+// gradient from its colour to transparent; the painter draws it from one prepared picture per whole degree
+// of hue, scaled to the particle and faded by its opacity, as building 600 gradients every frame would cost
+// most of the frame.
+//
+// Two canvases take turns: a frame is written into the one the last frame was not, so the last frame can be
+// handed on (to a texture that shares its pixels) without being copied while the next one is drawn.
 class StarfieldPainter {
 public:
     static inline const QColor Night = QColor(0, 4, 40);
+    static constexpr float VeilAlpha = 0.1f;
 
-    // A new canvas of size × ratio pixels filled opaque with the night colour.
+    // New canvases of size × ratio pixels filled opaque with the night colour.
     void resize(QSizeF size, qreal pixelRatio);
-    // One frame: the fade, the nebulae as they are, the simulation's step, then the particles.
+    // One frame: the veil, the nebulae as they are, the simulation's step, then the particles.
     void drawFrame(StarfieldSimulation& simulation, double nowMs);
 
-    const QImage& canvas() const { return m_canvas; }
+    // The last frame drawn.
+    const QImage& canvas() const { return m_canvases.at(m_current); }
 
 private:
     const QImage& glow(double hue);
 
-    QImage m_canvas;
+    std::array<QImage, 2> m_canvases;
+    size_t m_current = 0;
+    NebulaLayer m_nebulae;
     QList<QImage> m_glows; // by whole degree of hue, made when first needed
 };

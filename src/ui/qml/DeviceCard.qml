@@ -21,6 +21,9 @@ Item {
     Keys.onReturnPressed: card.activated()
     Keys.onEnterPressed: card.activated()
     Keys.onSpacePressed: card.activated()
+    // Drawn once into a picture of its own, shadow, glow, name and picture, rather than blended again piece by
+    // piece (the glow is sixteen outlines) at every frame of the star field behind it.
+    layer.enabled: true
 
     Item {
         id: face
