@@ -78,8 +78,8 @@ double percentile95(std::vector<double> samples) {
     return samples[samples.size() * 95 / 100];
 }
 
-// One frame as the item makes it: the simulation's step drawn onto the kept canvas, then the canvas painted
-// into the item's texture image, which the software renderer then copies to the window.
+// One frame as the item makes it: the simulation's step drawn onto the canvas, then the copy of that canvas
+// (shared with the scene graph's texture) that the software renderer makes into the window.
 void frameCost() {
     StarfieldSimulation simulation([] { return QRandomGenerator::global()->generateDouble(); }, 0);
     simulation.resize(WindowSize.width(), WindowSize.height());
@@ -87,7 +87,7 @@ void frameCost() {
     simulation.movePointer(WindowSize.width() / 2.0, WindowSize.height() / 2.0, 0);
     StarfieldPainter painter;
     painter.resize(WindowSize, 1.0);
-    QImage texture(WindowSize, QImage::Format_ARGB32_Premultiplied);
+    QImage window(WindowSize, QImage::Format_ARGB32_Premultiplied);
 
     std::vector<double> draw;
     std::vector<double> whole;
@@ -98,7 +98,8 @@ void frameCost() {
         timer.start();
         painter.drawFrame(simulation, now);
         const double drawn = double(timer.nsecsElapsed()) / 1e6;
-        QPainter blit(&texture);
+        QPainter blit(&window);
+        blit.setCompositionMode(QPainter::CompositionMode_Source);
         blit.drawImage(QRectF(QPointF(0, 0), QSizeF(WindowSize)), painter.canvas());
         blit.end();
         const double total = double(timer.nsecsElapsed()) / 1e6;
@@ -108,8 +109,8 @@ void frameCost() {
         }
     }
     std::printf("starfield frame (draw): %.2f ms\n", median(draw));
-    std::printf("starfield frame (draw + texture): %.2f ms\n", median(whole));
-    std::printf("starfield frame (draw + texture), 95th percentile: %.2f ms\n", percentile95(whole));
+    std::printf("starfield frame (draw + copy to window): %.2f ms\n", median(whole));
+    std::printf("starfield frame (draw + copy to window), 95th percentile: %.2f ms\n", percentile95(whole));
 }
 
 // Runs the event loop until done() holds or the time is up. QTest::qWaitFor would sleep 10 ms between its

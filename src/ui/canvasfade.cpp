@@ -1,14 +1,15 @@
 #include "ui/canvasfade.h"
 
+#include <array>
+#include <cstring>
+
 namespace {
 
-// x's four 8-bit channels times a / 255, rounded as the raster engine rounds them, two channels at a time.
-inline QRgb byteMul(QRgb x, uint a) {
-    uint low = (x & 0xff00ff) * a;
-    low = ((low + ((low >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
-    uint high = ((x >> 8) & 0xff00ff) * a;
-    high = (high + ((high >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
-    return high | low;
+// x times a / 255, rounded as the raster engine rounds it. Every step fits in 16 bits, which lets the
+// compiler work on eight channels at once with the plainest vector instructions.
+inline quint16 mul255(quint16 x, quint16 a) {
+    const auto t = quint16(x * a);
+    return quint16((t + (t >> 8) + 0x80) >> 8);
 }
 
 } // namespace
@@ -16,12 +17,20 @@ inline QRgb byteMul(QRgb x, uint a) {
 void CanvasFade::apply(const QImage& from, QImage& to, QColor veil) {
     Q_ASSERT(from.size() == to.size() && from.depth() == 32 && to.depth() == 32);
     const QRgb over = qPremultiply(veil.rgba());
-    const uint keep = 255 - qAlpha(over);
-    const int width = from.width();
+    const auto keep = quint16(255 - qAlpha(over));
+    // The veil's channels in the order a 32-bit pixel keeps them in memory.
+    std::array<quint8, 4> channels{};
+    const QRgb pixel = over;
+    std::memcpy(channels.data(), &pixel, 4);
+    const int bytes = from.width() * 4;
     for (int y = 0; y < from.height(); ++y) {
-        const auto* source = reinterpret_cast<const QRgb*>(from.constScanLine(y));
-        auto* target = reinterpret_cast<QRgb*>(to.scanLine(y));
-        for (int x = 0; x < width; ++x)
-            target[x] = over + byteMul(source[x], keep);
+        const uchar* source = from.constScanLine(y);
+        uchar* target = to.scanLine(y);
+        for (int i = 0; i < bytes; i += 4) {
+            target[i] = uchar(channels[0] + mul255(source[i], keep));
+            target[i + 1] = uchar(channels[1] + mul255(source[i + 1], keep));
+            target[i + 2] = uchar(channels[2] + mul255(source[i + 2], keep));
+            target[i + 3] = uchar(channels[3] + mul255(source[i + 3], keep));
+        }
     }
 }

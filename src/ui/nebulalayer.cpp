@@ -4,7 +4,6 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -12,53 +11,47 @@ namespace {
 
 constexpr double StepRadians = NebulaLayer::StepDegrees * std::numbers::pi / 180;
 
-// A three-quarter arc from the rotation on, closed by its chord, filled with a radial gradient from the
-// nebula's colour to transparent. The canvas turns clockwise with growing angles, Qt counter-clockwise,
-// hence the negated angles.
-void drawNebula(QPainter& painter, double radius, double hue, double rotation, QPointF centre) {
-    QRadialGradient gradient(centre, radius);
-    gradient.setColorAt(0, QColor::fromHslF(float(hue / 360), 0.7f, 0.6f, 0.1f));
-    gradient.setColorAt(1, Qt::transparent);
-    const QRectF bounds(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
-    const double degrees = rotation * 180 / std::numbers::pi;
-    QPainterPath path;
-    path.arcMoveTo(bounds, -degrees);
-    path.arcTo(bounds, -degrees, -270);
-    path.closeSubpath();
-    painter.fillPath(path, gradient);
-}
-
 } // namespace
 
 void NebulaLayer::draw(QPainter& painter, const QList<StarfieldSimulation::Nebula>& nebulae, QPointF centre,
                        qreal ratio) {
-    if (nebulae.isEmpty())
-        return;
-    QList<Pose> poses;
-    poses.reserve(nebulae.size());
-    for (const StarfieldSimulation::Nebula& nebula : nebulae)
-        poses.append({nebula.radius, nebula.hue, qint64(std::llround(nebula.rotation / StepRadians))});
-    if (poses != m_poses || m_picture.isNull() || m_picture.devicePixelRatio() != ratio) {
-        m_poses = poses;
-        render(ratio);
+    m_pictures.resize(nebulae.size());
+    for (qsizetype i = 0; i < nebulae.size(); ++i) {
+        const StarfieldSimulation::Nebula& nebula = nebulae.at(i);
+        const Pose pose{nebula.radius, nebula.hue, qint64(std::llround(nebula.rotation / StepRadians)),
+                        ratio};
+        Picture& picture = m_pictures[i];
+        if (picture.image.isNull() || !(picture.pose == pose)) {
+            picture = {pose, render(pose)};
+            ++m_renders;
+        }
+        const double extent = std::ceil(pose.radius);
+        painter.drawImage(QPointF(centre.x() - extent, centre.y() - extent), picture.image);
     }
-    painter.drawImage(QPointF(centre.x() - m_extent, centre.y() - m_extent), m_picture);
 }
 
-void NebulaLayer::render(qreal ratio) {
-    m_extent = 0;
-    for (const Pose& pose : m_poses)
-        m_extent = std::max(m_extent, std::ceil(pose.radius));
-    const int side = int(std::ceil(2 * m_extent * ratio));
-    if (m_picture.width() != side || m_picture.devicePixelRatio() != ratio) {
-        m_picture = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
-        m_picture.setDevicePixelRatio(ratio);
-    }
-    m_picture.fill(Qt::transparent);
-    QPainter painter(&m_picture);
+// A three-quarter arc from the rotation on, closed by its chord, filled with a radial gradient from the
+// nebula's colour to transparent, around the middle of a picture just large enough. The canvas turns
+// clockwise with growing angles, Qt counter-clockwise, hence the negated angles.
+QImage NebulaLayer::render(const Pose& pose) {
+    const double extent = std::ceil(pose.radius);
+    const int side = int(std::ceil(2 * extent * pose.ratio));
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pose.ratio);
+    image.fill(Qt::transparent);
+
+    const QPointF middle(extent, extent);
+    QRadialGradient gradient(middle, pose.radius);
+    gradient.setColorAt(0, QColor::fromHslF(float(pose.hue / 360), 0.7f, 0.6f, 0.1f));
+    gradient.setColorAt(1, Qt::transparent);
+    const QRectF bounds(extent - pose.radius, extent - pose.radius, 2 * pose.radius, 2 * pose.radius);
+    const double degrees = double(pose.step) * StepDegrees;
+    QPainterPath path;
+    path.arcMoveTo(bounds, -degrees);
+    path.arcTo(bounds, -degrees, -270);
+    path.closeSubpath();
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPointF middle(m_extent, m_extent);
-    for (const Pose& pose : m_poses)
-        drawNebula(painter, pose.radius, pose.hue, double(pose.step) * StepRadians, middle);
-    ++m_renders;
+    painter.fillPath(path, gradient);
+    return image;
 }

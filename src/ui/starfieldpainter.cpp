@@ -1,34 +1,21 @@
 #include "ui/starfieldpainter.h"
 
 #include "ui/canvasfade.h"
+#include "ui/glowstamp.h"
 
 #include <QPainter>
-#include <QRadialGradient>
 
-namespace {
+#include <algorithm>
 
-// Large enough that the biggest particle (radius 5) is drawn from it scaled down, also at twice the pixels.
-constexpr int GlowRadius = 12;
-
-} // namespace
-
-const QImage& StarfieldPainter::glow(double hue) {
-    if (m_glows.isEmpty())
-        m_glows.resize(360);
-    QImage& image = m_glows[int(hue) % 360];
-    if (image.isNull()) {
-        image = QImage(2 * GlowRadius, 2 * GlowRadius, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QRadialGradient gradient(QPointF(GlowRadius, GlowRadius), GlowRadius);
-        gradient.setColorAt(0, QColor::fromHslF(float(int(hue) % 360) / 360, 1.0f, 0.9f));
-        gradient.setColorAt(1, Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(gradient);
-        painter.drawEllipse(QPointF(GlowRadius, GlowRadius), GlowRadius, GlowRadius);
-    }
-    return image;
+QRgb StarfieldPainter::colourAt(double hue) {
+    // Made once: a particle's colour is asked for 600 times a frame.
+    static const std::array<QRgb, 360> colours = [] {
+        std::array<QRgb, 360> table{};
+        for (int degree = 0; degree < 360; ++degree)
+            table.at(size_t(degree)) = QColor::fromHslF(float(degree) / 360, 1.0f, 0.9f).rgb();
+        return table;
+    }();
+    return colours.at(size_t(std::clamp(int(hue), 0, 359)));
 }
 
 void StarfieldPainter::resize(QSizeF size, qreal pixelRatio) {
@@ -51,15 +38,14 @@ void StarfieldPainter::drawFrame(StarfieldSimulation& simulation, double nowMs) 
     m_current = next;
 
     QImage& frame = m_canvases.at(m_current);
-    QPainter painter(&frame);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    const QPointF centre(simulation.width() / 2, simulation.height() / 2);
-    m_nebulae.draw(painter, simulation.nebulae(), centre, frame.devicePixelRatio());
-    simulation.step(nowMs);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (const StarfieldSimulation::Particle& p : simulation.particles()) {
-        painter.setOpacity(simulation.alpha(p, nowMs));
-        painter.drawImage(QRectF(p.x - p.size, p.y - p.size, 2 * p.size, 2 * p.size), glow(p.hue));
+    const qreal ratio = frame.devicePixelRatio();
+    {
+        QPainter painter(&frame);
+        const QPointF centre(simulation.width() / 2, simulation.height() / 2);
+        m_nebulae.draw(painter, simulation.nebulae(), centre, ratio);
     }
+    simulation.step(nowMs);
+    for (const StarfieldSimulation::Particle& p : simulation.particles())
+        GlowStamp::draw(frame, QPointF(p.x, p.y) * ratio, p.size * ratio, colourAt(p.hue),
+                        simulation.alpha(p, nowMs));
 }

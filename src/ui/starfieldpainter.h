@@ -5,16 +5,14 @@
 
 #include <QColor>
 #include <QImage>
-#include <QList>
 #include <QSizeF>
 
 #include <array>
 
 // Draws a star field frame by frame. Each frame is the last one under a translucent veil, so earlier frames
 // leave fading trails, with the nebulae and the particles drawn over it. A particle's glow is a radial
-// gradient from its colour to transparent; the painter draws it from one prepared picture per whole degree
-// of hue, scaled to the particle and faded by its opacity, as building 600 gradients every frame would cost
-// most of the frame.
+// gradient from its colour to transparent, faded by its opacity; the colour is taken at the whole degree of
+// its hue.
 //
 // Two canvases take turns: a frame is written into the one the last frame was not, so the last frame can be
 // handed on (to a texture that shares its pixels) without being copied while the next one is drawn.
@@ -32,10 +30,9 @@ public:
     const QImage& canvas() const { return m_canvases.at(m_current); }
 
 private:
-    const QImage& glow(double hue);
+    static QRgb colourAt(double hue);
 
     std::array<QImage, 2> m_canvases;
     size_t m_current = 0;
     NebulaLayer m_nebulae;
-    QList<QImage> m_glows; // by whole degree of hue, made when first needed
 };

@@ -1,0 +1,275 @@
+#include "ui/starfieldpainter.h"
+
+#include "ui/canvasfade.h"
+#include "ui/glowstamp.h"
+#include "ui/nebulalayer.h"
+#include "ui/starfieldsimulation.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTest>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// The largest difference of any channel of any pixel between two images of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+    const QImage left = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage right = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int largest = 0;
+    for (int y = 0; y < left.height(); ++y) {
+        const auto* l = reinterpret_cast<const QRgb*>(left.constScanLine(y));
+        const auto* r = reinterpret_cast<const QRgb*>(right.constScanLine(y));
+        for (int x = 0; x < left.width(); ++x)
+            for (int shift = 0; shift < 32; shift += 8)
+                largest =
+                    std::max(largest, std::abs(int((l[x] >> shift) & 0xff) - int((r[x] >> shift) & 0xff)));
+    }
+    return largest;
+}
+
+QImage noise(QSize size, QImage::Format format, quint32 seed) {
+    QImage image(size, format);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = format == QImage::Format_RGB32 ? (random.generate() | 0xff000000)
+                                                     : qPremultiply(random.generate());
+    }
+    return image;
+}
+
+QImage night(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(StarfieldPainter::Night);
+    return image;
+}
+
+// A field of fixed numbers, so every run draws the same frames.
+StarfieldSimulation fixedField(QSizeF size) {
+    auto state = std::make_shared<QRandomGenerator>(7);
+    StarfieldSimulation field([state] { return state->generateDouble(); }, 0);
+    field.resize(size.width(), size.height());
+    return field;
+}
+
+} // namespace
+
+class StarfieldPainterTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theVeilIsWhatAPainterFillWouldLay_data();
+    void theVeilIsWhatAPainterFillWouldLay();
+    void aGlowIsTheRadialGradientAPainterWouldFill_data();
+    void aGlowIsTheRadialGradientAPainterWouldFill();
+    void aGlowAtTheEdgeOrWithNothingToShowStaysInside();
+    void nebulaeAreDrawnAfreshOnlyPerStep();
+    void aNebulaPictureMatchesTheNebulaPaintedDirectly();
+    void aFrameHandedOnIsNeverDrawnOver();
+    void trailsFadeToTheNightColour();
+};
+
+void StarfieldPainterTest::theVeilIsWhatAPainterFillWouldLay_data() {
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<QColor>("veil");
+    QTest::newRow("the star field's veil on an opaque canvas")
+        << QImage::Format_RGB32 << QColor::fromRgbF(0, 4 / 255.0f, 40 / 255.0f, 0.1f);
+    QTest::newRow("half a white veil on premultiplied pixels")
+        << QImage::Format_ARGB32_Premultiplied << QColor(255, 255, 255, 128);
+    QTest::newRow("an opaque veil covers everything") << QImage::Format_RGB32 << QColor(10, 20, 30);
+    QTest::newRow("a clear veil changes nothing")
+        << QImage::Format_ARGB32_Premultiplied << QColor(Qt::transparent);
+}
+
+void StarfieldPainterTest::theVeilIsWhatAPainterFillWouldLay() {
+    QFETCH(QImage::Format, format);
+    QFETCH(QColor, veil);
+    // An odd width, so a vectorised loop's remainder is covered too.
+    const QImage before = noise(QSize(37, 9), format, 1);
+    QImage expected = before.copy();
+    {
+        QPainter painter(&expected);
+        painter.fillRect(expected.rect(), veil);
+    }
+    QImage apart(before.size(), format);
+    CanvasFade::apply(before, apart, veil);
+    QCOMPARE(largestDifference(apart, expected), 0);
+    QImage inPlace = before.copy();
+    CanvasFade::apply(inPlace, inPlace, veil);
+    QCOMPARE(largestDifference(inPlace, expected), 0);
+}
+
+void StarfieldPainterTest::aGlowIsTheRadialGradientAPainterWouldFill_data() {
+    QTest::addColumn<QPointF>("centre");
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<double>("alpha");
+    QTest::newRow("the smallest star, between pixels") << QPointF(10.3, 9.8) << 1.0 << 1.0;
+    QTest::newRow("a large faint star") << QPointF(20, 20) << 10.0 << 0.3;
+    QTest::newRow("a star at twice the pixels") << QPointF(15.75, 12.25) << 8.6 << 0.8;
+}
+
+void StarfieldPainterTest::aGlowIsTheRadialGradientAPainterWouldFill() {
+    QFETCH(QPointF, centre);
+    QFETCH(double, radius);
+    QFETCH(double, alpha);
+    const QColor colour = QColor::fromHslF(0.55f, 1.0f, 0.9f);
+    QImage expected = night(QSize(40, 40));
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setOpacity(alpha);
+        QRadialGradient gradient(centre, radius);
+        gradient.setColorAt(0, colour);
+        gradient.setColorAt(1, Qt::transparent);
+        painter.setBrush(gradient);
+        painter.drawEllipse(centre, radius, radius);
+    }
+    QImage drawn = night(QSize(40, 40));
+    GlowStamp::draw(drawn, centre, radius, colour.rgb(), alpha);
+    // Both take the gradient at each pixel's centre; the painter also weighs the pixels the rim cuts by how
+    // much of them the disc covers. Where the gradient has all but faded that is a step of a few levels, more
+    // only on the one or two rim pixels of the smallest stars.
+    QVERIFY2(largestDifference(drawn, expected) <= (radius < 2 ? 20 : 4),
+             qPrintable(QString::number(largestDifference(drawn, expected))));
+    QVERIFY(drawn != night(QSize(40, 40)));
+}
+
+void StarfieldPainterTest::aGlowAtTheEdgeOrWithNothingToShowStaysInside() {
+    const QImage empty = night(QSize(8, 8));
+    struct Case {
+        QPointF centre;
+        double radius;
+        double alpha;
+        bool changes;
+    };
+    const QList<Case> cases{
+        {{0, 0}, 5, 1, true},    // a quarter of it on the canvas
+        {{8, 8}, 5, 1, true},    // the far corner
+        {{-20, 4}, 5, 1, false}, // wholly outside
+        {{4, 4}, 0, 1, false},   // no size
+        {{4, 4}, 3, 0, false},   // no opacity
+        {{4, 4}, -2, 1, false},  // a negative size
+        {{4, 4}, std::nan(""), 1, false},
+        {{4, 4}, 3, std::nan(""), false},
+        {{1e12, -1e12}, 1e9, 1, false}, // far away and huge: no loop over the void
+    };
+    for (const Case& c : cases) {
+        QImage canvas = empty.copy();
+        GlowStamp::draw(canvas, c.centre, c.radius, qRgb(255, 255, 255), c.alpha);
+        QCOMPARE(canvas != empty, c.changes);
+    }
+}
+
+void StarfieldPainterTest::nebulaeAreDrawnAfreshOnlyPerStep() {
+    StarfieldSimulation::Nebula nebula;
+    nebula.radius = 60;
+    nebula.hue = 200;
+    QList<StarfieldSimulation::Nebula> nebulae{nebula, nebula};
+    nebulae[1].radius = 90;
+    NebulaLayer layer;
+    QImage canvas = night(QSize(200, 200));
+    QPainter painter(&canvas);
+    layer.draw(painter, nebulae, QPointF(100, 100), 1.0);
+    QCOMPARE(layer.renders(), 2);
+    // Less than half a step: the same pictures.
+    const double step = NebulaLayer::StepDegrees * std::numbers::pi / 180;
+    nebulae[0].rotation += 0.4 * step;
+    layer.draw(painter, nebulae, QPointF(100, 100), 1.0);
+    QCOMPARE(layer.renders(), 2);
+    // One nebula past the step: its picture alone is drawn again.
+    nebulae[0].rotation += 0.2 * step;
+    layer.draw(painter, nebulae, QPointF(100, 100), 1.0);
+    QCOMPARE(layer.renders(), 3);
+    // A new field with the same rotations (all new nebulae start somewhere) or a new pixel ratio: anew.
+    nebulae[1].hue = 10;
+    layer.draw(painter, nebulae, QPointF(100, 100), 1.0);
+    QCOMPARE(layer.renders(), 4);
+    layer.draw(painter, nebulae, QPointF(100, 100), 2.0);
+    QCOMPARE(layer.renders(), 6);
+}
+
+void StarfieldPainterTest::aNebulaPictureMatchesTheNebulaPaintedDirectly() {
+    StarfieldSimulation::Nebula nebula;
+    nebula.radius = 80.4;
+    nebula.hue = 280;
+    nebula.rotation = 2 * NebulaLayer::StepDegrees * std::numbers::pi / 180;
+    const QPointF centre(100, 90);
+    QImage expected = night(QSize(200, 180));
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient gradient(centre, nebula.radius);
+        gradient.setColorAt(0, QColor::fromHslF(float(nebula.hue / 360), 0.7f, 0.6f, 0.1f));
+        gradient.setColorAt(1, Qt::transparent);
+        const QRectF bounds(centre.x() - nebula.radius, centre.y() - nebula.radius, 2 * nebula.radius,
+                            2 * nebula.radius);
+        const double degrees = nebula.rotation * 180 / std::numbers::pi;
+        QPainterPath path;
+        path.arcMoveTo(bounds, -degrees);
+        path.arcTo(bounds, -degrees, -270);
+        path.closeSubpath();
+        painter.fillPath(path, gradient);
+    }
+    QImage drawn = night(QSize(200, 180));
+    {
+        QPainter painter(&drawn);
+        NebulaLayer().draw(painter, {nebula}, centre, 1.0);
+    }
+    QVERIFY(largestDifference(drawn, expected) <= 2);
+    QVERIFY(drawn != night(QSize(200, 180)));
+}
+
+void StarfieldPainterTest::aFrameHandedOnIsNeverDrawnOver() {
+    const QSizeF size(120, 80);
+    StarfieldSimulation field = fixedField(size);
+    StarfieldPainter painter;
+    painter.resize(size, 1.0);
+    double now = 0;
+    painter.drawFrame(field, now += 16);
+    // As a texture does: a shallow copy of the frame, kept while the next frame is drawn.
+    const QImage shown = painter.canvas();
+    const QImage snapshot = shown.copy();
+    painter.drawFrame(field, now += 16);
+    QCOMPARE(shown, snapshot);
+    QVERIFY(painter.canvas() != shown);
+    // As the scene graph does: each frame replaces the texture of the one before, which is held while the
+    // next is drawn. No frame is copied for that: only the two canvases are ever seen (a copy has a new
+    // serial).
+    QImage texture = painter.canvas();
+    QSet<qint64> canvases;
+    for (int i = 0; i < 6; ++i) {
+        painter.drawFrame(field, now += 16);
+        texture = painter.canvas();
+        canvases.insert(texture.cacheKey() >> 32);
+    }
+    QCOMPARE(canvases.size(), 2);
+}
+
+void StarfieldPainterTest::trailsFadeToTheNightColour() {
+    const QSizeF size(60, 40);
+    StarfieldPainter painter;
+    painter.resize(size, 2.0);
+    QCOMPARE(painter.canvas().size(), QSize(120, 80));
+    StarfieldSimulation field = fixedField(size);
+    double now = 0;
+    for (int i = 0; i < 5; ++i)
+        painter.drawFrame(field, now += 16);
+    QVERIFY(painter.canvas() != night(QSize(120, 80)));
+    // With nothing left to draw, the veil alone takes every pixel back to the night within a few seconds
+    // (a pixel may stay a level or two above it, as on a browser's canvas).
+    StarfieldSimulation empty([] { return 0.5; }, 0);
+    for (int i = 0; i < 120; ++i)
+        painter.drawFrame(empty, now += 16);
+    QVERIFY(largestDifference(painter.canvas(), night(QSize(120, 80))) <= 10);
+}
+
+QTEST_GUILESS_MAIN(StarfieldPainterTest)
+#include "starfieldpaintertest.moc"
