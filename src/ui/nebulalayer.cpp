@@ -1,5 +1,7 @@
 #include "ui/nebulalayer.h"
 
+#include "ui/starcolours.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -42,7 +44,7 @@ QImage NebulaLayer::render(const Pose& pose) {
 
     const QPointF middle(extent, extent);
     QRadialGradient gradient(middle, pose.radius);
-    gradient.setColorAt(0, QColor::fromHslF(float(pose.hue / 360), 0.7f, 0.6f, 0.1f));
+    gradient.setColorAt(0, StarColours::nebula(pose.hue));
     gradient.setColorAt(1, Qt::transparent);
     const QRectF bounds(extent - pose.radius, extent - pose.radius, 2 * pose.radius, 2 * pose.radius);
     const double degrees = double(pose.step) * StepDegrees;

@@ -1,10 +1,14 @@
 #include "ui/starfielditem.h"
 
+#include "ui/starfieldmesh.h"
+
 #include <QEventPoint>
 #include <QMouseEvent>
 #include <QQuickWindow>
 #include <QRandomGenerator>
+#include <QSGGeometryNode>
 #include <QSGSimpleTextureNode>
+#include <QSGVertexColorMaterial>
 #include <QScreen>
 #include <QTouchEvent>
 
@@ -27,10 +31,14 @@ StarfieldItem::StarfieldItem(QQuickItem* parent) : QQuickItem(parent), m_simulat
 
 bool StarfieldItem::running() const {
     return isVisible() && m_window && m_window->isVisible() && m_window->isExposed() &&
-           m_window->visibility() != QWindow::Minimized && !m_painter.canvas().isNull();
+           m_window->visibility() != QWindow::Minimized && !m_simulation.particles().isEmpty();
 }
 
 QSGNode* StarfieldItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
+    return m_drawsTrail ? textureNode(oldNode) : meshNode(oldNode);
+}
+
+QSGNode* StarfieldItem::textureNode(QSGNode* oldNode) {
     const QImage& canvas = m_painter.canvas();
     if (canvas.isNull() || !window()) {
         delete oldNode;
@@ -46,6 +54,29 @@ QSGNode* StarfieldItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) 
     node->setTexture(window()->createTextureFromImage(canvas));
     node->setRect(boundingRect());
     return node;
+}
+
+QSGNode* StarfieldItem::meshNode(QSGNode* oldNode) {
+    if (m_simulation.particles().isEmpty()) {
+        delete oldNode;
+        return nullptr;
+    }
+    QSGNode* root = oldNode;
+    if (!root) {
+        root = new QSGNode;
+        // The nebulae first, under the particles.
+        for (int i = 0; i < 2; ++i) {
+            auto* node = new QSGGeometryNode;
+            node->setMaterial(new QSGVertexColorMaterial);
+            node->setFlag(QSGNode::OwnsMaterial);
+            root->appendChildNode(node);
+        }
+    }
+    auto* nebulae = static_cast<QSGGeometryNode*>(root->firstChild());
+    auto* particles = static_cast<QSGGeometryNode*>(root->lastChild());
+    StarfieldMesh::fillNebulae(*nebulae, m_simulation);
+    StarfieldMesh::fillParticles(*particles, m_simulation, m_frameMs);
+    return root;
 }
 
 void StarfieldItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
@@ -72,6 +103,11 @@ void StarfieldItem::attachTo(QQuickWindow* window) {
     m_window = window;
     if (!window)
         return;
+    const bool software = window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    if (software != m_drawsTrail) {
+        m_drawsTrail = software;
+        emit drawsTrailChanged();
+    }
     window->installEventFilter(this);
     connect(window, &QWindow::visibleChanged, this, &StarfieldItem::followWindowState);
     connect(window, &QWindow::visibilityChanged, this, &StarfieldItem::followWindowState);
@@ -82,7 +118,7 @@ void StarfieldItem::attachTo(QQuickWindow* window) {
 void StarfieldItem::resizeCanvas() {
     const qreal ratio = m_window ? m_window->effectiveDevicePixelRatio() : 1.0;
     m_simulation.resize(width(), height());
-    if (width() > 0 && height() > 0)
+    if (m_drawsTrail && width() > 0 && height() > 0)
         m_painter.resize(size(), ratio > 0 ? ratio : 1.0);
     followWindowState();
 }
@@ -104,8 +140,13 @@ void StarfieldItem::followWindowState() {
 }
 
 void StarfieldItem::drawFrame() {
-    m_painter.drawFrame(m_simulation, nowMs());
+    m_frameMs = nowMs();
+    if (m_drawsTrail)
+        m_painter.drawFrame(m_simulation, m_frameMs);
+    else
+        m_simulation.step(m_frameMs);
     update();
+    emit frameAdvanced();
 }
 
 bool StarfieldItem::eventFilter(QObject* watched, QEvent* event) {

@@ -2,21 +2,9 @@
 
 #include "ui/canvasfade.h"
 #include "ui/glowstamp.h"
+#include "ui/starcolours.h"
 
 #include <QPainter>
-
-#include <algorithm>
-
-QRgb StarfieldPainter::colourAt(double hue) {
-    // Made once: a particle's colour is asked for 600 times a frame.
-    static const std::array<QRgb, 360> colours = [] {
-        std::array<QRgb, 360> table{};
-        for (int degree = 0; degree < 360; ++degree)
-            table.at(size_t(degree)) = QColor::fromHslF(float(degree) / 360, 1.0f, 0.9f).rgb();
-        return table;
-    }();
-    return colours.at(size_t(std::clamp(int(hue), 0, 359)));
-}
 
 void StarfieldPainter::resize(QSizeF size, qreal pixelRatio) {
     const QSize pixels(qCeil(size.width() * pixelRatio), qCeil(size.height() * pixelRatio));
@@ -46,6 +34,6 @@ void StarfieldPainter::drawFrame(StarfieldSimulation& simulation, double nowMs) 
     }
     simulation.step(nowMs);
     for (const StarfieldSimulation::Particle& p : simulation.particles())
-        GlowStamp::draw(frame, QPointF(p.x, p.y) * ratio, p.size * ratio, colourAt(p.hue),
+        GlowStamp::draw(frame, QPointF(p.x, p.y) * ratio, p.size * ratio, StarColours::particle(p.hue),
                         simulation.alpha(p, nowMs));
 }

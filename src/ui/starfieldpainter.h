@@ -30,8 +30,6 @@ public:
     const QImage& canvas() const { return m_canvases.at(m_current); }
 
 private:
-    static QRgb colourAt(double hue);
-
     std::array<QImage, 2> m_canvases;
     size_t m_current = 0;
     NebulaLayer m_nebulae;

@@ -165,6 +165,18 @@ void ScreenFlowTest::starfieldPausesWhileTheWindowIsHidden() {
     auto* starfield = qobject_cast<StarfieldItem*>(page("starfield"));
     QVERIFY(starfield);
     QTRY_VERIFY(starfield->running());
+    // Offscreen the software renderer draws: the item keeps the trail itself and the stars reach the window
+    // (a strip under the header, left of the cards, is night with stars in it).
+    QVERIFY(starfield->drawsTrail());
+    const auto starsShown = [this] {
+        const QImage shot = m_rig->window()->grabWindow();
+        int lit = 0;
+        for (int y = 90; y < 290; ++y)
+            for (int x = 0; x < 400; ++x)
+                lit += qBlue(shot.pixel(x, y)) > 120 ? 1 : 0;
+        return lit > 20;
+    };
+    QTRY_VERIFY(starsShown());
     m_rig->window()->hide();
     QVERIFY(!starfield->running());
     m_rig->window()->show();

@@ -3,12 +3,15 @@
 #include "ui/canvasfade.h"
 #include "ui/glowstamp.h"
 #include "ui/nebulalayer.h"
+#include "ui/starcolours.h"
+#include "ui/starfieldmesh.h"
 #include "ui/starfieldsimulation.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRandomGenerator>
+#include <QSGGeometryNode>
 #include <QSet>
 #include <QTest>
 
@@ -74,6 +77,9 @@ private slots:
     void aNebulaPictureMatchesTheNebulaPaintedDirectly();
     void aFrameHandedOnIsNeverDrawnOver();
     void trailsFadeToTheNightColour();
+    void theGpuMeshIsAFanPerParticleFadingToItsRim();
+    void theGpuMeshFollowsTheNebulaArcAndChord();
+    void theGpuMeshIsMadeAgainOnlyForAnotherField();
 };
 
 void StarfieldPainterTest::theVeilIsWhatAPainterFillWouldLay_data() {
@@ -269,6 +275,79 @@ void StarfieldPainterTest::trailsFadeToTheNightColour() {
     for (int i = 0; i < 120; ++i)
         painter.drawFrame(empty, now += 16);
     QVERIFY(largestDifference(painter.canvas(), night(QSize(120, 80))) <= 10);
+}
+
+void StarfieldPainterTest::theGpuMeshIsAFanPerParticleFadingToItsRim() {
+    StarfieldSimulation field = fixedField(QSizeF(300, 200));
+    QSGGeometryNode node;
+    StarfieldMesh::fillParticles(node, field, 0);
+    const QSGGeometry* geometry = node.geometry();
+    QVERIFY(geometry);
+    constexpr int Fan = StarfieldMesh::ParticleSegments + 1;
+    QCOMPARE(geometry->vertexCount(), int(field.particles().size()) * Fan);
+    QCOMPARE(geometry->indexCount(), int(field.particles().size()) * StarfieldMesh::ParticleSegments * 3);
+    const QSGGeometry::ColoredPoint2D* vertices = geometry->vertexDataAsColoredPoint2D();
+    const quint32* indices = geometry->indexDataAsUInt();
+    for (qsizetype i = 0; i < field.particles().size(); ++i) {
+        const StarfieldSimulation::Particle& p = field.particles().at(i);
+        const QSGGeometry::ColoredPoint2D& centre = vertices[i * Fan];
+        QCOMPARE(QPointF(centre.x, centre.y), QPointF(float(p.x), float(p.y)));
+        // The centre in the particle's colour at its opacity, premultiplied; the rim transparent, on the
+        // circle.
+        const QRgb expected =
+            qPremultiply(qRgba(qRed(StarColours::particle(p.hue)), qGreen(StarColours::particle(p.hue)),
+                               qBlue(StarColours::particle(p.hue)), qRound(p.opacity * 255)));
+        QVERIFY(std::abs(int(centre.a) - qAlpha(expected)) <= 1);
+        QVERIFY(std::abs(int(centre.r) - qRed(expected)) <= 1);
+        QVERIFY(std::abs(int(centre.b) - qBlue(expected)) <= 1);
+        for (int k = 1; k < Fan; ++k) {
+            const QSGGeometry::ColoredPoint2D& rim = vertices[i * Fan + k];
+            QCOMPARE(rim.a, uchar(0));
+            QVERIFY(std::abs(std::hypot(rim.x - centre.x, rim.y - centre.y) - p.size) < 1e-3);
+        }
+        // Every triangle of the fan starts at its own centre.
+        for (int t = 0; t < StarfieldMesh::ParticleSegments; ++t)
+            QCOMPARE(indices[(i * StarfieldMesh::ParticleSegments + t) * 3], quint32(i * Fan));
+    }
+}
+
+void StarfieldPainterTest::theGpuMeshFollowsTheNebulaArcAndChord() {
+    StarfieldSimulation field = fixedField(QSizeF(400, 300));
+    QSGGeometryNode node;
+    StarfieldMesh::fillNebulae(node, field);
+    constexpr int Fan = StarfieldMesh::ArcSegments + StarfieldMesh::ChordSegments + 1;
+    QCOMPARE(node.geometry()->vertexCount(), int(field.nebulae().size()) * Fan);
+    const QSGGeometry::ColoredPoint2D* vertices = node.geometry()->vertexDataAsColoredPoint2D();
+    const StarfieldSimulation::Nebula& n = field.nebulae().first();
+    const QColor colour = StarColours::nebula(n.hue);
+    QCOMPARE(QPointF(vertices[0].x, vertices[0].y), QPointF(200, 150));
+    QVERIFY(std::abs(int(vertices[0].a) - colour.alpha()) <= 1);
+    // The arc: from the rotation on, three quarters of a turn clockwise on the screen, faded out.
+    const auto& first = vertices[1];
+    QVERIFY(std::abs(first.x - (200 + n.radius * std::cos(n.rotation))) < 1e-2);
+    QVERIFY(std::abs(first.y - (150 + n.radius * std::sin(n.rotation))) < 1e-2);
+    const auto& last = vertices[1 + StarfieldMesh::ArcSegments];
+    QVERIFY(std::abs(last.x - (200 + n.radius * std::cos(n.rotation + 1.5 * std::numbers::pi))) < 1e-2);
+    QCOMPARE(first.a, uchar(0));
+    QCOMPARE(last.a, uchar(0));
+    // The chord's middle lies at 0.707 of the radius, where the gradient keeps 29 % of the centre's strength.
+    const auto& middle = vertices[1 + StarfieldMesh::ArcSegments + StarfieldMesh::ChordSegments / 2];
+    QVERIFY(std::abs(std::hypot(middle.x - 200, middle.y - 150) - n.radius * std::sqrt(0.5)) < 1e-2);
+    QVERIFY(std::abs(int(middle.a) - qRound(colour.alpha() * (1 - std::sqrt(0.5)))) <= 1);
+}
+
+void StarfieldPainterTest::theGpuMeshIsMadeAgainOnlyForAnotherField() {
+    StarfieldSimulation field = fixedField(QSizeF(300, 200));
+    QSGGeometryNode node;
+    StarfieldMesh::fillParticles(node, field, 0);
+    const QSGGeometry* made = node.geometry();
+    field.step(16);
+    StarfieldMesh::fillParticles(node, field, 16);
+    QCOMPARE(node.geometry(), made);
+    // A field not yet sized has nothing to draw: an empty geometry, not a stale one.
+    StarfieldSimulation empty([] { return 0.5; }, 0);
+    StarfieldMesh::fillParticles(node, empty, 0);
+    QCOMPARE(node.geometry()->vertexCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(StarfieldPainterTest)

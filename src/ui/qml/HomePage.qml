@@ -27,8 +27,7 @@ RoutePage {
             model.close()
     }
 
-    StarfieldBackground {
-        objectName: "starfield"
+    Starfield {
         anchors.fill: parent
     }
 
