@@ -14,23 +14,21 @@ inline quint16 mul255(quint16 x, quint16 a) {
 
 } // namespace
 
-void CanvasFade::apply(const QImage& from, QImage& to, QColor veil) {
-    Q_ASSERT(from.size() == to.size() && from.depth() == 32 && to.depth() == 32);
+void CanvasFade::apply(QImage& canvas, QColor veil) {
+    Q_ASSERT(canvas.depth() == 32);
     const QRgb over = qPremultiply(veil.rgba());
     const auto keep = quint16(255 - qAlpha(over));
     // The veil's channels in the order a 32-bit pixel keeps them in memory.
     std::array<quint8, 4> channels{};
-    const QRgb pixel = over;
-    std::memcpy(channels.data(), &pixel, 4);
-    const int bytes = from.width() * 4;
-    for (int y = 0; y < from.height(); ++y) {
-        const uchar* source = from.constScanLine(y);
-        uchar* target = to.scanLine(y);
+    std::memcpy(channels.data(), &over, 4);
+    const int bytes = canvas.width() * 4;
+    for (int y = 0; y < canvas.height(); ++y) {
+        uchar* line = canvas.scanLine(y);
         for (int i = 0; i < bytes; i += 4) {
-            target[i] = uchar(channels[0] + mul255(source[i], keep));
-            target[i + 1] = uchar(channels[1] + mul255(source[i + 1], keep));
-            target[i + 2] = uchar(channels[2] + mul255(source[i + 2], keep));
-            target[i + 3] = uchar(channels[3] + mul255(source[i + 3], keep));
+            line[i] = uchar(channels[0] + mul255(line[i], keep));
+            line[i + 1] = uchar(channels[1] + mul255(line[i + 1], keep));
+            line[i + 2] = uchar(channels[2] + mul255(line[i + 2], keep));
+            line[i + 3] = uchar(channels[3] + mul255(line[i + 3], keep));
         }
     }
 }

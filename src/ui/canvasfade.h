@@ -3,13 +3,11 @@
 #include <QColor>
 #include <QImage>
 
-// The star field's fading trail: a translucent veil laid over the last frame, written into the next
-// frame's canvas in one pass, pixel for pixel what a painter's source-over fill would give. A painter
-// would need a copy and a fill, and hands every large fill to its thread pool in slices, which on a
-// small machine costs more in hand-overs than the fill itself.
+// The star field's fading trail: a translucent veil laid over the canvas in place, pixel for pixel what a
+// painter's source-over fill would give, in one pass that the compiler vectorises. A painter hands every
+// large fill to its thread pool in slices, which on a small machine costs more in hand-overs than the fill.
 class CanvasFade {
 public:
-    // from and to: 32-bit images (Format_RGB32 or Format_ARGB32_Premultiplied) of the same size; to may be
-    // from itself.
-    static void apply(const QImage& from, QImage& to, QColor veil);
+    // canvas: a 32-bit image (Format_RGB32 or Format_ARGB32_Premultiplied).
+    static void apply(QImage& canvas, QColor veil);
 };

@@ -10,6 +10,7 @@
 #include <QSGSimpleTextureNode>
 #include <QSGVertexColorMaterial>
 #include <QScreen>
+#include <QThread>
 #include <QTouchEvent>
 
 #include <cmath>
@@ -39,8 +40,8 @@ QSGNode* StarfieldItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) 
 }
 
 QSGNode* StarfieldItem::textureNode(QSGNode* oldNode) {
-    const QImage& canvas = m_painter.canvas();
-    if (canvas.isNull() || !window()) {
+    const QImage frame = m_painter.shownFrame();
+    if (frame.isNull() || !window()) {
         delete oldNode;
         return nullptr;
     }
@@ -50,8 +51,10 @@ QSGNode* StarfieldItem::textureNode(QSGNode* oldNode) {
         node->setOwnsTexture(true);
         node->setFiltering(QSGTexture::Linear);
     }
-    // Replacing the texture lets go of the frame before, whose canvas the next frame is drawn into.
-    node->setTexture(window()->createTextureFromImage(canvas));
+    // A render loop of its own thread would read the pixels while the next frame is drawn into them here: it
+    // gets a copy of the frame. The usual loop renders on this thread, between frames.
+    const bool renderedHere = QThread::currentThread() == thread();
+    node->setTexture(window()->createTextureFromImage(renderedHere ? frame : frame.copy()));
     node->setRect(boundingRect());
     return node;
 }

@@ -7,25 +7,39 @@
 #include <QPainter>
 
 void StarfieldPainter::resize(QSizeF size, qreal pixelRatio) {
-    const QSize pixels(qCeil(size.width() * pixelRatio), qCeil(size.height() * pixelRatio));
+    const int width = qCeil(size.width() * pixelRatio);
+    const int height = qCeil(size.height() * pixelRatio);
+    m_canvas = QImage();
+    m_pixels.reset();
+    if (width <= 0 || height <= 0)
+        return;
+    m_pixels = std::make_shared<uchar[]>(size_t(width) * size_t(height) * 4);
+    m_canvas = QImage(m_pixels.get(), width, height, width * 4, QImage::Format_RGB32);
+    m_canvas.setDevicePixelRatio(pixelRatio);
     // Opaque from the first fill on, so the trails blend onto an opaque canvas.
-    for (QImage& canvas : m_canvases) {
-        canvas = QImage(pixels, QImage::Format_RGB32);
-        canvas.setDevicePixelRatio(pixelRatio);
-        canvas.fill(Night);
-    }
+    m_canvas.fill(Night);
+}
+
+QImage StarfieldPainter::shownFrame() const {
+    if (m_canvas.isNull())
+        return {};
+    QImage frame(
+        static_cast<const uchar*>(m_pixels.get()), m_canvas.width(), m_canvas.height(),
+        m_canvas.bytesPerLine(), m_canvas.format(),
+        [](void* keeper) { delete static_cast<std::shared_ptr<uchar[]>*>(keeper); },
+        new std::shared_ptr<uchar[]>(m_pixels));
+    frame.setDevicePixelRatio(m_canvas.devicePixelRatio());
+    return frame;
 }
 
 void StarfieldPainter::drawFrame(StarfieldSimulation& simulation, double nowMs) {
-    if (canvas().isNull())
+    if (m_canvas.isNull())
         return;
-    const size_t next = 1 - m_current;
     QColor veil = Night;
     veil.setAlphaF(VeilAlpha);
-    CanvasFade::apply(m_canvases.at(m_current), m_canvases.at(next), veil);
-    m_current = next;
+    CanvasFade::apply(m_canvas, veil);
 
-    QImage& frame = m_canvases.at(m_current);
+    QImage& frame = m_canvas;
     const qreal ratio = frame.devicePixelRatio();
     {
         QPainter painter(&frame);

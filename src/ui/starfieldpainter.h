@@ -7,30 +7,33 @@
 #include <QImage>
 #include <QSizeF>
 
-#include <array>
+#include <memory>
 
 // Draws a star field frame by frame. Each frame is the last one under a translucent veil, so earlier frames
 // leave fading trails, with the nebulae and the particles drawn over it. A particle's glow is a radial
 // gradient from its colour to transparent, faded by its opacity; the colour is taken at the whole degree of
 // its hue.
 //
-// Two canvases take turns: a frame is written into the one the last frame was not, so the last frame can be
-// handed on (to a texture that shares its pixels) without being copied while the next one is drawn.
+// The frames are drawn in place, into pixels this painter owns; the scene graph is handed those pixels as an
+// image that shares no image data with the canvas, so that drawing the next frame never copies the last.
 class StarfieldPainter {
 public:
     static inline const QColor Night = QColor(0, 4, 40);
     static constexpr float VeilAlpha = 0.1f;
 
-    // New canvases of size × ratio pixels filled opaque with the night colour.
+    // A new canvas of size × ratio pixels filled opaque with the night colour; none where a side is empty.
     void resize(QSizeF size, qreal pixelRatio);
     // One frame: the veil, the nebulae as they are, the simulation's step, then the particles.
     void drawFrame(StarfieldSimulation& simulation, double nowMs);
 
     // The last frame drawn.
-    const QImage& canvas() const { return m_canvases.at(m_current); }
+    const QImage& canvas() const { return m_canvas; }
+    // The canvas's pixels as a read-only image to show: it shows each frame once drawn, and keeps the pixels
+    // alive after a resize until it is let go of. Null while the canvas is.
+    QImage shownFrame() const;
 
 private:
-    std::array<QImage, 2> m_canvases;
-    size_t m_current = 0;
+    std::shared_ptr<uchar[]> m_pixels;
+    QImage m_canvas; // over m_pixels
     NebulaLayer m_nebulae;
 };

@@ -12,7 +12,6 @@
 #include <QRadialGradient>
 #include <QRandomGenerator>
 #include <QSGGeometryNode>
-#include <QSet>
 #include <QTest>
 
 #include <cmath>
@@ -97,19 +96,16 @@ void StarfieldPainterTest::theVeilIsWhatAPainterFillWouldLay_data() {
 void StarfieldPainterTest::theVeilIsWhatAPainterFillWouldLay() {
     QFETCH(QImage::Format, format);
     QFETCH(QColor, veil);
-    // An odd width, so a vectorised loop's remainder is covered too.
+    // An odd width, so the pixels after the last whole block are covered too.
     const QImage before = noise(QSize(37, 9), format, 1);
     QImage expected = before.copy();
     {
         QPainter painter(&expected);
         painter.fillRect(expected.rect(), veil);
     }
-    QImage apart(before.size(), format);
-    CanvasFade::apply(before, apart, veil);
-    QCOMPARE(largestDifference(apart, expected), 0);
-    QImage inPlace = before.copy();
-    CanvasFade::apply(inPlace, inPlace, veil);
-    QCOMPARE(largestDifference(inPlace, expected), 0);
+    QImage veiled = before.copy();
+    CanvasFade::apply(veiled, veil);
+    QCOMPARE(largestDifference(veiled, expected), 0);
 }
 
 void StarfieldPainterTest::aGlowIsTheRadialGradientAPainterWouldFill_data() {
@@ -240,23 +236,24 @@ void StarfieldPainterTest::aFrameHandedOnIsNeverDrawnOver() {
     painter.resize(size, 1.0);
     double now = 0;
     painter.drawFrame(field, now += 16);
-    // As a texture does: a shallow copy of the frame, kept while the next frame is drawn.
-    const QImage shown = painter.canvas();
-    const QImage snapshot = shown.copy();
-    painter.drawFrame(field, now += 16);
-    QCOMPARE(shown, snapshot);
-    QVERIFY(painter.canvas() != shown);
-    // As the scene graph does: each frame replaces the texture of the one before, which is held while the
-    // next is drawn. No frame is copied for that: only the two canvases are ever seen (a copy has a new
-    // serial).
-    QImage texture = painter.canvas();
-    QSet<qint64> canvases;
-    for (int i = 0; i < 6; ++i) {
+    // As the scene graph does: each frame's image replaces the one before, which is held while the next frame
+    // is drawn. Nothing is copied for that (a copy would get a new serial), and the image shows the frame.
+    const qint64 canvas = painter.canvas().cacheKey() >> 32;
+    QImage shown = painter.shownFrame();
+    for (int i = 0; i < 4; ++i) {
         painter.drawFrame(field, now += 16);
-        texture = painter.canvas();
-        canvases.insert(texture.cacheKey() >> 32);
+        shown = painter.shownFrame();
+        QCOMPARE(painter.canvas().cacheKey() >> 32, canvas);
+        QCOMPARE(shown, painter.canvas());
     }
-    QCOMPARE(canvases.size(), 2);
+    // A resize while a frame is still shown: its pixels stay valid until it is let go of.
+    const QImage kept = shown.copy();
+    painter.resize(QSizeF(60, 40), 1.0);
+    QCOMPARE(shown, kept);
+    shown = QImage();
+    QCOMPARE(painter.shownFrame().size(), QSize(60, 40));
+    painter.resize(QSizeF(0, 40), 1.0);
+    QVERIFY(painter.shownFrame().isNull());
 }
 
 void StarfieldPainterTest::trailsFadeToTheNightColour() {
