@@ -47,7 +47,8 @@ void StarfieldPainter::drawFrame(StarfieldSimulation& simulation, double nowMs) 
         m_nebulae.draw(painter, simulation.nebulae(), centre, ratio);
     }
     simulation.step(nowMs);
+    GlowStamp stamp(frame);
     for (const StarfieldSimulation::Particle& p : simulation.particles())
-        GlowStamp::draw(frame, QPointF(p.x, p.y) * ratio, p.size * ratio, StarColours::particle(p.hue),
-                        simulation.alpha(p, nowMs));
+        stamp.draw(QPointF(p.x, p.y) * ratio, p.size * ratio, StarColours::particle(p.hue),
+                   simulation.alpha(p, nowMs));
 }

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -135,7 +136,7 @@ void StarfieldPainterTest::aGlowIsTheRadialGradientAPainterWouldFill() {
         painter.drawEllipse(centre, radius, radius);
     }
     QImage drawn = night(QSize(40, 40));
-    GlowStamp::draw(drawn, centre, radius, colour.rgb(), alpha);
+    GlowStamp(drawn).draw(centre, radius, colour.rgb(), alpha);
     // Both take the gradient at each pixel's centre; the painter also weighs the pixels the rim cuts by how
     // much of them the disc covers. Where the gradient has all but faded that is a step of a few levels, more
     // only on the one or two rim pixels of the smallest stars.
@@ -162,10 +163,12 @@ void StarfieldPainterTest::aGlowAtTheEdgeOrWithNothingToShowStaysInside() {
         {{4, 4}, std::nan(""), 1, false},
         {{4, 4}, 3, std::nan(""), false},
         {{1e12, -1e12}, 1e9, 1, false}, // far away and huge: no loop over the void
+        {{std::nan(""), 4}, 3, 1, false},
+        {{4, 4}, std::numeric_limits<double>::infinity(), 1, true}, // covers all, fading nowhere
     };
     for (const Case& c : cases) {
         QImage canvas = empty.copy();
-        GlowStamp::draw(canvas, c.centre, c.radius, qRgb(255, 255, 255), c.alpha);
+        GlowStamp(canvas).draw(c.centre, c.radius, qRgb(255, 255, 255), c.alpha);
         QCOMPARE(canvas != empty, c.changes);
     }
 }
