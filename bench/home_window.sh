@@ -25,6 +25,9 @@ settle=6
 span=10
 
 "$root/scripts/install-deps.sh" only xvfb bc >/dev/null
+if [[ "$renderer" == opengl ]]; then
+  "$root/scripts/install-deps.sh" only libgl1-mesa-dri >/dev/null
+fi
 if [[ ! -x "$demo" ]]; then
   echo "home_window.sh: no demo at $demo (cmake --preset bench && cmake --build --preset bench)" >&2
   exit 2
