@@ -121,7 +121,9 @@ void StarfieldItem::attachTo(QQuickWindow* window) {
 void StarfieldItem::resizeCanvas() {
     const qreal ratio = m_window ? m_window->effectiveDevicePixelRatio() : 1.0;
     m_simulation.resize(width(), height());
-    if (m_drawsTrail && width() > 0 && height() > 0)
+    if (!m_drawsTrail)
+        m_painter.resize(QSizeF(), 1.0); // a GPU keeps the trail: no canvas
+    else if (width() > 0 && height() > 0)
         m_painter.resize(size(), ratio > 0 ? ratio : 1.0);
     followWindowState();
 }
