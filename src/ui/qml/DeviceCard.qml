@@ -4,7 +4,8 @@ import QtQuick
 
 // One listed device: its name (or "未知设备") over the product picture. It lifts and glows under the
 // pointer, lifts with a ring when it has the keyboard's focus; a click, Enter or Space opens the device.
-Item {
+// Shadow, glow (sixteen outlines), name and picture are drawn once into a layer over the star field.
+Layered {
     id: card
 
     required property string label
@@ -21,9 +22,6 @@ Item {
     Keys.onReturnPressed: card.activated()
     Keys.onEnterPressed: card.activated()
     Keys.onSpacePressed: card.activated()
-    // Drawn once into a picture of its own, shadow, glow, name and picture, rather than blended again piece by
-    // piece (the glow is sixteen outlines) at every frame of the star field behind it.
-    layer.enabled: true
 
     Item {
         id: face

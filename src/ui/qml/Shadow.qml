@@ -14,12 +14,11 @@ Item {
     property real strength: 0.25
     property real offsetY: 2
 
-    Item {
+    Layered {
         x: -shadow.spread
         y: -shadow.spread + shadow.offsetY
         width: shadow.width + 2 * shadow.spread
         height: shadow.height + 2 * shadow.spread
-        layer.enabled: true
 
         Repeater {
             model: shadow.spread
