@@ -26,6 +26,8 @@ else
     packages+=(python3-pyatspi at-spi2-core dbus-x11 xvfb)
     # The packaging test checks the desktop entry and the AppStream metainfo with their validators.
     packages+=(desktop-file-utils appstream)
+    # The home screen is also drawn through OpenGL, on Mesa's software rasteriser.
+    packages+=(libgl1-mesa-dri)
   fi
   if [[ "$purpose" == fuzz ]]; then
     # libFuzzer's runtime ships apart from the compiler.

@@ -90,3 +90,12 @@ for shot in "${shots[@]}"; do
     2>/dev/null
   echo "docs/screenshots/$name.png"
 done
+
+# The home screen on a GPU, where the scene graph keeps the star field's trail; under Xvfb Mesa's llvmpipe
+# plays the GPU.
+if [[ ${#wanted[@]} -eq 0 || " ${wanted[*]} " == *" home-gpu-en "* ]]; then
+  scripts/install-deps.sh only xvfb libgl1-mesa-dri >/dev/null
+  ASAN_OPTIONS=detect_leaks=0 QSG_RHI_BACKEND=opengl xvfb-run -a -s "-screen 0 1920x1080x24" \
+    build/test/bin/krv512qx-screenshot docs/screenshots/home-gpu-en.png en_US / 2>/dev/null
+  echo "docs/screenshots/home-gpu-en.png"
+fi

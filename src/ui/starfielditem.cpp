@@ -119,7 +119,7 @@ void StarfieldItem::attachTo(QQuickWindow* window) {
 }
 
 void StarfieldItem::resizeCanvas() {
-    const qreal ratio = m_window ? m_window->effectiveDevicePixelRatio() : 1.0;
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     m_simulation.resize(width(), height());
     if (!m_drawsTrail)
         m_painter.resize(QSizeF(), 1.0); // a GPU keeps the trail: no canvas

@@ -63,5 +63,7 @@ private:
     QTimer m_frames;
     StarfieldSimulation m_simulation;
     StarfieldPainter m_painter;
-    QPointer<QQuickWindow> m_window;
+    // Held as a plain window: while a Qt Quick window is destroyed, its last visibility signals reach
+    // followWindowState from the plain window's destructor, when it is no Qt Quick window any more.
+    QPointer<QWindow> m_window;
 };
