@@ -1,18 +1,9 @@
 #include "ui/canvasfade.h"
 
+#include "ui/pixelmath.h"
+
 #include <array>
 #include <cstring>
-
-namespace {
-
-// x times a / 255, rounded as the raster engine rounds it. Every step fits in 16 bits, which lets the
-// compiler work on eight channels at once with the plainest vector instructions.
-inline quint16 mul255(quint16 x, quint16 a) {
-    const auto t = quint16(x * a);
-    return quint16((t + (t >> 8) + 0x80) >> 8);
-}
-
-} // namespace
 
 void CanvasFade::apply(QImage& canvas, QColor veil) {
     Q_ASSERT(canvas.depth() == 32);

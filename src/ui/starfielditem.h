@@ -27,12 +27,17 @@ class StarfieldItem : public QQuickItem {
     QML_NAMED_ELEMENT(StarfieldBackground)
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
     Q_PROPERTY(bool drawsTrail READ drawsTrail NOTIFY drawsTrailChanged)
+    // For a scene that keeps the trail: the sky and the veil laid over each frame.
+    Q_PROPERTY(QColor night READ night CONSTANT)
+    Q_PROPERTY(QColor veil READ veil CONSTANT)
 
 public:
     explicit StarfieldItem(QQuickItem* parent = nullptr);
 
     bool running() const;
     bool drawsTrail() const { return m_drawsTrail; }
+    static QColor night() { return StarfieldPainter::Night; }
+    static QColor veil() { return StarfieldPainter::veil(); }
 
 signals:
     void runningChanged();

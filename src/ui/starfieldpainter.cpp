@@ -32,22 +32,25 @@ QImage StarfieldPainter::shownFrame() const {
     return frame;
 }
 
+QColor StarfieldPainter::veil() {
+    QColor veil = Night;
+    veil.setAlphaF(0.1f);
+    return veil;
+}
+
 void StarfieldPainter::drawFrame(StarfieldSimulation& simulation, double nowMs) {
     if (m_canvas.isNull())
         return;
-    QColor veil = Night;
-    veil.setAlphaF(VeilAlpha);
-    CanvasFade::apply(m_canvas, veil);
+    CanvasFade::apply(m_canvas, veil());
 
-    QImage& frame = m_canvas;
-    const qreal ratio = frame.devicePixelRatio();
+    const qreal ratio = m_canvas.devicePixelRatio();
     {
-        QPainter painter(&frame);
+        QPainter painter(&m_canvas);
         const QPointF centre(simulation.width() / 2, simulation.height() / 2);
         m_nebulae.draw(painter, simulation.nebulae(), centre, ratio);
     }
     simulation.step(nowMs);
-    GlowStamp stamp(frame);
+    GlowStamp stamp(m_canvas);
     for (const StarfieldSimulation::Particle& p : simulation.particles())
         stamp.draw(QPointF(p.x, p.y) * ratio, p.size * ratio, StarColours::particle(p.hue),
                    simulation.alpha(p, nowMs));

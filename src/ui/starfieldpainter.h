@@ -19,7 +19,8 @@
 class StarfieldPainter {
 public:
     static inline const QColor Night = QColor(0, 4, 40);
-    static constexpr float VeilAlpha = 0.1f;
+    // The night at a tenth of full opacity, laid over each frame before the next one is drawn.
+    static QColor veil();
 
     // A new canvas of size × ratio pixels filled opaque with the night colour; none where a side is empty.
     void resize(QSizeF size, qreal pixelRatio);

@@ -31,7 +31,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             visible: root.keepsTrail
-            color: "#000428"
+            color: field.night
         }
 
         // The last frame; a ShaderEffect without shaders of its own shows its source.
@@ -44,7 +44,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             visible: root.keepsTrail
-            color: Qt.rgba(0, 4 / 255, 40 / 255, 0.1)
+            color: field.veil
         }
 
         StarfieldBackground {
