@@ -2,19 +2,24 @@
 
 #include "ui/pixelmath.h"
 
-#include <array>
 #include <cstring>
 
-void CanvasFade::apply(QImage& canvas, QColor veil) {
-    Q_ASSERT(canvas.depth() == 32);
+CanvasFade::CanvasFade(QColor veil) {
     const QRgb over = qPremultiply(veil.rgba());
-    const auto keep = quint16(255 - qAlpha(over));
-    // The veil's channels in the order a 32-bit pixel keeps them in memory.
-    std::array<quint8, 4> channels{};
-    std::memcpy(channels.data(), &over, 4);
-    const int bytes = canvas.width() * 4;
-    for (int y = 0; y < canvas.height(); ++y) {
-        uchar* line = canvas.scanLine(y);
+    m_keep = quint16(255 - qAlpha(over));
+    std::memcpy(m_channels.data(), &over, 4);
+}
+
+void CanvasFade::apply(QImage& canvas, const QRect& area) const {
+    Q_ASSERT(canvas.depth() == 32);
+    const QRect inside = area.intersected(canvas.rect());
+    if (inside.isEmpty())
+        return;
+    const std::array<quint8, 4> channels = m_channels;
+    const quint16 keep = m_keep;
+    const int bytes = inside.width() * 4;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        uchar* line = canvas.scanLine(y) + inside.left() * 4;
         for (int i = 0; i < bytes; i += 4) {
             line[i] = uchar(channels[0] + mul255(line[i], keep));
             line[i + 1] = uchar(channels[1] + mul255(line[i + 1], keep));

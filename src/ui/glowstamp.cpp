@@ -11,23 +11,33 @@ GlowStamp::GlowStamp(QImage& canvas)
     Q_ASSERT(canvas.isNull() || canvas.depth() == 32);
 }
 
-void GlowStamp::draw(QPointF centre, double radius, QRgb colour, double alpha) {
-    if (!(radius > 0) || !(alpha > 0) || !std::isfinite(centre.x()) || !std::isfinite(centre.y()) || !m_bits)
-        return;
+QRect GlowStamp::area(const Glow& glow) const {
+    if (!(glow.radius > 0) || !(glow.alpha > 0) || !std::isfinite(glow.x) || !std::isfinite(glow.y) ||
+        !m_bits)
+        return {};
     // Clamped before they become whole numbers, so that no distance is too large for one.
-    const int left = int(std::clamp(std::floor(centre.x() - radius), 0.0, double(m_width)));
-    const int right = int(std::clamp(std::ceil(centre.x() + radius), 0.0, double(m_width)));
-    const int top = int(std::clamp(std::floor(centre.y() - radius), 0.0, double(m_height)));
-    const int bottom = int(std::clamp(std::ceil(centre.y() + radius), 0.0, double(m_height)));
-    const QRgb opaque = colour | 0xff000000;
-    const auto peak = float(std::min(alpha, 1.0) * 255);
-    const auto r = float(radius);
+    const int left = int(std::clamp(std::floor(glow.x - glow.radius), 0.0, double(m_width)));
+    const int right = int(std::clamp(std::ceil(glow.x + glow.radius), 0.0, double(m_width)));
+    const int top = int(std::clamp(std::floor(glow.y - glow.radius), 0.0, double(m_height)));
+    const int bottom = int(std::clamp(std::ceil(glow.y + glow.radius), 0.0, double(m_height)));
+    if (left >= right || top >= bottom)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+void GlowStamp::draw(const Glow& glow, const QRect& clip) {
+    const QRect pixels = area(glow).intersected(clip);
+    if (pixels.isEmpty())
+        return;
+    const QRgb opaque = glow.colour | 0xff000000;
+    const auto peak = float(std::min(glow.alpha, 1.0) * 255);
+    const auto r = float(glow.radius);
     const float inverse = 1 / r;
-    for (int y = top; y < bottom; ++y) {
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(m_bits + y * m_stride);
-        const auto dy = float(y + 0.5 - centre.y());
-        for (int x = left; x < right; ++x) {
-            const auto dx = float(x + 0.5 - centre.x());
+        const auto dy = float(y + 0.5 - glow.y);
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            const auto dx = float(x + 0.5 - glow.x);
             const float squared = dx * dx + dy * dy;
             if (squared >= r * r)
                 continue;

@@ -1,5 +1,6 @@
 #include "ui/nebulalayer.h"
 
+#include "ui/pixelmath.h"
 #include "ui/starcolours.h"
 
 #include <QPainter>
@@ -15,20 +16,45 @@ constexpr double StepRadians = NebulaLayer::StepDegrees * std::numbers::pi / 180
 
 } // namespace
 
-void NebulaLayer::draw(QPainter& painter, const QList<StarfieldSimulation::Nebula>& nebulae, QPointF centre,
-                       qreal ratio) {
+QList<QRect> NebulaLayer::update(const QList<StarfieldSimulation::Nebula>& nebulae, QPointF centre,
+                                 qreal ratio) {
+    QList<QRect> changed;
+    for (qsizetype i = nebulae.size(); i < m_pictures.size(); ++i)
+        changed.append(m_pictures.at(i).area());
     m_pictures.resize(nebulae.size());
     for (qsizetype i = 0; i < nebulae.size(); ++i) {
         const StarfieldSimulation::Nebula& nebula = nebulae.at(i);
         const Pose pose{nebula.radius, nebula.hue, qint64(std::llround(nebula.rotation / StepRadians)),
                         ratio};
+        const double extent = std::ceil(pose.radius);
+        const QPoint origin(int(std::lround((centre.x() - extent) * ratio)),
+                            int(std::lround((centre.y() - extent) * ratio)));
         Picture& picture = m_pictures[i];
+        if (!picture.image.isNull() && picture.pose == pose && picture.origin == origin)
+            continue;
+        if (!picture.image.isNull())
+            changed.append(picture.area());
         if (picture.image.isNull() || !(picture.pose == pose)) {
-            picture = {pose, render(pose)};
+            picture.pose = pose;
+            picture.image = render(pose);
             ++m_renders;
         }
-        const double extent = std::ceil(pose.radius);
-        painter.drawImage(QPointF(centre.x() - extent, centre.y() - extent), picture.image);
+        picture.origin = origin;
+        changed.append(picture.area());
+    }
+    return changed;
+}
+
+void NebulaLayer::blend(QImage& canvas, const QRect& clip) const {
+    Q_ASSERT(canvas.depth() == 32);
+    for (const Picture& picture : m_pictures) {
+        const QRect pixels = picture.area().intersected(clip).intersected(canvas.rect());
+        if (pixels.isEmpty())
+            continue;
+        const QPoint from = pixels.topLeft() - picture.origin;
+        for (int y = 0; y < pixels.height(); ++y)
+            sourceOverSpan(canvas.scanLine(pixels.top() + y) + pixels.left() * 4,
+                           picture.image.constScanLine(from.y() + y) + from.x() * 4, pixels.width());
     }
 }
 

@@ -4,9 +4,9 @@
 
 #include <QImage>
 #include <QList>
+#include <QPoint>
 #include <QPointF>
-
-class QPainter;
+#include <QRect>
 
 // The star field's nebulae, each kept in a picture of its own that is drawn afresh only when the nebula has
 // turned by a further step. They turn by at most a thirtieth of a degree a frame and are a faint glow, so
@@ -15,10 +15,11 @@ class NebulaLayer {
 public:
     static constexpr double StepDegrees = 0.5;
 
-    // The nebulae as they stand around their common centre, laid over what the painter has drawn. ratio
-    // is the canvas's pixels per unit.
-    void draw(QPainter& painter, const QList<StarfieldSimulation::Nebula>& nebulae, QPointF centre,
-              qreal ratio);
+    // Brings the pictures to the nebulae as they stand around their common centre; ratio is the canvas's
+    // pixels per unit. Gives the canvas's areas whose picture is another than before.
+    QList<QRect> update(const QList<StarfieldSimulation::Nebula>& nebulae, QPointF centre, qreal ratio);
+    // The pictures laid over the canvas's pixels in clip.
+    void blend(QImage& canvas, const QRect& clip) const;
     // How many pictures have been drawn afresh; for tests.
     int renders() const { return m_renders; }
 
@@ -34,6 +35,8 @@ private:
     struct Picture {
         Pose pose;
         QImage image;
+        QPoint origin; // in the canvas's pixels
+        QRect area() const { return {origin, image.size()}; }
     };
 
     static QImage render(const Pose& pose);

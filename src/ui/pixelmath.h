@@ -22,3 +22,17 @@ inline QRgb byteMul(QRgb x, uint a) {
 inline QRgb sourceOver(QRgb over, QRgb under) {
     return over + byteMul(under, 255 - qAlpha(over));
 }
+
+// A row of premultiplied pixels laid over another, channel by channel so that a compiler works on many at
+// once. The rows must not overlap.
+inline void sourceOverSpan(uchar* __restrict under, const uchar* __restrict over, int pixels) {
+    // Where a 32-bit pixel keeps its alpha in memory.
+    constexpr int alpha = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? 3 : 0;
+    for (int i = 0; i < pixels * 4; i += 4) {
+        const auto keep = quint16(255 - over[i + alpha]);
+        under[i] = uchar(over[i] + mul255(under[i], keep));
+        under[i + 1] = uchar(over[i + 1] + mul255(under[i + 1], keep));
+        under[i + 2] = uchar(over[i + 2] + mul255(under[i + 2], keep));
+        under[i + 3] = uchar(over[i + 3] + mul255(under[i + 3], keep));
+    }
+}

@@ -1,16 +1,20 @@
 #include "ui/starfieldpainter.h"
 
-#include "ui/canvasfade.h"
-#include "ui/glowstamp.h"
 #include "ui/starcolours.h"
 
-#include <QPainter>
+#include <QtMath>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
 
 void StarfieldPainter::resize(QSizeF size, qreal pixelRatio) {
     const int width = qCeil(size.width() * pixelRatio);
     const int height = qCeil(size.height() * pixelRatio);
     m_canvas = QImage();
     m_pixels.reset();
+    m_lastGlows.clear();
+    m_tiles.resize(QSize());
     if (width <= 0 || height <= 0)
         return;
     m_pixels = std::make_shared<uchar[]>(size_t(width) * size_t(height) * 4);
@@ -18,6 +22,7 @@ void StarfieldPainter::resize(QSizeF size, qreal pixelRatio) {
     m_canvas.setDevicePixelRatio(pixelRatio);
     // Opaque from the first fill on, so the trails blend onto an opaque canvas.
     m_canvas.fill(Night);
+    m_tiles.resize(m_canvas.size());
 }
 
 QImage StarfieldPainter::shownFrame() const {
@@ -41,17 +46,84 @@ QColor StarfieldPainter::veil() {
 void StarfieldPainter::drawFrame(StarfieldSimulation& simulation, double nowMs) {
     if (m_canvas.isNull())
         return;
-    CanvasFade::apply(m_canvas, veil());
-
+    m_tiles.beginFrame();
     const qreal ratio = m_canvas.devicePixelRatio();
-    {
-        QPainter painter(&m_canvas);
-        const QPointF centre(simulation.width() / 2, simulation.height() / 2);
-        m_nebulae.draw(painter, simulation.nebulae(), centre, ratio);
-    }
+    const QPointF centre(simulation.width() / 2, simulation.height() / 2);
+    for (const QRect& area : m_nebulae.update(simulation.nebulae(), centre, ratio))
+        m_tiles.activate(area);
+
     simulation.step(nowMs);
-    GlowStamp stamp(m_canvas);
+    m_glows.clear();
+    m_glows.reserve(simulation.particles().size());
     for (const StarfieldSimulation::Particle& p : simulation.particles())
-        stamp.draw(QPointF(p.x, p.y) * ratio, p.size * ratio, StarColours::particle(p.hue),
-                   simulation.alpha(p, nowMs));
+        m_glows.append({p.x * ratio, p.y * ratio, p.size * ratio, StarColours::particle(p.hue),
+                        simulation.alpha(p, nowMs)});
+    activateChangedGlows();
+    sortGlowsIntoTiles();
+
+    GlowStamp stamp(m_canvas);
+    // The glows are sorted by tile, and the tiles are drawn in order.
+    auto next = m_tileGlows.cbegin();
+    for (int tile = 0; tile < m_tiles.count(); ++tile) {
+        if (!m_tiles.active(tile))
+            continue;
+        const auto first = next;
+        while (next != m_tileGlows.cend() && qint64(*next >> 32) == tile)
+            ++next;
+        drawTile(tile, stamp, {first, next});
+    }
+    std::swap(m_glows, m_lastGlows);
+}
+
+void StarfieldPainter::activateChangedGlows() {
+    const GlowStamp stamp(m_canvas);
+    const bool sameStars = m_glows.size() == m_lastGlows.size();
+    for (qsizetype i = 0; i < m_glows.size(); ++i) {
+        if (sameStars && m_glows.at(i) == m_lastGlows.at(i))
+            continue;
+        m_tiles.activate(stamp.area(m_glows.at(i)));
+        if (sameStars)
+            m_tiles.activate(stamp.area(m_lastGlows.at(i)));
+    }
+    if (!sameStars) {
+        for (const GlowStamp::Glow& glow : m_lastGlows)
+            m_tiles.activate(stamp.area(glow));
+    }
+}
+
+void StarfieldPainter::sortGlowsIntoTiles() {
+    const GlowStamp stamp(m_canvas);
+    m_tileGlows.clear();
+    for (qsizetype i = 0; i < m_glows.size(); ++i) {
+        const QRect tiles = m_tiles.tilesMeeting(stamp.area(m_glows.at(i)));
+        for (int row = tiles.top(); row <= tiles.bottom(); ++row) {
+            for (int column = tiles.left(); column <= tiles.right(); ++column) {
+                const int tile = row * m_tiles.columns() + column;
+                if (m_tiles.active(tile))
+                    m_tileGlows.push_back(quint64(tile) << 32 | quint64(i));
+            }
+        }
+    }
+    std::sort(m_tileGlows.begin(), m_tileGlows.end());
+}
+
+void StarfieldPainter::drawTile(int tile, GlowStamp& stamp, std::span<const quint64> glows) {
+    const QRect pixels = m_tiles.rect(tile);
+    const qsizetype rowBytes = qsizetype(pixels.width()) * 4;
+    std::array<uchar, TileGrid::Side * TileGrid::Side * 4> before;
+    for (int y = 0; y < pixels.height(); ++y)
+        std::memcpy(before.data() + y * rowBytes,
+                    m_canvas.constScanLine(pixels.top() + y) + pixels.left() * 4, size_t(rowBytes));
+
+    m_fade.apply(m_canvas, pixels);
+    m_nebulae.blend(m_canvas, pixels);
+    for (const quint64 entry : glows)
+        stamp.draw(m_glows.at(qsizetype(entry & 0xffffffffu)), pixels);
+
+    bool changed = false;
+    for (int y = 0; y < pixels.height() && !changed; ++y)
+        changed =
+            std::memcmp(before.data() + y * rowBytes,
+                        m_canvas.constScanLine(pixels.top() + y) + pixels.left() * 4, size_t(rowBytes)) != 0;
+    m_tiles.setChanged(tile, changed);
 }

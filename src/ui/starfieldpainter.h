@@ -1,18 +1,28 @@
 #pragma once
 
+#include "ui/canvasfade.h"
+#include "ui/glowstamp.h"
 #include "ui/nebulalayer.h"
 #include "ui/starfieldsimulation.h"
+#include "ui/tilegrid.h"
 
 #include <QColor>
 #include <QImage>
+#include <QList>
 #include <QSizeF>
 
 #include <memory>
+#include <span>
+#include <vector>
 
 // Draws a star field frame by frame. Each frame is the last one under a translucent veil, so earlier frames
 // leave fading trails, with the nebulae and the particles drawn over it. A particle's glow is a radial
 // gradient from its colour to transparent, faded by its opacity; the colour is taken at the whole degree of
 // its hue.
+//
+// Only the tiles of the canvas that can change are drawn: those that changed in the last frame and those
+// under a glow or a nebula that is not as it was (see TileGrid). Each is drawn whole, veil, nebulae and
+// glows, while its pixels are at hand.
 //
 // The frames are drawn in place, into pixels this painter owns; the scene graph is handed those pixels as an
 // image that shares no image data with the canvas, so that drawing the next frame never copies the last.
@@ -34,7 +44,18 @@ public:
     QImage shownFrame() const;
 
 private:
+    void activateChangedGlows();
+    // Each active tile's glows, in the order they are drawn, as (tile << 32 | glow).
+    void sortGlowsIntoTiles();
+    // glows: the tile's entries of m_tileGlows.
+    void drawTile(int tile, GlowStamp& stamp, std::span<const quint64> glows);
+
     std::shared_ptr<uchar[]> m_pixels;
     QImage m_canvas; // over m_pixels
+    const CanvasFade m_fade{veil()};
     NebulaLayer m_nebulae;
+    TileGrid m_tiles;
+    QList<GlowStamp::Glow> m_glows;
+    QList<GlowStamp::Glow> m_lastGlows;
+    std::vector<quint64> m_tileGlows;
 };

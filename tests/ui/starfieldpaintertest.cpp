@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -62,6 +63,20 @@ StarfieldSimulation fixedField(QSizeF size) {
     return field;
 }
 
+// A frame drawn the plain way, over the whole canvas: the veil, the nebulae, then every glow.
+void drawWholeFrame(QImage& canvas, NebulaLayer& nebulae, StarfieldSimulation& field, double now) {
+    const qreal ratio = canvas.devicePixelRatio();
+    CanvasFade(StarfieldPainter::veil()).apply(canvas, canvas.rect());
+    nebulae.update(field.nebulae(), QPointF(field.width() / 2, field.height() / 2), ratio);
+    nebulae.blend(canvas, canvas.rect());
+    field.step(now);
+    GlowStamp stamp(canvas);
+    for (const StarfieldSimulation::Particle& p : field.particles())
+        stamp.draw(
+            {p.x * ratio, p.y * ratio, p.size * ratio, StarColours::particle(p.hue), field.alpha(p, now)},
+            canvas.rect());
+}
+
 } // namespace
 
 class StarfieldPainterTest : public QObject {
@@ -75,6 +90,7 @@ private slots:
     void aGlowAtTheEdgeOrWithNothingToShowStaysInside();
     void nebulaeAreDrawnAfreshOnlyPerStep();
     void aNebulaPictureMatchesTheNebulaPaintedDirectly();
+    void aFrameDrawnTileByTileIsTheWholeFrame();
     void aFrameHandedOnIsNeverDrawnOver();
     void trailsFadeToTheNightColour();
     void theGpuMeshIsAFanPerParticleFadingToItsRim();
@@ -99,14 +115,17 @@ void StarfieldPainterTest::theVeilIsWhatAPainterFillWouldLay() {
     QFETCH(QColor, veil);
     // An odd width, so the pixels after the last whole block are covered too.
     const QImage before = noise(QSize(37, 9), format, 1);
-    QImage expected = before.copy();
-    {
-        QPainter painter(&expected);
-        painter.fillRect(expected.rect(), veil);
+    // The whole canvas, and an area of it that leaves a margin on every side.
+    for (const QRect& area : {before.rect(), QRect(3, 2, 21, 5)}) {
+        QImage expected = before.copy();
+        {
+            QPainter painter(&expected);
+            painter.fillRect(area, veil);
+        }
+        QImage veiled = before.copy();
+        CanvasFade(veil).apply(veiled, area);
+        QCOMPARE(largestDifference(veiled, expected), 0);
     }
-    QImage veiled = before.copy();
-    CanvasFade::apply(veiled, veil);
-    QCOMPARE(largestDifference(veiled, expected), 0);
 }
 
 void StarfieldPainterTest::aGlowIsTheRadialGradientAPainterWouldFill_data() {
@@ -136,7 +155,7 @@ void StarfieldPainterTest::aGlowIsTheRadialGradientAPainterWouldFill() {
         painter.drawEllipse(centre, radius, radius);
     }
     QImage drawn = night(QSize(40, 40));
-    GlowStamp(drawn).draw(centre, radius, colour.rgb(), alpha);
+    GlowStamp(drawn).draw({centre.x(), centre.y(), radius, colour.rgb(), alpha}, drawn.rect());
     // Both take the gradient at each pixel's centre; the painter also weighs the pixels the rim cuts by how
     // much of them the disc covers. Where the gradient has all but faded that is a step of a few levels, more
     // only on the one or two rim pixels of the smallest stars.
@@ -168,7 +187,8 @@ void StarfieldPainterTest::aGlowAtTheEdgeOrWithNothingToShowStaysInside() {
     };
     for (const Case& c : cases) {
         QImage canvas = empty.copy();
-        GlowStamp(canvas).draw(c.centre, c.radius, qRgb(255, 255, 255), c.alpha);
+        GlowStamp(canvas).draw({c.centre.x(), c.centre.y(), c.radius, qRgb(255, 255, 255), c.alpha},
+                               canvas.rect());
         QCOMPARE(canvas != empty, c.changes);
     }
 }
@@ -179,26 +199,30 @@ void StarfieldPainterTest::nebulaeAreDrawnAfreshOnlyPerStep() {
     nebula.hue = 200;
     QList<StarfieldSimulation::Nebula> nebulae{nebula, nebula};
     nebulae[1].radius = 90;
+    const QPointF centre(100, 100);
     NebulaLayer layer;
-    QImage canvas = night(QSize(200, 200));
-    QPainter painter(&canvas);
-    layer.draw(painter, nebulae, QPointF(100, 100), 1.0);
+    // The areas to draw again: a picture's, and the one it leaves where it moved.
+    QCOMPARE(layer.update(nebulae, centre, 1.0), (QList<QRect>{{40, 40, 120, 120}, {10, 10, 180, 180}}));
     QCOMPARE(layer.renders(), 2);
     // Less than half a step: the same pictures.
     const double step = NebulaLayer::StepDegrees * std::numbers::pi / 180;
     nebulae[0].rotation += 0.4 * step;
-    layer.draw(painter, nebulae, QPointF(100, 100), 1.0);
+    QVERIFY(layer.update(nebulae, centre, 1.0).isEmpty());
     QCOMPARE(layer.renders(), 2);
     // One nebula past the step: its picture alone is drawn again.
     nebulae[0].rotation += 0.2 * step;
-    layer.draw(painter, nebulae, QPointF(100, 100), 1.0);
+    QCOMPARE(layer.update(nebulae, centre, 1.0), (QList<QRect>{{40, 40, 120, 120}, {40, 40, 120, 120}}));
     QCOMPARE(layer.renders(), 3);
     // A new field with the same rotations (all new nebulae start somewhere) or a new pixel ratio: anew.
     nebulae[1].hue = 10;
-    layer.draw(painter, nebulae, QPointF(100, 100), 1.0);
+    layer.update(nebulae, centre, 1.0);
     QCOMPARE(layer.renders(), 4);
-    layer.draw(painter, nebulae, QPointF(100, 100), 2.0);
+    layer.update(nebulae, centre, 2.0);
     QCOMPARE(layer.renders(), 6);
+    // Moved with the canvas's middle: the same pictures elsewhere. Gone: their areas are drawn without them.
+    QCOMPARE(layer.update(nebulae, centre + QPointF(5, 0), 2.0).size(), 4);
+    QCOMPARE(layer.renders(), 6);
+    QCOMPARE(layer.update({}, centre, 2.0), (QList<QRect>{{90, 80, 240, 240}, {30, 20, 360, 360}}));
 }
 
 void StarfieldPainterTest::aNebulaPictureMatchesTheNebulaPaintedDirectly() {
@@ -224,12 +248,68 @@ void StarfieldPainterTest::aNebulaPictureMatchesTheNebulaPaintedDirectly() {
         painter.fillPath(path, gradient);
     }
     QImage drawn = night(QSize(200, 180));
-    {
-        QPainter painter(&drawn);
-        NebulaLayer().draw(painter, {nebula}, centre, 1.0);
-    }
+    NebulaLayer layer;
+    layer.update({nebula}, centre, 1.0);
+    layer.blend(drawn, drawn.rect());
     QVERIFY(largestDifference(drawn, expected) <= 2);
     QVERIFY(drawn != night(QSize(200, 180)));
+}
+
+void StarfieldPainterTest::aFrameDrawnTileByTileIsTheWholeFrame() {
+    // Two fields from the same numbers: one for the painter, which draws only the tiles that can change, one
+    // drawn whole. Every frame must come out the same to the last bit: while stars settle, are pushed by the
+    // pointer, twinkle and change colour, while a nebula steps, when a star that came to rest leaps away
+    // (as at the canvas's edge), and at a new size with twice the pixels.
+    struct Stage {
+        QSizeF size;
+        qreal ratio;
+        int frames;
+        int stars; // few, so that most tiles come to rest
+    };
+    StarfieldSimulation field = fixedField(QSizeF(1, 1));
+    StarfieldSimulation whole = fixedField(QSizeF(1, 1));
+    const auto onBoth = [&](const std::function<void(StarfieldSimulation&)>& change) {
+        change(field);
+        change(whole);
+    };
+    StarfieldPainter painter;
+    double now = 0;
+    for (const Stage& stage : {Stage{{330, 250}, 1.0, 480, 60}, Stage{{157, 101}, 2.0, 40, 600}}) {
+        onBoth([&](StarfieldSimulation& f) {
+            f.resize(stage.size.width(), stage.size.height());
+            f.particles().resize(stage.stars);
+        });
+        painter.resize(stage.size, stage.ratio);
+        QImage canvas = night((stage.size * stage.ratio).toSize());
+        canvas.setDevicePixelRatio(stage.ratio);
+        NebulaLayer nebulae;
+        for (int frame = 0; frame < stage.frames; ++frame) {
+            if (frame == 60 || frame == 120)
+                onBoth([&](StarfieldSimulation& f) { f.movePointer(120, 90, now); });
+            // The first star holds still and keeps its colour, then leaps to the opposite corner.
+            if (frame >= 300 && stage.stars < 600) {
+                onBoth([&](StarfieldSimulation& f) {
+                    StarfieldSimulation::Particle& star = f.particles().first();
+                    star.speedX = star.speedY = 0;
+                    star.hue = 100;
+                    if (frame == 400) {
+                        star.x = stage.size.width() - star.x;
+                        star.y = stage.size.height() - star.y;
+                    }
+                });
+            }
+            now += 16;
+            painter.drawFrame(field, now);
+            drawWholeFrame(canvas, nebulae, whole, now);
+            if (painter.canvas() != canvas)
+                QFAIL(qPrintable(QStringLiteral("frame %1 of %2 × %3 differs by up to %4")
+                                     .arg(frame)
+                                     .arg(canvas.width())
+                                     .arg(canvas.height())
+                                     .arg(largestDifference(painter.canvas(), canvas))));
+        }
+        QVERIFY(field.twinkling() || stage.ratio == 2.0);
+    }
 }
 
 void StarfieldPainterTest::aFrameHandedOnIsNeverDrawnOver() {
