@@ -11,11 +11,13 @@ inline quint16 mul255(quint16 x, quint16 a) {
     return quint16((t + (t >> 8) + 0x80) >> 8);
 }
 
-// A 32-bit pixel's four channels times a / 255.
+// A 32-bit pixel's four channels times a / 255, each rounded as mul255 rounds it: the channels are spread
+// over the 16-bit lanes of one 64-bit number, so that one multiplication serves all four.
 inline QRgb byteMul(QRgb x, uint a) {
-    const auto factor = quint16(a);
-    return QRgb(mul255(quint16(qAlpha(x)), factor)) << 24 | QRgb(mul255(quint16(qRed(x)), factor)) << 16 |
-           QRgb(mul255(quint16(qGreen(x)), factor)) << 8 | QRgb(mul255(quint16(qBlue(x)), factor));
+    constexpr quint64 lanes = 0x00ff00ff00ff00ffULL;
+    quint64 t = ((quint64(x) | quint64(x) << 24) & lanes) * a;
+    t = ((t + ((t >> 8) & lanes) + 0x0080008000800080ULL) >> 8) & lanes;
+    return QRgb(t) | QRgb(t >> 24);
 }
 
 // A premultiplied pixel laid over another, as a painter's source-over composition lays it.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 void StarfieldPainter::resize(QSizeF size, qreal pixelRatio) {
@@ -43,6 +44,14 @@ QColor StarfieldPainter::veil() {
     return veil;
 }
 
+GlowStamp::Glow StarfieldPainter::glowOf(const StarfieldSimulation& simulation,
+                                         const StarfieldSimulation::Particle& particle, qreal ratio,
+                                         double nowMs) {
+    const auto step = [](double pixels) { return std::round(pixels * PositionSteps) / PositionSteps; };
+    return {step(particle.x * ratio), step(particle.y * ratio), particle.size * ratio,
+            StarColours::particle(particle.hue), simulation.alpha(particle, nowMs)};
+}
+
 void StarfieldPainter::drawFrame(StarfieldSimulation& simulation, double nowMs) {
     if (m_canvas.isNull())
         return;
@@ -53,15 +62,16 @@ void StarfieldPainter::drawFrame(StarfieldSimulation& simulation, double nowMs) 
         m_tiles.activate(area);
 
     simulation.step(nowMs);
+    GlowStamp stamp(m_canvas);
     m_glows.clear();
     m_glows.reserve(simulation.particles().size());
-    for (const StarfieldSimulation::Particle& p : simulation.particles())
-        m_glows.append({p.x * ratio, p.y * ratio, p.size * ratio, StarColours::particle(p.hue),
-                        simulation.alpha(p, nowMs)});
+    for (const StarfieldSimulation::Particle& particle : simulation.particles()) {
+        const GlowStamp::Glow glow = glowOf(simulation, particle, ratio, nowMs);
+        m_glows.append({glow, stamp.area(glow)});
+    }
     activateChangedGlows();
     sortGlowsIntoTiles();
 
-    GlowStamp stamp(m_canvas);
     // The glows are sorted by tile, and the tiles are drawn in order.
     auto next = m_tileGlows.cbegin();
     for (int tile = 0; tile < m_tiles.count(); ++tile) {
@@ -76,26 +86,24 @@ void StarfieldPainter::drawFrame(StarfieldSimulation& simulation, double nowMs) 
 }
 
 void StarfieldPainter::activateChangedGlows() {
-    const GlowStamp stamp(m_canvas);
     const bool sameStars = m_glows.size() == m_lastGlows.size();
     for (qsizetype i = 0; i < m_glows.size(); ++i) {
-        if (sameStars && m_glows.at(i) == m_lastGlows.at(i))
+        if (sameStars && m_glows.at(i).glow == m_lastGlows.at(i).glow)
             continue;
-        m_tiles.activate(stamp.area(m_glows.at(i)));
+        m_tiles.activate(m_glows.at(i).area);
         if (sameStars)
-            m_tiles.activate(stamp.area(m_lastGlows.at(i)));
+            m_tiles.activate(m_lastGlows.at(i).area);
     }
     if (!sameStars) {
-        for (const GlowStamp::Glow& glow : m_lastGlows)
-            m_tiles.activate(stamp.area(glow));
+        for (const PlacedGlow& last : m_lastGlows)
+            m_tiles.activate(last.area);
     }
 }
 
 void StarfieldPainter::sortGlowsIntoTiles() {
-    const GlowStamp stamp(m_canvas);
     m_tileGlows.clear();
     for (qsizetype i = 0; i < m_glows.size(); ++i) {
-        const QRect tiles = m_tiles.tilesMeeting(stamp.area(m_glows.at(i)));
+        const QRect tiles = m_tiles.tilesMeeting(m_glows.at(i).area);
         for (int row = tiles.top(); row <= tiles.bottom(); ++row) {
             for (int column = tiles.left(); column <= tiles.right(); ++column) {
                 const int tile = row * m_tiles.columns() + column;
@@ -118,7 +126,7 @@ void StarfieldPainter::drawTile(int tile, GlowStamp& stamp, std::span<const quin
     m_fade.apply(m_canvas, pixels);
     m_nebulae.blend(m_canvas, pixels);
     for (const quint64 entry : glows)
-        stamp.draw(m_glows.at(qsizetype(entry & 0xffffffffu)), pixels);
+        stamp.draw(m_glows.at(qsizetype(entry & 0xffffffffu)).glow, pixels);
 
     bool changed = false;
     for (int y = 0; y < pixels.height() && !changed; ++y)

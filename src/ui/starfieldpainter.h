@@ -32,6 +32,13 @@ public:
     // The night at a tenth of full opacity, laid over each frame before the next one is drawn.
     static QColor veil();
 
+    // Steps per pixel in which a glow's centre is placed: far finer than can be seen, yet coarse enough that
+    // a star that has all but come to rest keeps the same glow, and its tiles stay at rest, for many frames.
+    static constexpr double PositionSteps = 64;
+    // The glow a particle shows at this time on a canvas of ratio pixels per unit.
+    static GlowStamp::Glow glowOf(const StarfieldSimulation& simulation,
+                                  const StarfieldSimulation::Particle& particle, qreal ratio, double nowMs);
+
     // A new canvas of size × ratio pixels filled opaque with the night colour; none where a side is empty.
     void resize(QSizeF size, qreal pixelRatio);
     // One frame: the veil, the nebulae as they are, the simulation's step, then the particles.
@@ -44,6 +51,12 @@ public:
     QImage shownFrame() const;
 
 private:
+    // A glow with the pixels it may change, worked out once a frame.
+    struct PlacedGlow {
+        GlowStamp::Glow glow;
+        QRect area;
+    };
+
     void activateChangedGlows();
     // Each active tile's glows, in the order they are drawn, as (tile << 32 | glow).
     void sortGlowsIntoTiles();
@@ -55,7 +68,7 @@ private:
     const CanvasFade m_fade{veil()};
     NebulaLayer m_nebulae;
     TileGrid m_tiles;
-    QList<GlowStamp::Glow> m_glows;
-    QList<GlowStamp::Glow> m_lastGlows;
+    QList<PlacedGlow> m_glows;
+    QList<PlacedGlow> m_lastGlows;
     std::vector<quint64> m_tileGlows;
 };

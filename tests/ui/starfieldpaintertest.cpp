@@ -71,10 +71,8 @@ void drawWholeFrame(QImage& canvas, NebulaLayer& nebulae, StarfieldSimulation& f
     nebulae.blend(canvas, canvas.rect());
     field.step(now);
     GlowStamp stamp(canvas);
-    for (const StarfieldSimulation::Particle& p : field.particles())
-        stamp.draw(
-            {p.x * ratio, p.y * ratio, p.size * ratio, StarColours::particle(p.hue), field.alpha(p, now)},
-            canvas.rect());
+    for (const StarfieldSimulation::Particle& particle : field.particles())
+        stamp.draw(StarfieldPainter::glowOf(field, particle, ratio, now), canvas.rect());
 }
 
 } // namespace
