@@ -79,12 +79,16 @@ double percentile95(std::vector<double> samples) {
 }
 
 // One frame as the item makes it: the simulation's step drawn onto the canvas, then the copy of that canvas
-// (shared with the scene graph's texture) that the software renderer makes into the window.
-void frameCost() {
+// (shared with the scene graph's texture) that the software renderer makes into the window. Two fields: one
+// the pointer stirs from the start, timed over its first ten seconds; one left alone, timed once its stars
+// have all but come to rest and twinkle (after six seconds, as the window benchmark times it).
+void frameCost(bool stirred) {
     StarfieldSimulation simulation([] { return QRandomGenerator::global()->generateDouble(); }, 0);
     simulation.resize(WindowSize.width(), WindowSize.height());
     // The pointer in the middle of the field pulls its neighbours, as it would under a user's hand.
-    simulation.movePointer(WindowSize.width() / 2.0, WindowSize.height() / 2.0, 0);
+    if (stirred)
+        simulation.movePointer(WindowSize.width() / 2.0, WindowSize.height() / 2.0, 0);
+    const int warmup = stirred ? Warmup : 360;
     StarfieldPainter painter;
     painter.resize(WindowSize, 1.0);
     QImage window(WindowSize, QImage::Format_ARGB32_Premultiplied);
@@ -92,7 +96,7 @@ void frameCost() {
     std::vector<double> draw;
     std::vector<double> whole;
     double now = 0;
-    for (int i = 0; i < Warmup + Frames; ++i) {
+    for (int i = 0; i < warmup + Frames; ++i) {
         now += 16.7;
         QElapsedTimer timer;
         timer.start();
@@ -103,14 +107,15 @@ void frameCost() {
         blit.drawImage(QRectF(QPointF(0, 0), QSizeF(WindowSize)), painter.canvas());
         blit.end();
         const double total = double(timer.nsecsElapsed()) / 1e6;
-        if (i >= Warmup) {
+        if (i >= warmup) {
             draw.push_back(drawn);
             whole.push_back(total);
         }
     }
-    std::printf("starfield frame (draw): %.2f ms\n", median(draw));
-    std::printf("starfield frame (draw + copy to window): %.2f ms\n", median(whole));
-    std::printf("starfield frame (draw + copy to window), 95th percentile: %.2f ms\n", percentile95(whole));
+    const char* field = stirred ? "starfield frame" : "starfield frame at rest";
+    std::printf("%s (draw): %.2f ms\n", field, median(draw));
+    std::printf("%s (draw + copy to window): %.2f ms\n", field, median(whole));
+    std::printf("%s (draw + copy to window), 95th percentile: %.2f ms\n", field, percentile95(whole));
 }
 
 // Runs the event loop until done() holds or the time is up. QTest::qWaitFor would sleep 10 ms between its
@@ -634,7 +639,8 @@ int main(int argc, char* argv[]) {
     if (QCoreApplication::exec() != 0)
         return 1;
 
-    frameCost();
+    frameCost(true);
+    frameCost(false);
     if (!dpiTabCosts(application, window)) {
         std::fputs("the DPI tab did not show\n", stderr);
         return 1;
