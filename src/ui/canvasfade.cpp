@@ -18,8 +18,10 @@ void CanvasFade::apply(QImage& canvas, const QRect& area) const {
     const std::array<quint8, 4> channels = m_channels;
     const quint16 keep = m_keep;
     const int bytes = inside.width() * 4;
+    uchar* const bits = canvas.bits();
+    const qsizetype stride = canvas.bytesPerLine();
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        uchar* line = canvas.scanLine(y) + inside.left() * 4;
+        uchar* line = bits + y * stride + inside.left() * 4;
         for (int i = 0; i < bytes; i += 4) {
             line[i] = uchar(channels[0] + mul255(line[i], keep));
             line[i + 1] = uchar(channels[1] + mul255(line[i + 1], keep));

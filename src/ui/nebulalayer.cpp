@@ -47,13 +47,15 @@ QList<QRect> NebulaLayer::update(const QList<StarfieldSimulation::Nebula>& nebul
 
 void NebulaLayer::blend(QImage& canvas, const QRect& clip) const {
     Q_ASSERT(canvas.depth() == 32);
+    uchar* const bits = canvas.bits();
+    const qsizetype stride = canvas.bytesPerLine();
     for (const Picture& picture : m_pictures) {
         const QRect pixels = picture.area().intersected(clip).intersected(canvas.rect());
         if (pixels.isEmpty())
             continue;
         const QPoint from = pixels.topLeft() - picture.origin;
         for (int y = 0; y < pixels.height(); ++y)
-            sourceOverSpan(canvas.scanLine(pixels.top() + y) + pixels.left() * 4,
+            sourceOverSpan(bits + (pixels.top() + y) * stride + pixels.left() * 4,
                            picture.image.constScanLine(from.y() + y) + from.x() * 4, pixels.width());
     }
 }

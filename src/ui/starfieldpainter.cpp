@@ -8,6 +8,14 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <new>
+
+namespace {
+
+constexpr std::size_t CacheLine = 64;
+static_assert(TileGrid::Side * 4 == CacheLine);
+
+} // namespace
 
 void StarfieldPainter::resize(QSizeF size, qreal pixelRatio) {
     const int width = qCeil(size.width() * pixelRatio);
@@ -18,8 +26,12 @@ void StarfieldPainter::resize(QSizeF size, qreal pixelRatio) {
     m_tiles.resize(QSize());
     if (width <= 0 || height <= 0)
         return;
-    m_pixels = std::make_shared<uchar[]>(size_t(width) * size_t(height) * 4);
-    m_canvas = QImage(m_pixels.get(), width, height, width * 4, QImage::Format_RGB32);
+    // Every line starts a cache line, so that a tile's line of pixels is one cache line and no more.
+    const qsizetype stride = (qsizetype(width) * 4 + CacheLine - 1) / CacheLine * CacheLine;
+    m_pixels = std::shared_ptr<uchar[]>(
+        new (std::align_val_t(CacheLine)) uchar[size_t(stride) * size_t(height)],
+        [](uchar* pixels) { operator delete[](pixels, std::align_val_t(CacheLine)); });
+    m_canvas = QImage(m_pixels.get(), width, height, stride, QImage::Format_RGB32);
     m_canvas.setDevicePixelRatio(pixelRatio);
     // Opaque from the first fill on, so the trails blend onto an opaque canvas.
     m_canvas.fill(Night);
