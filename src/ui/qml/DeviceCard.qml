@@ -43,6 +43,7 @@ Layered {
             radius: Theme.radius
             spread: 4
             strength: 0.35
+            layered: false
         }
 
         Rectangle {

@@ -16,6 +16,8 @@ ModalDialog {
     confirmEnabled: ticked.length > 0
     onConfirmed: chooser.accept(ticked)
     onCancelled: chooser.cancel()
+    // Built by the request it is to answer.
+    Component.onCompleted: if (chooser && chooser.open) open()
 
     Connections {
         target: dialog.chooser

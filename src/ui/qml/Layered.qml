@@ -4,5 +4,8 @@ import QtQuick
 // drawn again, piece by piece, at every frame of an animation behind them. Qt 6.4's software renderer draws
 // layers black or not at all at a pixel ratio other than 1; there the item is drawn directly.
 Item {
-    layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software || Screen.devicePixelRatio === 1
+    // False for an item drawn inside another layer already: a layer within a layer only keeps its pixels twice.
+    property bool layered: true
+
+    layer.enabled: layered && (GraphicsInfo.api !== GraphicsInfo.Software || Screen.devicePixelRatio === 1)
 }

@@ -36,8 +36,24 @@ ApplicationWindow {
         }
     }
 
-    GrantChooserDialog {
-        chooser: Screens.chooser
+    // The chooser is built at the first request for it. Built closed, it would still lay out its bold title,
+    // and that alone brings a second CJK face (some 3 MB) into a window that may never need it.
+    Loader {
+        id: chooserDialog
+
+        active: false
+        sourceComponent: GrantChooserDialog {
+            chooser: Screens.chooser
+        }
+    }
+
+    Connections {
+        target: Screens.chooser
+
+        function onOpenChanged() {
+            if (Screens.chooser.open)
+                chooserDialog.active = true
+        }
     }
 
     // Above the dialogs too, so that a dialog's own refusal (a macro list too long to save) is seen.

@@ -13,8 +13,10 @@ Item {
     property color color: "black"
     property real strength: 0.25
     property real offsetY: 2
+    property bool layered: true
 
     Layered {
+        layered: shadow.layered
         x: -shadow.spread
         y: -shadow.spread + shadow.offsetY
         width: shadow.width + 2 * shadow.spread
