@@ -14,7 +14,9 @@ Layered {
     signal activated
 
     width: 240 + 32
-    height: content.height + 48 + 32
+    // Whole pixels, whatever the font's line height: the card's layer is then blended one to one at every
+    // frame of the star field behind it, not scaled by a fraction of a pixel.
+    height: Math.ceil(content.height) + 48 + 32
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: label

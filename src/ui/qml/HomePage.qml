@@ -66,7 +66,9 @@ RoutePage {
                 height: 40
                 fillMode: Image.PreserveAspectFit
                 source: "qrc:/logo.png"
-                sourceSize.height: 80
+                // Decoded at the size shown: over the star field it is blended afresh at every frame, which
+                // costs a copy at that size and a scaling otherwise.
+                sourceSize.height: height * Screen.devicePixelRatio
                 smooth: true
                 Accessible.name: "logo"
             }
