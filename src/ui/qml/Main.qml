@@ -37,7 +37,7 @@ ApplicationWindow {
     }
 
     // The chooser is built at the first request for it. Built closed, it would still lay out its bold title,
-    // and that alone brings a second CJK face (some 3 MB) into a window that may never need it.
+    // and that alone brings the bold CJK face (some 4 MB) into a window that may never need it.
     Loader {
         id: chooserDialog
 
