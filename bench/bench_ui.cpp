@@ -10,6 +10,7 @@
 #include "app/mainwindow.h"
 #include "protocol/macromemoryimage.h"
 #include "session/devicesession.h"
+#include "session/profilestore.h"
 #include "session/rules/macrodraft.h"
 #include "session/rules/macrorecorder.h"
 #include "sim/simulatedhidaccess.h"
@@ -298,7 +299,8 @@ bool profileActivationCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
     for (int i = 0; i < 20; ++i) {
         QElapsedTimer sinceCall;
         sinceCall.start();
-        panel->activate(i % 2 == 0 ? 1 : 0);
+        const RecordRef profile = detail->session()->profile()->refAt(i % 2 == 0 ? 1 : 0);
+        panel->activate(profile.id, profile.name);
         if (!waitUntil([panel] { return !panel->activating(); }, 2000))
             return false;
         unseen.push_back(double(sinceCall.nsecsElapsed()) / 1e6);
@@ -460,7 +462,7 @@ bool macroSaveCosts(QQuickWindow* window, SimulatedHidAccess& bus, DetailViewMod
     {
         MacroStore* store = detail.session()->macro();
         MacroEditorViewModel hidden(*detail.session(), nullptr,
-                                    MacroDraft::editing(0, store->macroList().first()));
+                                    MacroDraft::editing(store->macroList().first()));
         QElapsedTimer sinceCall;
         double storedMs = -1;
         bool finished = false;

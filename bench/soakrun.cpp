@@ -211,7 +211,7 @@ QList<MouseKey> SoakRun::assignedKeys() {
 
 std::optional<QString> SoakRun::assignButton() {
     const QList<MouseKey> keys = assignedKeys();
-    if (!QCoro::waitFor(m_session->writeKeys(keys)))
+    if (!isKept(QCoro::waitFor(m_session->writeKeys(keys))))
         return QStringLiteral("the mouse did not take the buttons");
     return std::nullopt;
 }
@@ -219,21 +219,21 @@ std::optional<QString> SoakRun::assignButton() {
 std::optional<QString> SoakRun::resetOneButton() {
     const int button = pick(1, ProgrammableButtons - 1);
     m_operation = QStringLiteral("reset button %1").arg(button);
-    if (!QCoro::waitFor(m_session->resetSingleKey(button)))
+    if (!isKept(QCoro::waitFor(m_session->resetSingleKey(button))))
         return QStringLiteral("the mouse did not take the button's factory function");
     return std::nullopt;
 }
 
 std::optional<QString> SoakRun::resetAllButtons() {
     m_operation = QStringLiteral("reset every button");
-    if (!QCoro::waitFor(m_session->resetAllMouseKeys()))
+    if (!isKept(QCoro::waitFor(m_session->resetAllMouseKeys())))
         return QStringLiteral("the mouse did not take the factory buttons");
     return std::nullopt;
 }
 
 std::optional<QString> SoakRun::restoreFactory() {
     m_operation = QStringLiteral("restore the factory settings");
-    if (!QCoro::waitFor(m_session->restoreFactorySettings()))
+    if (!isKept(QCoro::waitFor(m_session->restoreFactorySettings())))
         return QStringLiteral("the mouse did not take the factory settings");
     return std::nullopt;
 }
@@ -248,7 +248,7 @@ std::optional<QString> SoakRun::burst() {
             writes.push_back(m_writer->write(editedConfig()));
             names.append(QStringLiteral("configuration"));
         } else {
-            writes.push_back(m_session->writeKeys(assignedKeys()));
+            writes.push_back(writeButtons(assignedKeys()));
             names.append(m_operation);
         }
     }
@@ -258,6 +258,11 @@ std::optional<QString> SoakRun::burst() {
             return QStringLiteral("the mouse did not take one of the writes");
     }
     return std::nullopt;
+}
+
+QCoro::Task<bool> SoakRun::writeButtons(QList<MouseKey> keys) {
+    const EditLanding landing = co_await m_session->writeKeys(std::move(keys));
+    co_return isKept(landing);
 }
 
 std::optional<QString> SoakRun::silentWrite() {
@@ -270,7 +275,7 @@ std::optional<QString> SoakRun::silentWrite() {
     } else {
         const QList<MouseKey> keys = assignedKeys();
         m_operation = QStringLiteral("silent mouse: ") + m_operation;
-        taken = QCoro::waitFor(m_session->writeKeys(keys));
+        taken = isKept(QCoro::waitFor(m_session->writeKeys(keys)));
     }
     const Failure unsettled = settle();
     m_device->setSilent(false);
@@ -295,7 +300,7 @@ std::optional<QString> SoakRun::renameProfile() {
     const int position = pick(0, int(m_session->profile()->profiles().size()) - 1);
     const QString name = nextName(QStringLiteral("R"));
     m_operation = QStringLiteral("rename profile %1 to %2").arg(position).arg(name);
-    const auto refused = ProfileActions::rename(*m_session, position, name);
+    const auto refused = ProfileActions::rename(*m_session, m_session->profile()->refAt(position), name);
     if (!refused && m_session->profile()->profiles().at(position).name != name)
         return QStringLiteral("a rename reported as done left the name unchanged");
     return std::nullopt;
@@ -304,7 +309,7 @@ std::optional<QString> SoakRun::renameProfile() {
 std::optional<QString> SoakRun::activateProfile() {
     const int position = pick(0, int(m_session->profile()->profiles().size()) - 1);
     m_operation = QStringLiteral("activate profile %1").arg(position);
-    if (QCoro::waitFor(ProfileActions::activate(*m_session, position)) ==
+    if (QCoro::waitFor(ProfileActions::activate(*m_session, m_session->profile()->refAt(position))) ==
         ProfileActions::Activation::NotReached)
         return QStringLiteral("the mouse did not take the profile");
     return std::nullopt;
@@ -314,7 +319,7 @@ std::optional<QString> SoakRun::removeProfile() {
     const int position = pick(0, int(m_session->profile()->profiles().size()) - 1);
     m_operation = QStringLiteral("remove profile %1").arg(position);
     const QList<ProfileRecord> before = m_session->profile()->profiles();
-    const bool removed = !ProfileActions::remove(*m_session, position);
+    const bool removed = !ProfileActions::remove(*m_session, m_session->profile()->refAt(position));
     if (removed == (before.size() == m_session->profile()->profiles().size()))
         return QStringLiteral("removing a profile was %1 but the list went from %2 to %3 profiles")
             .arg(removed ? QStringLiteral("done") : QStringLiteral("refused"))
@@ -326,8 +331,10 @@ std::optional<QString> SoakRun::removeProfile() {
 std::optional<QString> SoakRun::exportAndImport() {
     const int position = pick(0, int(m_session->profile()->profiles().size()) - 1);
     const QString path = m_rig.dir.filePath(QStringLiteral("exported.json"));
-    if (const std::optional<QString> error = ProfileActions::exportTo(*m_session, position, path))
-        return QStringLiteral("export: ") + *error;
+    if (const auto refusal = ProfileActions::exportTo(*m_session, m_session->profile()->refAt(position), path))
+        return QStringLiteral("export: ") + (std::holds_alternative<QString>(*refusal)
+                                                 ? std::get<QString>(*refusal)
+                                                 : QStringLiteral("the profile has gone"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("the exported file cannot be read");
@@ -389,7 +396,7 @@ std::optional<QString> SoakRun::deleteMacro() {
         return saveMacro();
     const int index = pick(0, count - 1);
     m_operation = QStringLiteral("delete macro %1").arg(index);
-    const MacroUploadResult result = QCoro::waitFor(m_session->deleteMacro(index));
+    const MacroUploadResult result = QCoro::waitFor(m_session->deleteMacro(m_session->macro()->refAt(index)));
     if (!result.ok())
         return QStringLiteral("deleting a macro failed: ") + result.failure;
     return std::nullopt;

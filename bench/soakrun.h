@@ -57,6 +57,8 @@ private:
     Failure resetAllButtons();
     Failure restoreFactory();
     Failure burst();
+    // A button write, and whether it was kept.
+    QCoro::Task<bool> writeButtons(QList<MouseKey> keys);
     Failure silentWrite();
     Failure createProfile();
     Failure renameProfile();

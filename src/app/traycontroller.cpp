@@ -26,7 +26,9 @@ TrayController::TrayController(TrayIcon& tray, TrayMice* mice, LanguageSelection
     connect(&language, &LanguageSelection::languageChanged, this,
             [this] { setQuitLanguage(m_language.lang()); });
     connect(&tray, &TrayIcon::profileChosen, this,
-            [this](const QString& device, int position) { activate(device, position); });
+            [this](const QString& device, const QString& profileId, const QString& profileName) {
+                activate(device, {profileId, profileName});
+            });
     connect(&tray, &TrayIcon::startAtLoginToggled, this, &TrayController::switchStartAtLogin);
     if (mice) {
         connect(mice, &TrayMice::changed, this, &TrayController::refresh);
@@ -72,8 +74,8 @@ TrayMenuContent TrayController::content() const {
             const QString line = batteryLine(mouse.device, mouse.battery, mouse.charging);
             tip << line;
             TrayMenuContent::Mouse shown{mouse.device, line, {}, mouse.activeProfile, mouse.activating};
-            for (const QString& name : mouse.profiles)
-                shown.profiles << profileName(name);
+            for (const RecordRef& profile : mouse.profiles)
+                shown.profiles << TrayMenuContent::Profile{profileName(profile.name), profile};
             content.mice << shown;
         }
         content.noMouse = m_language.t(QStringLiteral("trayNoMouse"));
@@ -95,14 +97,17 @@ QString TrayController::warningText(const BatteryWarning& warning) const {
                         Fill{{QStringLiteral("level"), QString::number(warning.level)}});
 }
 
-QCoro::Task<void> TrayController::activate(QString device, int position) {
+QCoro::Task<void> TrayController::activate(QString device, RecordRef profile) {
     const QPointer<TrayController> self(this);
-    const ProfileActions::Activation activation = co_await m_mice->activate(device, position);
+    const ProfileActions::Activation activation = co_await m_mice->activate(device, profile);
     if (!self)
         co_return;
     if (activation == ProfileActions::Activation::NotReached)
         notify(m_language.t(QStringLiteral("activateFail")),
                m_language.t(QStringLiteral("profileNotReached")), true);
+    else if (activation == ProfileActions::Activation::Gone)
+        notify(m_language.t(QStringLiteral("activateFail")), m_language.t(QStringLiteral("profileGone")),
+               true);
     refresh();
 }
 

@@ -35,7 +35,7 @@ signals:
 private:
     void refresh();
     void notify(const QString& title, const QString& text, bool critical);
-    QCoro::Task<void> activate(QString device, int position);
+    QCoro::Task<void> activate(QString device, RecordRef profile);
     void switchStartAtLogin(bool on);
     QString profileName(const QString& stored) const;
     QString batteryLine(const QString& device, std::optional<int> level, bool charging) const;

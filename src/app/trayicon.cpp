@@ -73,15 +73,17 @@ std::unique_ptr<QMenu> TrayIcon::buildMenu(const TrayMenuContent& content) {
         menu->addAction(mouse.heading)->setEnabled(false);
         auto* group = new QActionGroup(menu.get());
         for (int position = 0; position < mouse.profiles.size(); ++position) {
-            QAction* profile = menu->addAction(mouse.profiles.at(position));
+            const TrayMenuContent::Profile& shown = mouse.profiles.at(position);
+            QAction* profile = menu->addAction(shown.name);
             profile->setObjectName(profileId(mouse.device, position));
             profile->setCheckable(true);
             profile->setChecked(position == mouse.activeProfile);
             profile->setEnabled(!mouse.activating);
             group->addAction(profile);
             const QString device = mouse.device;
+            const RecordRef ref = shown.ref;
             connect(profile, &QAction::triggered, this,
-                    [this, device, position] { emit profileChosen(device, position); });
+                    [this, device, ref] { emit profileChosen(device, ref.id, ref.name); });
         }
         menu->addSeparator();
     }

@@ -40,7 +40,8 @@ public:
 
 signals:
     void activationRequested();
-    void profileChosen(const QString& device, int position);
+    // Names the profile by its identity and stored name, never by its place in the menu.
+    void profileChosen(const QString& device, const QString& id, const QString& name);
     void startAtLoginToggled(bool on);
     void quitRequested();
 

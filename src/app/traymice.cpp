@@ -5,6 +5,7 @@
 #include "session/batteryreading.h"
 #include "session/devicesession.h"
 #include "session/profilestore.h"
+#include "session/recordidentity.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -40,7 +41,7 @@ QList<TrayMouse> TrayMice::mice() const {
             mouse.charging = reading.charging;
         }
         for (const ProfileRecord& profile : session.profile()->profiles())
-            mouse.profiles << profile.name;
+            mouse.profiles << RecordIdentity::refOf(profile);
         mouse.activeProfile = session.profile()->activeIndex();
         mouse.activating = entry->activating;
         mice << mouse;
@@ -120,14 +121,14 @@ void TrayMice::takeBatteryReading(Entry& entry) {
     emit changed();
 }
 
-QCoro::Task<ProfileActions::Activation> TrayMice::activate(QString device, int position) {
+QCoro::Task<ProfileActions::Activation> TrayMice::activate(QString device, RecordRef profile) {
     Entry* entry = find(device);
     if (!entry || entry->activating)
         co_return ProfileActions::Activation::Unchanged;
     const QPointer<DeviceSession> session(entry->session.get());
     entry->activating = true;
     emit changed();
-    const ProfileActions::Activation activation = co_await ProfileActions::activate(*session, position);
+    const ProfileActions::Activation activation = co_await ProfileActions::activate(*session, profile);
     // The device may have gone meanwhile, and its entry with it.
     if (session && (entry = find(device)) && entry->session.get() == session) {
         entry->activating = false;

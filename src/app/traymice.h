@@ -24,7 +24,7 @@ struct TrayMouse {
     QString device; // its product name, which also names it to activate()
     std::optional<int> battery;
     bool charging = false;
-    QStringList profiles; // names as stored; the onboard profile's is its text key
+    QList<RecordRef> profiles; // names as stored; the onboard profile's is its text key
     int activeProfile = 0;
     bool activating = false;
 };
@@ -47,7 +47,7 @@ public:
 
     // Activates the device's profile as the profile panel does; what became of it (Unchanged also for a
     // device no longer present, or while an activation of it runs).
-    QCoro::Task<ProfileActions::Activation> activate(QString device, int position);
+    QCoro::Task<ProfileActions::Activation> activate(QString device, RecordRef profile);
 
     // Whether the present devices are being listed and opened.
     bool isRefreshing() const { return m_refreshing; }

@@ -19,6 +19,7 @@
 #include "session/macrostore.h"
 #include "session/profileactions.h"
 #include "session/profilestore.h"
+#include "session/recordidentity.h"
 #include "session/rules/assignbutton.h"
 #include "session/rules/macrotypes.h"
 #include "session/rules/profileimport.h"
@@ -44,6 +45,18 @@ CommandFailure deviceFailed(const QString& message) {
 
 CommandFailure stopped() {
     return deviceFailed(QStringLiteral("stopped"));
+}
+
+// Why an edit of the profile named was kept nowhere, notReached telling a mouse that did not take it.
+std::optional<CommandFailure> notKept(EditLanding landing, const QString& profileName,
+                                      const CommandFailure& notReached) {
+    if (landing == EditLanding::ProfileGone)
+        return CommandFailure::refused(
+            QStringLiteral("profile \"%1\" was deleted meanwhile, so the change was not kept")
+                .arg(TerminalText::escaped(profileName)));
+    if (landing == EditLanding::NotReached)
+        return notReached;
+    return std::nullopt;
 }
 
 bool sendsToTheMouse(CommandDefinition::Needs needs) {
@@ -235,12 +248,15 @@ QCoro::Task<CommandResult> CommandRunner::configSet() {
     if (const auto* failure = std::get_if<CommandFailure>(&edited))
         co_return *failure;
     const QPointer<CommandRunner> self(this);
-    const bool taken = co_await session().writeConfig(std::get<MouseConfig>(edited));
-    if (!self || !taken)
-        co_return deviceFailed(
-            QStringLiteral("the mouse did not take the configuration, so the profile keeps "
-                           "its last one; ") +
-            InRange);
+    const QString profileName = session().currentProfile().name;
+    const EditLanding landing = co_await session().writeConfig(std::get<MouseConfig>(edited));
+    if (!self)
+        co_return stopped();
+    if (const auto failure = notKept(landing, profileName,
+                                     deviceFailed(QStringLiteral("the mouse did not take the configuration, so "
+                                                                 "the profile keeps its last one; ") +
+                                                  InRange)))
+        co_return *failure;
     co_return RecordViews::config(*session().mouseConfigInfo());
 }
 
@@ -276,9 +292,12 @@ QCoro::Task<CommandResult> CommandRunner::buttonsSet() {
         co_return CommandFailure::refused(RefusalMessages::edit(*refusal));
     const QPointer<CommandRunner> self(this);
     const QList<MouseKey> keys = std::get<ButtonAssigned>(assigned).keys;
-    const bool taken = co_await session().writeKeys(keys);
-    if (!self || !taken)
-        co_return buttonsNotTaken();
+    const QString profileName = session().currentProfile().name;
+    const EditLanding landing = co_await session().writeKeys(keys);
+    if (!self)
+        co_return stopped();
+    if (const auto failure = notKept(landing, profileName, buttonsNotTaken()))
+        co_return *failure;
     co_return buttonsGet();
 }
 
@@ -289,20 +308,22 @@ CommandFailure CommandRunner::buttonsNotTaken() {
 
 QCoro::Task<CommandResult> CommandRunner::buttonsReset() {
     const QPointer<CommandRunner> self(this);
+    const QString profileName = session().currentProfile().name;
+    EditLanding landing = EditLanding::NotReached;
     if (m_invocation.number) {
         if (const auto unread = buttonsUnread(NoneWritten))
             co_return *unread;
         const int index = *m_invocation.number;
         if (index < 0 || index >= session().mouseKeys().size())
             co_return CommandFailure::refused(RefusalMessages::edit(EditRefusal::NoSuchButton));
-        const bool taken = co_await session().resetSingleKey(index);
-        if (!self || !taken)
-            co_return buttonsNotTaken();
-        co_return buttonsGet();
+        landing = co_await session().resetSingleKey(index);
+    } else {
+        landing = co_await session().resetAllMouseKeys();
     }
-    const bool reset = co_await session().resetAllMouseKeys();
-    if (!self || !reset)
-        co_return buttonsNotTaken();
+    if (!self)
+        co_return stopped();
+    if (const auto failure = notKept(landing, profileName, buttonsNotTaken()))
+        co_return *failure;
     co_return buttonsGet();
 }
 
@@ -322,10 +343,11 @@ CommandResult CommandRunner::macroShow() const {
 QCoro::Task<CommandResult> CommandRunner::macroDelete() {
     const QPointer<CommandRunner> self(this);
     const int index = *m_invocation.number;
-    if (index >= session().macro()->macroList().size())
+    const QList<MacroRecord>& macros = session().macro()->macroList();
+    if (index >= macros.size())
         co_return CommandFailure::refused(
             QStringLiteral("there is no macro %1; 'macro list' lists them").arg(index));
-    const MacroUploadResult result = co_await session().deleteMacro(index);
+    const MacroUploadResult result = co_await session().deleteMacro(RecordIdentity::refOf(macros.at(index)));
     if (!self)
         co_return stopped();
     co_return uploaded(result,
@@ -414,9 +436,12 @@ QCoro::Task<CommandResult> CommandRunner::profileActivate() {
         co_return *failure;
     // A profile in use already is not sent again, as a click on its row does nothing.
     const int position = *m_invocation.number;
-    const ProfileActions::Activation activation = co_await ProfileActions::activate(session(), position);
+    const ProfileActions::Activation activation =
+        co_await ProfileActions::activate(session(), session().profile()->refAt(position));
     if (!self)
         co_return stopped();
+    if (activation == ProfileActions::Activation::Gone)
+        co_return CommandFailure::refused(RefusalMessages::edit(EditRefusal::NoSuchProfile));
     if (activation == ProfileActions::Activation::NotReached)
         co_return deviceFailed(
             QStringLiteral("the mouse did not take profile %1, so the profile in use before stays active; %2")
@@ -431,7 +456,8 @@ CommandResult CommandRunner::profileCreate() {
 }
 
 CommandResult CommandRunner::profileRename() {
-    const auto refusal = ProfileActions::rename(session(), *m_invocation.number, m_invocation.text);
+    const auto refusal =
+        ProfileActions::rename(session(), session().profile()->refAt(*m_invocation.number), m_invocation.text);
     if (!refusal)
         return profileList();
     if (const auto* edit = std::get_if<EditRefusal>(&*refusal))
@@ -441,7 +467,7 @@ CommandResult CommandRunner::profileRename() {
 }
 
 CommandResult CommandRunner::profileDelete() {
-    if (const auto refusal = ProfileActions::remove(session(), *m_invocation.number))
+    if (const auto refusal = ProfileActions::remove(session(), session().profile()->refAt(*m_invocation.number)))
         return CommandFailure::refused(RefusalMessages::edit(*refusal));
     return profileList();
 }
@@ -451,8 +477,11 @@ CommandResult CommandRunner::profileExport() const {
         return *failure;
     const int position = *m_invocation.number;
     const QString path = m_invocation.text;
-    if (const auto error = ProfileActions::exportTo(session(), position, path))
-        return CommandFailure::refused(*error);
+    if (const auto refusal = ProfileActions::exportTo(session(), session().profile()->refAt(position), path)) {
+        if (const auto* edit = std::get_if<EditRefusal>(&*refusal))
+            return CommandFailure::refused(RefusalMessages::edit(*edit));
+        return CommandFailure::refused(std::get<QString>(*refusal));
+    }
     return CommandOutput{
         QJsonObject{{QStringLiteral("profile"), position}, {QStringLiteral("file"), path}},
         QStringLiteral("profile %1 written to %2\n").arg(position).arg(TerminalText::escaped(path))};
@@ -473,11 +502,14 @@ CommandResult CommandRunner::profileImport() {
 
 QCoro::Task<CommandResult> CommandRunner::factoryReset() {
     const QPointer<CommandRunner> self(this);
-    const bool restored = co_await session().restoreFactorySettings();
+    const QString profileName = session().currentProfile().name;
+    const EditLanding landing = co_await session().restoreFactorySettings();
     if (!self)
         co_return stopped();
-    if (!restored)
-        co_return deviceFailed(
-            QStringLiteral("the factory settings did not reach the mouse, or the model's cannot be read"));
+    if (const auto failure = notKept(
+            landing, profileName,
+            deviceFailed(
+                QStringLiteral("the factory settings did not reach the mouse, or the model's cannot be read"))))
+        co_return *failure;
     co_return RecordViews::config(*session().mouseConfigInfo());
 }

@@ -12,15 +12,19 @@ namespace {
 const QString Name = QStringLiteral("name");
 const QString TypeKey = QStringLiteral("type");
 const QString Actions = QStringLiteral("actions");
+const QString Id = QStringLiteral("id");
 
 } // namespace
 
 QJsonObject MacroRecord::toJson() const {
-    return {{Name, name}, {TypeKey, type}, {Actions, jsonList(actions)}};
+    QJsonObject object{{Name, name}, {TypeKey, type}, {Actions, jsonList(actions)}};
+    if (!id.isEmpty())
+        object.insert(Id, id);
+    return object;
 }
 
 const JsonLayout& MacroRecord::jsonLayout() {
-    static const JsonLayout layout{{Name, TypeKey, Actions}, {{Actions, &MacroAction::jsonLayout()}}};
+    static const JsonLayout layout{{Name, TypeKey, Actions, Id}, {{Actions, &MacroAction::jsonLayout()}}};
     return layout;
 }
 
@@ -33,5 +37,6 @@ MacroRecord MacroRecord::fromJson(const QJsonObject& object) {
         if (step.isObject())
             record.actions.append(MacroAction::fromJson(step.toObject()));
     }
+    record.id = JsonValues::textOr(object, Id);
     return record;
 }

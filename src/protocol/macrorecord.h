@@ -14,6 +14,7 @@ struct MacroRecord {
     QString name;
     int type = 0;
     QList<MacroAction> actions;
+    QString id = {}; // the stored list's name for it, which no position changes; empty until a list gives it one
 
     QJsonObject toJson() const;
     static const JsonLayout& jsonLayout();

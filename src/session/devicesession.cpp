@@ -12,6 +12,7 @@
 #include "session/macrostore.h"
 #include "session/mousekeynaming.h"
 #include "session/profilestore.h"
+#include "session/recordidentity.h"
 #include "session/runtimefolder.h"
 
 #include <QCoro/QCoroTask>
@@ -137,13 +138,19 @@ void DeviceSession::setSelKeyIndex(int index) {
     assign(m_selKeyIndex, index, &DeviceSession::selKeyIndexChanged);
 }
 
-void DeviceSession::setProfileIndex(int index) {
-    assign(m_profileIndex, index, &DeviceSession::profileIndexChanged);
+int DeviceSession::profileIndex() const {
+    return m_profile->positionOf(m_currentProfile).value_or(-1);
+}
+
+void DeviceSession::setCurrentProfile(const RecordRef& profile) {
+    assign(m_currentProfile, profile, &DeviceSession::currentProfileChanged);
 }
 
 void DeviceSession::openStoredLists(const QString& productName) {
+    // The list just read is not followed: its active profile becomes the current one.
+    m_currentProfile = {};
     m_profile->initProfiles(productName);
-    setProfileIndex(m_profile->activeIndex());
+    setCurrentProfile(m_profile->activeRef());
     m_macro->initMacro(productName);
 }
 
@@ -286,14 +293,14 @@ QCoro::Task<void> DeviceSession::restoreActiveProfile(QPointer<MouseProtocol> mo
     if (!active || mouse != m_connectedMouse)
         co_return;
     qCInfo(lcSession) << "a profile load was interrupted; writing the active profile to the mouse again";
-    co_await loadCustomProfile(*active);
+    co_await loadProfile(RecordIdentity::refOf(*active));
 }
 
 void DeviceSession::takeOverButtons(const DefaultConfig& description, const QList<MouseKey>& deviceKeys,
                                     const QList<MacroRecord>& macros) {
     const QList<MouseKey> merged = MouseKeyNaming(m_translate).merge(description.keys, deviceKeys, macros);
     setMouseKeys(merged);
-    storeKeys(merged);
+    m_profile->updateMouseKeys(m_currentProfile, merged);
 }
 
 void DeviceSession::takeOverConfig(const MouseConfig& config) {
@@ -302,7 +309,7 @@ void DeviceSession::takeOverConfig(const MouseConfig& config) {
     setMouseConfigInfo(config);
     // Raised once the record is in place, so that a tab answering the flag at once reads the new record.
     setDpiSyncData(true);
-    storeConfig(config);
+    m_profile->updateMouseConfig(m_currentProfile, config);
 }
 
 void DeviceSession::followMouseLevel(const StatusNotice& status) {
@@ -318,15 +325,7 @@ void DeviceSession::followMouseLevel(const StatusNotice& status) {
         return;
     // Not a record of its own: a write under way still shows what it wrote once it ends.
     assign(m_mouseConfigInfo, std::optional(config), &DeviceSession::mouseConfigInfoChanged);
-    storeConfig(config);
-}
-
-void DeviceSession::storeKeys(const QList<MouseKey>& keys) {
-    m_profile->updateMouseKeys(m_profileIndex, keys);
-}
-
-void DeviceSession::storeConfig(const MouseConfig& config) {
-    m_profile->updateMouseConfig(m_profileIndex, config);
+    m_profile->updateMouseConfig(m_currentProfile, config);
 }
 
 void DeviceSession::addNotificationListeners(MouseProtocol& mouse) {
@@ -355,12 +354,12 @@ void DeviceSession::addNotificationListeners(MouseProtocol& mouse) {
     mouse.addListener(QStringLiteral("match"), [](const Notification&) {});
 }
 
-QCoro::Task<bool> DeviceSession::resetSingleKey(int index) {
+QCoro::Task<EditLanding> DeviceSession::resetSingleKey(int index) {
     if (!m_connectedMouse)
-        co_return false;
+        co_return EditLanding::NotReached;
     const std::optional<DefaultConfig> description = m_connectedMouse->loadDefaultConfig();
     if (!description || index < 0 || index >= description->keys.size() || index >= m_mouseKeys.size())
-        co_return false;
+        co_return EditLanding::NotReached;
     MouseKey reset = m_mouseKeys.at(index);
     const MouseKey& factory = description->keys.at(index);
     reset.keyName = factory.keyName;
@@ -368,150 +367,191 @@ QCoro::Task<bool> DeviceSession::resetSingleKey(int index) {
     QList<MouseKey> keys = m_mouseKeys;
     std::replace_if(
         keys.begin(), keys.end(), [index](const MouseKey& key) { return key.index == index; }, reset);
-    const bool taken = co_await writeKeys(keys);
-    co_return taken;
+    const EditLanding landing = co_await writeKeys(keys);
+    co_return landing;
 }
 
-QCoro::Task<bool> DeviceSession::resetAllMouseKeys() {
+QCoro::Task<EditLanding> DeviceSession::resetAllMouseKeys() {
     const QPointer<MouseProtocol> mouse = m_connectedMouse;
     const std::optional<DefaultConfig> description = mouse ? mouse->loadDefaultConfig() : std::nullopt;
     if (!description)
-        co_return false;
+        co_return EditLanding::NotReached;
     qCDebug(lcSession).noquote() << "resetAllMouseKeys" << compact(jsonList(description->keys));
     const QList<MouseKey> factory = description->keys;
-    const bool taken = co_await sendKeys(factory, KeysFrame::Factory);
-    co_return taken;
+    const EditLanding landing = co_await sendKeys(factory, KeysFrame::Factory);
+    co_return landing;
 }
 
-QCoro::Task<bool> DeviceSession::restoreFactorySettings() {
+QCoro::Task<EditLanding> DeviceSession::restoreFactorySettings() {
     const QPointer<DeviceSession> self(this);
     const QPointer<MouseProtocol> mouse = m_connectedMouse;
+    const RecordRef profile = m_currentProfile;
     const std::optional<DefaultConfig> description = mouse ? mouse->loadDefaultConfig() : std::nullopt;
     if (!description)
-        co_return false;
+        co_return EditLanding::NotReached;
     const std::optional<DeviceLock> lock = co_await lockDevice(mouse);
     if (!self || !mouse || !lock)
-        co_return false;
+        co_return EditLanding::NotReached;
+    const MouseConfig config = factoryConfig(description->config);
+    if (!mouseHolds(profile))
+        co_return storeOnly(profile, [&](ProfileRecord& record) {
+            record.defaultConfig = config;
+            record.mouseKeys = description->keys;
+        });
     // Each part is taken over only once the mouse has confirmed it, so that the session and the profile
     // never hold factory settings the mouse did not get.
-    const MouseConfig config = factoryConfig(description->config);
     const bool configTaken = co_await mouse->setMouseConfigData(config);
     if (!self || !mouse || !configTaken)
-        co_return false;
+        co_return EditLanding::NotReached;
     applyModelLayout(*description);
     setMouseConfigInfo(config);
     setDpiSyncData(true);
-    storeConfig(config);
+    const bool configStored = m_profile->updateMouseConfig(profile, config);
     const bool keysTaken = co_await mouse->resetAllMouseKeys();
     if (!self || !mouse || !keysTaken)
-        co_return false;
+        co_return EditLanding::NotReached;
     setMouseKeys(description->keys);
-    storeKeys(description->keys);
-    co_return true;
+    const bool keysStored = m_profile->updateMouseKeys(profile, description->keys);
+    co_return configStored && keysStored ? EditLanding::MouseAndProfile : EditLanding::ProfileGone;
 }
 
-QCoro::Task<bool> DeviceSession::writeConfig(MouseConfig config) {
+QCoro::Task<EditLanding> DeviceSession::writeConfig(MouseConfig config) {
     const QPointer<DeviceSession> self(this);
     const QPointer<MouseProtocol> mouse = m_connectedMouse;
     if (!mouse) {
         qCWarning(lcSession) << "connectedMouse is null, updateMouseConfigData skipped.";
-        co_return false;
+        co_return EditLanding::NotReached;
     }
+    const RecordRef profile = m_currentProfile;
     const std::optional<MouseConfig> before = m_mouseConfigInfo;
     setMouseConfigInfo(config);
     const int generation = m_configGeneration;
-    const std::optional<MouseConfig> written = co_await writeMergedConfig(mouse, before, config);
+    const BlockWrite<MouseConfig> written = co_await writeMergedConfig(mouse, profile, before, config);
     if (!self)
-        co_return false;
-    if (written) {
+        co_return EditLanding::NotReached;
+    if (written.landing == EditLanding::MouseAndProfile) {
         // Shows what the mouse now holds, other programs' changes included, unless a later edit has
         // replaced this one meanwhile.
         if (m_configGeneration == generation)
-            setMouseConfigInfo(*written);
-        if (m_profile->profiles().isEmpty())
-            qCWarning(lcSession) << "profile is null, updateMouseConfig skipped.";
-        else
-            storeConfig(*written);
-        co_return true;
+            setMouseConfigInfo(written.block);
+        co_return m_profile->updateMouseConfig(profile, written.block) ? EditLanding::MouseAndProfile
+                                                                       : EditLanding::ProfileGone;
     }
-    qCWarning(lcSession) << "the mouse did not take the configuration; the session keeps its last record";
-    if (before && m_configGeneration == generation) {
-        setMouseConfigInfo(*before);
-        setDpiSyncData(true);
+    if (!isKept(written.landing)) {
+        qCWarning(lcSession) << "the configuration was kept nowhere; the session keeps its last record";
+        if (before && m_configGeneration == generation) {
+            setMouseConfigInfo(*before);
+            setDpiSyncData(true);
+        }
     }
-    co_return false;
+    co_return written.landing;
 }
 
-QCoro::Task<std::optional<MouseConfig>> DeviceSession::writeMergedConfig(QPointer<MouseProtocol> mouse,
-                                                                         std::optional<MouseConfig> base,
-                                                                         MouseConfig edited) {
+QCoro::Task<DeviceSession::BlockWrite<MouseConfig>>
+DeviceSession::writeMergedConfig(QPointer<MouseProtocol> mouse, RecordRef profile,
+                                 std::optional<MouseConfig> base, MouseConfig edited) {
+    const QPointer<DeviceSession> self(this);
     const std::optional<DeviceLock> lock = co_await lockDevice(mouse);
-    if (!mouse || !lock)
-        co_return std::nullopt;
+    if (!self || !mouse || !lock)
+        co_return {};
+    if (!mouseHolds(profile))
+        co_return {storeOnly(profile,
+                             [&](ProfileRecord& record) {
+                                 record.defaultConfig =
+                                     base ? BlockMerge::merge(*base, edited, record.defaultConfig) : edited;
+                             }),
+                   {}};
     const std::optional<MouseConfig> current = co_await mouse->getMouseConfigInfo();
     if (!mouse || !current)
-        co_return std::nullopt;
+        co_return {};
     // A blank block (a mouse just reset) holds nothing worth keeping.
     const MouseConfig merged =
         base && isUsable(*current) ? BlockMerge::merge(*base, edited, *current) : edited;
     const bool taken = co_await mouse->setMouseConfigData(merged);
     if (!taken)
-        co_return std::nullopt;
-    co_return merged;
+        co_return {};
+    co_return {EditLanding::MouseAndProfile, merged};
 }
 
-QCoro::Task<bool> DeviceSession::writeKeys(QList<MouseKey> keys) {
+QCoro::Task<EditLanding> DeviceSession::writeKeys(QList<MouseKey> keys) {
     if (!m_connectedMouse) {
         setMouseKeys(keys);
-        storeKeys(keys);
-        co_return false;
+        co_return m_profile->updateMouseKeys(m_currentProfile, keys) ? EditLanding::ProfileOnly
+                                                                      : EditLanding::ProfileGone;
     }
-    const bool taken = co_await sendKeys(keys, KeysFrame::Block);
-    co_return taken;
+    const EditLanding landing = co_await sendKeys(keys, KeysFrame::Block);
+    co_return landing;
 }
 
-QCoro::Task<bool> DeviceSession::sendKeys(QList<MouseKey> keys, KeysFrame frame) {
+QCoro::Task<EditLanding> DeviceSession::sendKeys(QList<MouseKey> keys, KeysFrame frame) {
     const QPointer<DeviceSession> self(this);
     const QPointer<MouseProtocol> mouse = m_connectedMouse;
+    const RecordRef profile = m_currentProfile;
     const QList<MouseKey> before = m_mouseKeys;
     setMouseKeys(keys);
-    std::optional<QList<MouseKey>> written;
-    if (frame == KeysFrame::Factory) {
-        const std::optional<DeviceLock> lock = co_await lockDevice(mouse);
-        if (lock && mouse && co_await mouse->resetAllMouseKeys())
-            written = keys;
-    } else {
-        written = co_await writeMergedKeys(mouse, before, keys);
-    }
+    const BlockWrite<QList<MouseKey>> written = co_await writeMergedKeys(mouse, profile, before, keys, frame);
     if (!self)
-        co_return false;
-    if (written) {
+        co_return EditLanding::NotReached;
+    if (written.landing == EditLanding::MouseAndProfile) {
         if (m_mouseKeys == keys)
-            setMouseKeys(*written);
-        storeKeys(*written);
-        co_return true;
+            setMouseKeys(written.block);
+        co_return m_profile->updateMouseKeys(profile, written.block) ? EditLanding::MouseAndProfile
+                                                                     : EditLanding::ProfileGone;
     }
-    qCWarning(lcSession) << "the mouse did not take the buttons; the session keeps its last list";
-    if (m_mouseKeys == keys)
-        setMouseKeys(before);
-    co_return false;
+    if (!isKept(written.landing)) {
+        qCWarning(lcSession) << "the buttons were kept nowhere; the session keeps its last list";
+        if (m_mouseKeys == keys)
+            setMouseKeys(before);
+    }
+    co_return written.landing;
 }
 
-QCoro::Task<std::optional<QList<MouseKey>>>
-DeviceSession::writeMergedKeys(QPointer<MouseProtocol> mouse, QList<MouseKey> base, QList<MouseKey> edited) {
+QCoro::Task<DeviceSession::BlockWrite<QList<MouseKey>>>
+DeviceSession::writeMergedKeys(QPointer<MouseProtocol> mouse, RecordRef profile, QList<MouseKey> base,
+                               QList<MouseKey> edited, KeysFrame frame) {
     const QPointer<DeviceSession> self(this);
     const std::optional<DeviceLock> lock = co_await lockDevice(mouse);
     if (!self || !mouse || !lock)
-        co_return std::nullopt;
+        co_return {};
+    if (!mouseHolds(profile))
+        co_return {storeOnly(profile,
+                             [&](ProfileRecord& record) {
+                                 record.mouseKeys = frame == KeysFrame::Factory
+                                                        ? edited
+                                                        : BlockMerge::merge(base, edited, record.mouseKeys);
+                             }),
+                   {}};
+    if (frame == KeysFrame::Factory) {
+        const bool reset = co_await mouse->resetAllMouseKeys();
+        co_return reset ? BlockWrite<QList<MouseKey>>{EditLanding::MouseAndProfile, edited}
+                        : BlockWrite<QList<MouseKey>>{};
+    }
     const std::optional<QList<MouseKey>> current = co_await mouse->getMouseKeys();
     if (!self || !mouse || !current)
-        co_return std::nullopt;
+        co_return {};
     const QList<MouseKey> named = MouseKeyNaming(m_translate).merge(base, *current, m_macro->macroList());
     const QList<MouseKey> merged = BlockMerge::merge(base, edited, named);
     const bool taken = co_await mouse->setMouseKeys(merged);
     if (!taken)
-        co_return std::nullopt;
-    co_return merged;
+        co_return {};
+    co_return {EditLanding::MouseAndProfile, merged};
+}
+
+bool DeviceSession::mouseHolds(const RecordRef& profile) {
+    m_profile->catchUp();
+    const std::optional<int> position = m_profile->positionOf(profile);
+    return position && m_profile->profiles().at(*position).active;
+}
+
+EditLanding DeviceSession::storeOnly(const RecordRef& profile,
+                                     const std::function<void(ProfileRecord&)>& edit) {
+    if (m_profile->editProfile(profile, edit)) {
+        qCInfo(lcSession).noquote() << "the mouse holds another profile; the edit went into" << profile.name
+                                    << "alone";
+        return EditLanding::ProfileOnly;
+    }
+    qCWarning(lcSession).noquote() << "the profile" << profile.name << "has gone; the edit is kept nowhere";
+    return EditLanding::ProfileGone;
 }
 
 QCoro::Task<std::optional<DeviceLock>> DeviceSession::lockDevice(QPointer<MouseProtocol> mouse) const {
@@ -531,43 +571,59 @@ void DeviceSession::showProfile(const ProfileRecord& record) {
 }
 
 void DeviceSession::followActiveProfile() {
-    if (!m_deviceStatus || m_loadingProfiles > 0)
+    if (!m_deviceStatus || m_loadingProfiles > 0 || m_currentProfile.isNull())
         return;
     const QList<ProfileRecord>& profiles = m_profile->profiles();
     const auto active = std::find_if(profiles.begin(), profiles.end(),
                                      [](const ProfileRecord& record) { return record.active; });
-    if (active == profiles.end())
+    if (active == profiles.end() || active->id == m_currentProfile.id)
         return;
-    const int index = int(active - profiles.begin());
-    if (index == m_profileIndex)
-        return;
-    setProfileIndex(index);
+    setCurrentProfile(RecordIdentity::refOf(*active));
     showProfile(*active);
 }
 
-QCoro::Task<bool> DeviceSession::loadCustomProfile(ProfileRecord record) {
+QCoro::Task<bool> DeviceSession::loadProfile(RecordRef profile) {
     const QPointer<DeviceSession> self(this);
-    showProfile(record);
-    const QPointer<MouseProtocol> mouse = m_connectedMouse;
-    if (!mouse)
+    const std::optional<ProfileRecord> chosen = m_profile->find(profile);
+    if (!chosen)
         co_return false;
+    const RecordRef previous = m_currentProfile;
+    const std::optional<MouseConfig> previousConfig = m_mouseConfigInfo;
+    const QList<MouseKey> previousKeys = m_mouseKeys;
+    setCurrentProfile(profile);
+    showProfile(*chosen);
+    const QPointer<MouseProtocol> mouse = m_connectedMouse;
     ++m_loadingProfiles;
-    const QList<MouseKey> keys = record.mouseKeys;
-    const MouseConfig config = record.defaultConfig;
     // A profile replaces both blocks whole, so nothing is read first; the lock keeps another program's
-    // change from landing between the two writes.
+    // change from landing between the two writes and the mark.
     const std::optional<DeviceLock> lock = co_await lockDevice(mouse);
     if (!self)
         co_return false;
-    m_profile->setLoadInterrupted(true);
-    const bool keysTaken = lock && mouse && co_await mouse->setMouseKeys(keys);
-    const bool configTaken = keysTaken && mouse && co_await mouse->setMouseConfigData(config);
-    if (!self)
-        co_return false;
+    // The profile as stored now: an edit that waited for the lock, or another program, may have changed it.
+    m_profile->catchUp();
+    const std::optional<ProfileRecord> record = m_profile->find(profile);
+    bool loaded = false;
+    if (lock && mouse && record) {
+        if (*record != *chosen && m_currentProfile == profile)
+            showProfile(*record);
+        m_profile->setLoadInterrupted(true);
+        const bool keysTaken = co_await mouse->setMouseKeys(record->mouseKeys);
+        const bool configTaken = keysTaken && mouse && co_await mouse->setMouseConfigData(record->defaultConfig);
+        if (!self)
+            co_return false;
+        loaded = keysTaken && configTaken && m_profile->activeProfile(profile);
+        if (loaded)
+            m_profile->setLoadInterrupted(false);
+    }
     --m_loadingProfiles;
-    const bool loaded = keysTaken && configTaken;
-    if (loaded)
-        m_profile->setLoadInterrupted(false);
+    // A reload of the profile in use (after an interrupted load) has nothing else to go back to.
+    if (!loaded && m_currentProfile == profile && previous != profile) {
+        setCurrentProfile(previous);
+        if (previousConfig)
+            setMouseConfigInfo(*previousConfig);
+        setMouseKeys(previousKeys);
+        setDpiSyncData(true);
+    }
     co_return loaded;
 }
 
@@ -599,16 +655,18 @@ QCoro::Task<MacroUploadResult> DeviceSession::saveMacros(MacroStore::Change chan
     const QList<MouseKey> keys = MacroStore::keysWithMacroTypes(m_mouseKeys, macros, int(before.size()));
     if (keys == m_mouseKeys)
         co_return uploaded;
-    const bool taken = co_await writeKeys(keys);
-    if (!taken)
+    const EditLanding landing = co_await writeKeys(keys);
+    if (!isKept(landing))
         co_return MacroUploadResult{std::nullopt, QStringLiteral("the mouse did not take the buttons")};
     co_return uploaded;
 }
 
-QCoro::Task<MacroUploadResult> DeviceSession::deleteMacro(int index) {
+QCoro::Task<MacroUploadResult> DeviceSession::deleteMacro(RecordRef macro) {
     const QPointer<DeviceSession> self(this);
-    if (!m_macro->deleteMacro(index))
-        co_return MacroUploadResult{std::nullopt, QStringLiteral("there is no macro %1").arg(index)};
+    const std::optional<int> deleted = m_macro->deleteMacro(macro);
+    if (!deleted)
+        co_return MacroUploadResult{std::nullopt, QStringLiteral("the macro %1 has gone").arg(macro.name)};
+    const int index = *deleted;
     // A button that called the deleted macro gets its factory function back, named in today's language
     // as the key assignment screen names what it assigns.
     QList<MouseKey> factory = factoryKeys();
@@ -621,12 +679,14 @@ QCoro::Task<MacroUploadResult> DeviceSession::deleteMacro(int index) {
     const QPointer<MouseProtocol> mouse = m_connectedMouse;
     if (!mouse)
         co_return MacroUploadResult{};
-    const std::optional<QList<MouseKey>> written = co_await writeMergedKeys(mouse, before, keys);
+    const RecordRef profile = m_currentProfile;
+    const BlockWrite<QList<MouseKey>> written =
+        co_await writeMergedKeys(mouse, profile, before, keys, KeysFrame::Block);
     if (!self || !mouse)
         co_return MacroUploadResult{std::nullopt, QStringLiteral("the mouse has gone")};
-    if (written && m_mouseKeys == keys) {
-        setMouseKeys(*written);
-        storeKeys(*written);
+    if (written.landing == EditLanding::MouseAndProfile && m_mouseKeys == keys) {
+        setMouseKeys(written.block);
+        m_profile->updateMouseKeys(profile, written.block);
     }
     const MacroUploadResult uploaded = co_await uploadStoredMacros(mouse);
     co_return uploaded;

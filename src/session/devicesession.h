@@ -11,8 +11,10 @@
 #include "protocol/mousekey.h"
 #include "protocol/mouseprotocol.h"
 #include "session/devicelock.h"
+#include "session/editlanding.h"
 #include "session/initialreads.h"
 #include "session/macrostore.h"
+#include "session/recordref.h"
 
 #include <QCoro/QCoroFwd>
 #include <QJsonArray>
@@ -64,7 +66,6 @@ class DeviceSession : public QObject {
     Q_PROPERTY(int mouseStatus READ mouseStatus NOTIFY mouseStatusChanged)
     Q_PROPERTY(QString currentTab READ currentTab WRITE setCurrentTab NOTIFY currentTabChanged)
     Q_PROPERTY(int selKeyIndex READ selKeyIndex WRITE setSelKeyIndex NOTIFY selKeyIndexChanged)
-    Q_PROPERTY(int profileIndex READ profileIndex WRITE setProfileIndex NOTIFY profileIndexChanged)
     Q_PROPERTY(ProfileStore* profile READ profile CONSTANT)
     Q_PROPERTY(MacroStore* macro READ macro CONSTANT)
 
@@ -112,7 +113,10 @@ public:
     int mouseStatus() const { return m_mouseStatus; }
     QString currentTab() const { return m_currentTab; }
     int selKeyIndex() const { return m_selKeyIndex; }
-    int profileIndex() const { return m_profileIndex; }
+    // The profile the session shows, and the one its edits belong to.
+    const RecordRef& currentProfile() const { return m_currentProfile; }
+    // Where the current profile stands in the stored list; -1 once it has gone.
+    int profileIndex() const;
     ProfileStore* profile() const { return m_profile; }
     MacroStore* macro() const { return m_macro; }
     // Which of the last connection's initial reads the mouse answered.
@@ -129,21 +133,22 @@ public:
     void setDpiSyncData(bool sync);
     void setCurrentTab(const QString& tab);
     void setSelKeyIndex(int index);
-    void setProfileIndex(int index);
 
-    // An edited configuration record: the session shows it at once. Under the device's lock the mouse's
-    // block is read again and only what the edit changed is written over it, so that a change made
-    // elsewhere meanwhile stays; the session then shows, and the current profile stores, what the mouse
-    // took, so the profile never holds a record the mouse was not given. When the mouse did not take it, the
-    // session goes back to the record it had (unless a later edit replaced this one meanwhile), asks the DPI
-    // tab to read that again, and false comes back; without a mouse nothing changes.
-    QCoro::Task<bool> writeConfig(MouseConfig config);
-    // An edited button list, written as writeConfig writes a record: shown at once, merged with the mouse's
-    // block under the device's lock, stored once the mouse has taken it; when the mouse did not, the session
-    // goes back to the list it had (unless a later edit replaced this one) and false comes back. Without a
-    // mouse the current profile stores it all the same, so that an assignment made while the mouse is away
-    // is not lost, and false comes back.
-    QCoro::Task<bool> writeKeys(QList<MouseKey> keys);
+    // An edited configuration record, which belongs to the current profile: the session shows it at once.
+    // Under the device's lock the mouse's block is read again and only what the edit changed is written over
+    // it, so that a change made elsewhere meanwhile stays; the session then shows, and the edit's profile
+    // stores, what the mouse took, so the profile never holds a record the mouse was not given. If the
+    // mouse holds another profile by then (activated meanwhile, here or by another program), the edit goes
+    // into its own profile's stored record only. When the mouse did not take it, the session goes back to
+    // the record it had (unless a later edit replaced this one meanwhile) and asks the DPI tab to read that
+    // again; without a mouse nothing changes.
+    QCoro::Task<EditLanding> writeConfig(MouseConfig config);
+    // An edited button list of the current profile, written as writeConfig writes a record: shown at once,
+    // merged with the mouse's block under the device's lock, stored once the mouse has taken it; when the
+    // mouse did not, the session goes back to the list it had (unless a later edit replaced this one).
+    // Without a mouse the profile stores it all the same, so that an assignment made while the mouse is
+    // away is not lost.
+    QCoro::Task<EditLanding> writeKeys(QList<MouseKey> keys);
 
     // Chooses the mouse among the granted devices that match the filters, opens it and reads it. With
     // several devices the one named productName (the lowest vendor id when the name is empty, so the
@@ -156,24 +161,28 @@ public:
     // Forgets the mouse without telling it anything; its channel stays open.
     void disconnectMouse();
 
-    // The model's factory function for one button, written as writeKeys writes. False without a mouse, for a
-    // button the model does not have, and when the mouse did not take it.
-    QCoro::Task<bool> resetSingleKey(int index);
+    // The model's factory function for one button, written as writeKeys writes. Not reached without a
+    // mouse and for a button the model does not have.
+    QCoro::Task<EditLanding> resetSingleKey(int index);
     // The model's factory buttons through the factory button frame: shown at once, stored once the mouse has
-    // answered, put back when it did not. False without a mouse and when the mouse did not answer.
-    QCoro::Task<bool> resetAllMouseKeys();
-    // The model's factory configuration, then its buttons, each sent in turn and stored once the mouse has
-    // answered; the other profiles and the macros stay. False when a part did not reach the mouse: what
-    // did not is neither shown nor stored.
-    QCoro::Task<bool> restoreFactorySettings();
-    // Makes the profile's buttons and configuration the session's own and sends them to the mouse, buttons
-    // first; whether the mouse took both (false without a mouse). While it runs, the session does not follow
-    // the stored active mark, which still names the profile in use before.
-    QCoro::Task<bool> loadCustomProfile(ProfileRecord record);
+    // answered, put back when it did not. Not reached without a mouse.
+    QCoro::Task<EditLanding> resetAllMouseKeys();
+    // The model's factory configuration, then its buttons, each sent in turn and stored into the current
+    // profile once the mouse has answered; the other profiles and the macros stay. Not reached when a part
+    // did not reach the mouse: what did not is neither shown nor stored. If the mouse holds another profile
+    // by then, the reset profile's stored record alone takes the factory settings.
+    QCoro::Task<EditLanding> restoreFactorySettings();
+    // Makes the profile the current one and sends it to the mouse, buttons first, as it is stored when the
+    // device's lock is taken; once the mouse has taken both, marks it active before the lock is let go, so
+    // that an edit waiting for the lock finds the mouse holding it. While it runs, the session does not
+    // follow the stored active mark. When the mouse did not take it, or the profile has gone, the session
+    // goes back to the profile and the records it showed before, and false comes back.
+    QCoro::Task<bool> loadProfile(RecordRef profile);
     // Deletes a macro while every button keeps calling the macro it was given, in the session, in every
     // profile and on the mouse, whose macro memory is written anew; buttons that called the deleted macro
-    // get back their factory function. The upload's outcome; nothing is sent without a mouse.
-    QCoro::Task<MacroUploadResult> deleteMacro(int index);
+    // get back their factory function. The upload's outcome; nothing is sent without a mouse, nor when the
+    // macro has gone already.
+    QCoro::Task<MacroUploadResult> deleteMacro(RecordRef macro);
     // The macro editor's save: the change applied to the stored list, unless the list it makes would not
     // fit the mouse's macro memory (then nothing is stored or sent). With a mouse, the whole list is
     // uploaded, then the buttons that call one of the macros that were there before are given their
@@ -202,22 +211,36 @@ signals:
     void mouseStatusChanged();
     void currentTabChanged();
     void selKeyIndexChanged();
-    void profileIndexChanged();
+    void currentProfileChanged();
 
 private:
     // How a button list reaches the mouse: as the button block, or as the frame that restores the factory
     // buttons the list holds.
     enum class KeysFrame { Block, Factory };
 
-    // Shows the list at once and sends it to the connected mouse; stores it once the mouse has taken it, puts
-    // back the list the session had when it did not.
-    QCoro::Task<bool> sendKeys(QList<MouseKey> keys, KeysFrame frame);
-    // Under the device's lock: reads the block, keeps of edited only what differs from base, writes the
-    // result. What the mouse took, or nothing when it did not answer or the lock stayed taken.
-    QCoro::Task<std::optional<MouseConfig>>
-    writeMergedConfig(QPointer<MouseProtocol> mouse, std::optional<MouseConfig> base, MouseConfig edited);
-    QCoro::Task<std::optional<QList<MouseKey>>> writeMergedKeys(QPointer<MouseProtocol> mouse,
-                                                                QList<MouseKey> base, QList<MouseKey> edited);
+    // Where a block's write ended up, and what the mouse took when it took it.
+    template <typename Block> struct BlockWrite {
+        EditLanding landing = EditLanding::NotReached;
+        Block block{};
+    };
+
+    // Shows the list at once and sends it to the connected mouse; stores it into the current profile once
+    // the mouse has taken it, puts back the list the session had when it did not.
+    QCoro::Task<EditLanding> sendKeys(QList<MouseKey> keys, KeysFrame frame);
+    // Under the device's lock, while the mouse holds the profile: reads the block, keeps of edited only what
+    // differs from base, writes the result. When the mouse holds another profile, the profile's stored record
+    // takes what the edit changed instead, and the mouse is left alone.
+    QCoro::Task<BlockWrite<MouseConfig>> writeMergedConfig(QPointer<MouseProtocol> mouse, RecordRef profile,
+                                                           std::optional<MouseConfig> base,
+                                                           MouseConfig edited);
+    QCoro::Task<BlockWrite<QList<MouseKey>>> writeMergedKeys(QPointer<MouseProtocol> mouse, RecordRef profile,
+                                                             QList<MouseKey> base, QList<MouseKey> edited,
+                                                             KeysFrame frame);
+    // Under the device's lock: whether the mouse holds the profile, as the settings file says at this
+    // moment (another program's activation marks the profile it loaded before it lets the lock go).
+    bool mouseHolds(const RecordRef& profile);
+    // The edit goes into the profile's stored record alone: kept there, or nowhere when it has gone.
+    EditLanding storeOnly(const RecordRef& profile, const std::function<void(ProfileRecord&)>& edit);
     // The macro list as stored at this moment, uploaded under the device's lock.
     QCoro::Task<MacroUploadResult> uploadStoredMacros(QPointer<MouseProtocol> mouse);
     QCoro::Task<std::optional<DeviceLock>> lockDevice(QPointer<MouseProtocol> mouse) const;
@@ -239,12 +262,12 @@ private:
     // the session's current profile becomes that one, as the mouse now holds it, so that later edits go
     // into it and not into the profile that was in use.
     void followActiveProfile();
+    void setCurrentProfile(const RecordRef& profile);
     // The mouse's own buttons moved its DPI level or polling rate. The record and the current profile
     // follow, so that they keep holding what the mouse holds, and the next write, which keeps only what
     // the user changed, neither moves the mouse back nor misses a level the user then picks.
     void followMouseLevel(const StatusNotice& status);
-    void storeKeys(const QList<MouseKey>& keys);
-    void storeConfig(const MouseConfig& config);
+
     void addNotificationListeners(MouseProtocol& mouse);
     void replaceConnection(MouseProtocol* mouse);
     void retire(MouseProtocol* mouse);
@@ -280,7 +303,7 @@ private:
     int m_mouseStatus = 0;
     QString m_currentTab = InitialTab;
     int m_selKeyIndex = -1;
-    int m_profileIndex = 0;
+    RecordRef m_currentProfile;
     InitialReads m_initialReads;
     int m_loadingProfiles = 0;
     // Counts the configuration records set whole (an edit, a profile shown, a read taken over), so that a

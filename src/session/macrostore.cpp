@@ -1,6 +1,7 @@
 #include "session/macrostore.h"
 
 #include "protocol/jsonvalues.h"
+#include "session/recordidentity.h"
 #include "session/settingsstore.h"
 
 #include <algorithm>
@@ -119,9 +120,18 @@ bool MacroStore::setMacroList(const Change& change) {
     return apply([&change](QList<MacroRecord> stored) { return std::optional(change(std::move(stored))); });
 }
 
+RecordRef MacroStore::refAt(int index) const {
+    return index >= 0 && index < macroList().size() ? RecordIdentity::refOf(macroList().at(index)) : RecordRef{};
+}
+
+std::optional<MacroRecord> MacroStore::find(const RecordRef& macro) const {
+    const std::optional<qsizetype> index = RecordIdentity::find(macroList(), macro);
+    return index ? std::optional(macroList().at(*index)) : std::nullopt;
+}
+
 bool MacroStore::createMacro(const QString& name) {
     return apply([&name](QList<MacroRecord> macros) {
-        macros.append(MacroRecord{name, 0, {}});
+        macros.append(MacroRecord{name, 0, {}, RecordIdentity::fresh()});
         return std::optional(macros);
     });
 }
@@ -140,7 +150,11 @@ QList<MacroRecord> MacroStore::changeMacroType(int index, int type) {
 }
 
 QList<MacroRecord> MacroStore::changeMacro(int index, const MacroRecord& record) {
-    editAt(index, [&record](MacroRecord& macro) { macro = record; });
+    editAt(index, [&record](MacroRecord& macro) {
+        const QString id = macro.id;
+        macro = record;
+        macro.id = id;
+    });
     return macroList();
 }
 
@@ -149,13 +163,17 @@ bool MacroStore::checkName(const QString& name) const {
                        [&name](const MacroRecord& macro) { return macro.name == name; });
 }
 
-bool MacroStore::deleteMacro(int index) {
-    return apply([index](QList<MacroRecord> macros) -> std::optional<QList<MacroRecord>> {
-        if (index < 0 || index >= macros.size())
+std::optional<int> MacroStore::deleteMacro(const RecordRef& macro) {
+    std::optional<int> deleted;
+    apply([&](QList<MacroRecord> macros) -> std::optional<QList<MacroRecord>> {
+        const std::optional<qsizetype> index = RecordIdentity::find(macros, macro);
+        deleted = index ? std::optional(int(*index)) : std::nullopt;
+        if (!index)
             return std::nullopt;
-        macros.removeAt(index);
+        macros.removeAt(*index);
         return macros;
     });
+    return deleted;
 }
 
 bool MacroStore::editAt(int index, const std::function<void(MacroRecord&)>& edit) {

@@ -2,6 +2,7 @@
 
 #include "protocol/macrorecord.h"
 #include "protocol/mousekey.h"
+#include "session/recordref.h"
 #include "session/sharedrecordlist.h"
 
 #include <QJsonArray>
@@ -16,8 +17,9 @@
 class SettingsStore;
 
 // The user's macros of one product, kept in the settings store under a key of the product's name; the
-// master copy from which the mouse's macro memory is written. A macro is addressed by its index in the
-// list, which buttons assigned to it hold in code1. Other programs may share the settings file, so every
+// master copy from which the mouse's macro memory is written. Buttons assigned to a macro hold its index in
+// the list (code1); an edit or a deletion that may wait names its macro by identity (RecordRef). Other
+// programs may share the settings file, so every
 // change is applied to the list as it is stored at that moment, never to the copy held here, and a change
 // written by another program is read back as soon as the settings store reports it.
 class MacroStore : public QObject {
@@ -61,18 +63,23 @@ public:
     // beyond MaxMacros. A list emptied by a change is stored.
     bool setMacroList(const QList<MacroRecord>& macros);
     bool setMacroList(const Change& change);
-    // Appends a macro of type 0 with no actions.
+    // The identity of the macro at the index in the list held here; a null one outside it.
+    RecordRef refAt(int index) const;
+    std::optional<MacroRecord> find(const RecordRef& macro) const;
+
+    // Appends a macro of type 0 with no actions, with an identity of its own.
     bool createMacro(const QString& name);
     bool changeMacroAction(int index, const QList<MacroAction>& actions);
     bool changeMacroName(int index, const QString& name);
-    // These two answer the list as it is stored afterwards.
+    // These two answer the list as it is stored afterwards; the changed macro keeps its identity.
     QList<MacroRecord> changeMacroType(int index, int type);
     QList<MacroRecord> changeMacro(int index, const MacroRecord& record);
     // Exact and case-sensitive.
     bool checkName(const QString& name) const;
-    // Later macros move down by one index; buttons that call them are the caller's to follow them (see
-    // keysAfterDeletion), as is rewriting the mouse's macro memory from the new list.
-    bool deleteMacro(int index);
+    // Deletes the macro wherever it stands in the stored list, and answers where that was; nothing when it
+    // has gone already. Later macros move down by one index; buttons that call them are the caller's to
+    // follow them (see keysAfterDeletion), as is rewriting the mouse's macro memory from the new list.
+    std::optional<int> deleteMacro(const RecordRef& macro);
     // Takes the list as it is stored at this moment, changes another program made included.
     void catchUp() { m_list.catchUp(); }
 

@@ -2,29 +2,32 @@
 
 #include "session/devicesession.h"
 #include "session/profilestore.h"
+#include "session/recordidentity.h"
 #include "session/rules/profileedit.h"
 #include "session/rules/profileexportfile.h"
 #include "session/rules/profilenamerules.h"
 #include "session/userfile.h"
 
 #include <QCoro/QCoroTask>
-#include <QPointer>
 
 std::optional<UserMessage> ProfileActions::create(DeviceSession& session, const QString& name) {
     std::optional<UserMessage> error;
-    const int source = session.profileIndex();
+    const RecordRef current = session.currentProfile();
     session.profile()->setProfiles([&](QList<ProfileRecord> stored) {
         error = createNameError(name, stored);
         if (!error && stored.size() >= ProfileStore::MaxProfiles)
             error = UserMessage::fromKey(QStringLiteral("maxLimit"));
-        // Only a list not read yet has no profile to copy.
-        if (!error && (source < 0 || source >= stored.size()))
+        // The current profile is gone only from a list not read yet, or one another program has just
+        // changed; there is nothing to copy then.
+        const std::optional<qsizetype> source = RecordIdentity::find(stored, current);
+        if (!error && !source)
             error = UserMessage::fromKey(QStringLiteral("profileListChanged"));
         if (error)
             return stored;
-        ProfileRecord copy = stored.at(source);
+        ProfileRecord copy = stored.at(*source);
         copy.name = name;
         copy.active = false;
+        copy.id = RecordIdentity::fresh();
         stored.append(copy);
         return stored;
     });
@@ -43,10 +46,11 @@ ImportOutcome ProfileActions::importFile(DeviceSession& session, const QByteArra
     return outcome;
 }
 
-std::optional<ProfileActions::RenameRefusal> ProfileActions::rename(DeviceSession& session, int position,
-                                                                    const QString& name) {
+std::optional<ProfileActions::RenameRefusal>
+ProfileActions::rename(DeviceSession& session, const RecordRef& profile, const QString& name) {
     std::optional<RenameRefusal> refusal;
     session.profile()->setProfiles([&](QList<ProfileRecord> stored) {
+        const int position = int(RecordIdentity::find(stored, profile).value_or(-1));
         if (const auto edit = renameRefusal(position, stored))
             refusal = *edit;
         else if (const auto error = renameNameError(name, position, stored))
@@ -58,50 +62,37 @@ std::optional<ProfileActions::RenameRefusal> ProfileActions::rename(DeviceSessio
     return refusal;
 }
 
-QCoro::Task<ProfileActions::Activation> ProfileActions::activate(DeviceSession& session, int position) {
-    const QPointer<DeviceSession> alive(&session);
-    ProfileStore& store = *session.profile();
-    const QList<ProfileRecord> profiles = store.profiles();
-    if (position < 0 || position >= profiles.size() || profiles.at(position).active)
+QCoro::Task<ProfileActions::Activation> ProfileActions::activate(DeviceSession& session, RecordRef profile) {
+    const std::optional<ProfileRecord> record = session.profile()->find(profile);
+    if (!record)
+        co_return Activation::Gone;
+    if (record->active)
         co_return Activation::Unchanged;
-    const int previousIndex = session.profileIndex();
-    const std::optional<MouseConfig> previousConfig = session.mouseConfigInfo();
-    const QList<MouseKey> previousKeys = session.mouseKeys();
-    session.setProfileIndex(position);
-    const ProfileRecord record = profiles.at(position);
-    const bool loaded = co_await session.loadCustomProfile(record);
-    if (!alive)
-        co_return Activation::NotReached;
-    // Marked active (and the settings file written) only once the mouse holds it.
-    if (loaded) {
-        store.activeProfile(position);
-        co_return Activation::Loaded;
-    }
-    session.setProfileIndex(previousIndex);
-    if (previousConfig)
-        session.setMouseConfigInfo(*previousConfig);
-    session.setMouseKeys(previousKeys);
-    session.setDpiSyncData(true);
-    co_return Activation::NotReached;
+    const bool loaded = co_await session.loadProfile(profile);
+    co_return loaded ? Activation::Loaded : Activation::NotReached;
 }
 
-std::optional<QString> ProfileActions::exportTo(const DeviceSession& session, int position,
-                                                const QString& path) {
-    const QList<ProfileRecord> profiles = session.profile()->profiles();
-    if (position < 0 || position >= profiles.size())
-        return QStringLiteral("there is no profile %1").arg(position);
-    return UserFile::write(
-        path, ProfileExportFile::content(session.profile()->productName(), profiles.at(position)));
-}
-
-std::optional<EditRefusal> ProfileActions::remove(DeviceSession& session, int position) {
+std::optional<ProfileActions::ExportRefusal>
+ProfileActions::exportTo(DeviceSession& session, const RecordRef& profile, const QString& path) {
     ProfileStore& store = *session.profile();
-    if (const std::optional<EditRefusal> refusal = deletionRefusal(position, store.profiles()))
-        return refusal;
-    // The session may follow the moved active mark while the list changes; the index before decides.
-    const int before = session.profileIndex();
-    if (!store.delProfile(position))
+    store.catchUp();
+    const std::optional<ProfileRecord> record = store.find(profile);
+    if (!record)
         return EditRefusal::NoSuchProfile;
-    session.setProfileIndex(profileIndexAfterDeletion(before, position));
+    if (std::optional<QString> error =
+            UserFile::write(path, ProfileExportFile::content(store.productName(), *record)))
+        return *error;
     return std::nullopt;
+}
+
+std::optional<EditRefusal> ProfileActions::remove(DeviceSession& session, const RecordRef& profile) {
+    std::optional<EditRefusal> refusal;
+    session.profile()->setProfiles([&](QList<ProfileRecord> stored) {
+        const int position = int(RecordIdentity::find(stored, profile).value_or(-1));
+        refusal = deletionRefusal(position, stored);
+        if (!refusal)
+            stored.removeAt(position);
+        return stored;
+    });
+    return refusal;
 }

@@ -13,19 +13,23 @@ const QString Name = QStringLiteral("name");
 const QString Active = QStringLiteral("active");
 const QString MouseKeys = QStringLiteral("mouseKeys");
 const QString DefaultConfig = QStringLiteral("defaultConfig");
+const QString Id = QStringLiteral("id");
 
 } // namespace
 
 QJsonObject ProfileRecord::toJson() const {
-    return {{Name, name},
-            {Active, active},
-            {MouseKeys, jsonList(mouseKeys)},
-            {DefaultConfig, defaultConfig.toJson()}};
+    QJsonObject object{{Name, name},
+                       {Active, active},
+                       {MouseKeys, jsonList(mouseKeys)},
+                       {DefaultConfig, defaultConfig.toJson()}};
+    if (!id.isEmpty())
+        object.insert(Id, id);
+    return object;
 }
 
 const JsonLayout& ProfileRecord::jsonLayout() {
     static const JsonLayout layout{
-        {Name, Active, MouseKeys, DefaultConfig},
+        {Name, Active, MouseKeys, DefaultConfig, Id},
         {{MouseKeys, &MouseKey::jsonLayout()}, {DefaultConfig, &MouseConfig::jsonLayout()}}};
     return layout;
 }
@@ -39,6 +43,7 @@ ProfileRecord ProfileRecord::fromJson(const QJsonObject& object) {
             record.mouseKeys.append(MouseKey::fromJson(key.toObject()));
     }
     record.defaultConfig = MouseConfig::fromJson(object.value(DefaultConfig).toObject());
+    record.id = JsonValues::textOr(object, Id);
     return record;
 }
 

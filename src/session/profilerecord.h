@@ -9,12 +9,14 @@
 #include <QString>
 
 // One named snapshot of what the mouse stores on board: its buttons and its configuration. The field
-// names are those of the stored profile lists and of exported profile files.
+// names are those of the stored profile lists and of exported profile files; an exported file holds no id,
+// since the profile it imports to is a new one.
 struct ProfileRecord {
     QString name;
     bool active = false;
     QList<MouseKey> mouseKeys;
     MouseConfig defaultConfig;
+    QString id = {}; // empty until the list it is read into gives it one
 
     QJsonObject toJson() const;
     static const JsonLayout& jsonLayout();

@@ -2,6 +2,7 @@
 
 #include "session/macrostore.h"
 #include "session/onboardprofile.h"
+#include "session/recordidentity.h"
 #include "session/settingsstore.h"
 
 #include <algorithm>
@@ -33,6 +34,11 @@ SharedRecordList<ProfileRecord>::Policy profilePolicy() {
 
 bool validPosition(const QList<ProfileRecord>& profiles, int position) {
     return position >= 0 && position < profiles.size();
+}
+
+void activateOnly(QList<ProfileRecord>& profiles, qsizetype position) {
+    for (qsizetype i = 0; i < profiles.size(); ++i)
+        profiles[i].active = i == position;
 }
 
 } // namespace
@@ -68,7 +74,9 @@ QString ProfileStore::interruptedLoadKey() const {
 }
 
 QList<ProfileRecord> ProfileStore::defaultProfiles() {
-    return {OnboardProfile::record()};
+    QList<ProfileRecord> defaults{OnboardProfile::record()};
+    RecordIdentity::identify(defaults);
+    return defaults;
 }
 
 QJsonArray ProfileStore::profilesJson() const {
@@ -98,6 +106,24 @@ bool ProfileStore::setProfiles(const Change& change) {
     return apply([&change](QList<ProfileRecord> stored) { return std::optional(change(std::move(stored))); });
 }
 
+RecordRef ProfileStore::refAt(int position) const {
+    return validPosition(profiles(), position) ? RecordIdentity::refOf(profiles().at(position)) : RecordRef{};
+}
+
+std::optional<int> ProfileStore::positionOf(const RecordRef& profile) const {
+    const std::optional<qsizetype> found = RecordIdentity::find(profiles(), profile);
+    return found ? std::optional<int>(int(*found)) : std::nullopt;
+}
+
+std::optional<ProfileRecord> ProfileStore::find(const RecordRef& profile) const {
+    const std::optional<int> position = positionOf(profile);
+    return position ? std::optional(profiles().at(*position)) : std::nullopt;
+}
+
+RecordRef ProfileStore::activeRef() const {
+    return refAt(activeIndex());
+}
+
 bool ProfileStore::createProfile(const QString& name, int sourcePosition) {
     return apply([&](QList<ProfileRecord> profiles) -> std::optional<QList<ProfileRecord>> {
         if (!validPosition(profiles, sourcePosition))
@@ -105,48 +131,47 @@ bool ProfileStore::createProfile(const QString& name, int sourcePosition) {
         ProfileRecord copy = profiles.at(sourcePosition);
         copy.name = name;
         copy.active = false;
+        copy.id = RecordIdentity::fresh();
         profiles.append(copy);
         return profiles;
     });
 }
 
-bool ProfileStore::renameProfile(int position, const QString& name) {
+bool ProfileStore::renameProfile(const RecordRef& profile, const QString& name) {
+    return editProfile(profile, [&name](ProfileRecord& record) { record.name = name; });
+}
+
+bool ProfileStore::delProfile(const RecordRef& profile) {
+    return apply([&profile](QList<ProfileRecord> profiles) -> std::optional<QList<ProfileRecord>> {
+        const std::optional<qsizetype> position = RecordIdentity::find(profiles, profile);
+        if (!position || profiles.size() == 1)
+            return std::nullopt;
+        if (profiles.at(*position).active)
+            profiles[*position == 0 ? 1 : *position - 1].active = true;
+        profiles.removeAt(*position);
+        return profiles;
+    });
+}
+
+bool ProfileStore::changeProfile(const RecordRef& profile, const ProfileRecord& record) {
     return apply([&](QList<ProfileRecord> profiles) -> std::optional<QList<ProfileRecord>> {
-        if (!validPosition(profiles, position))
+        const std::optional<qsizetype> position = RecordIdentity::find(profiles, profile);
+        if (!position)
             return std::nullopt;
-        profiles[position].name = name;
+        const QString id = profiles.at(*position).id;
+        profiles[*position] = record;
+        profiles[*position].id = id;
+        activateOnly(profiles, *position);
         return profiles;
     });
 }
 
-bool ProfileStore::delProfile(int position) {
-    return apply([position](QList<ProfileRecord> profiles) -> std::optional<QList<ProfileRecord>> {
-        if (!validPosition(profiles, position) || profiles.size() == 1)
+bool ProfileStore::activeProfile(const RecordRef& profile) {
+    return apply([&profile](QList<ProfileRecord> profiles) -> std::optional<QList<ProfileRecord>> {
+        const std::optional<qsizetype> position = RecordIdentity::find(profiles, profile);
+        if (!position)
             return std::nullopt;
-        if (profiles.at(position).active)
-            profiles[position == 0 ? 1 : position - 1].active = true;
-        profiles.removeAt(position);
-        return profiles;
-    });
-}
-
-bool ProfileStore::changeProfile(int position, const ProfileRecord& record) {
-    return apply([&](QList<ProfileRecord> profiles) -> std::optional<QList<ProfileRecord>> {
-        if (!validPosition(profiles, position))
-            return std::nullopt;
-        profiles[position] = record;
-        for (qsizetype i = 0; i < profiles.size(); ++i)
-            profiles[i].active = i == position;
-        return profiles;
-    });
-}
-
-bool ProfileStore::activeProfile(int position) {
-    return apply([position](QList<ProfileRecord> profiles) -> std::optional<QList<ProfileRecord>> {
-        if (!validPosition(profiles, position))
-            return std::nullopt;
-        for (qsizetype i = 0; i < profiles.size(); ++i)
-            profiles[i].active = i == position;
+        activateOnly(profiles, *position);
         return profiles;
     });
 }
@@ -155,26 +180,26 @@ std::optional<ProfileRecord> ProfileStore::currentProfile() {
     if (profiles().isEmpty())
         return std::nullopt;
     if (std::none_of(profiles().begin(), profiles().end(), [](const ProfileRecord& p) { return p.active; }))
-        activeProfile(0);
+        activeProfile(refAt(0));
     return profiles().at(activeIndex());
 }
 
-bool ProfileStore::updateMouseKeys(int position, const QList<MouseKey>& keys) {
+bool ProfileStore::editProfile(const RecordRef& profile, const std::function<void(ProfileRecord&)>& edit) {
     return apply([&](QList<ProfileRecord> profiles) -> std::optional<QList<ProfileRecord>> {
-        if (!validPosition(profiles, position))
+        const std::optional<qsizetype> position = RecordIdentity::find(profiles, profile);
+        if (!position)
             return std::nullopt;
-        profiles[position].mouseKeys = keys;
+        edit(profiles[*position]);
         return profiles;
     });
 }
 
-bool ProfileStore::updateMouseConfig(int position, const MouseConfig& config) {
-    return apply([&](QList<ProfileRecord> profiles) -> std::optional<QList<ProfileRecord>> {
-        if (!validPosition(profiles, position))
-            return std::nullopt;
-        profiles[position].defaultConfig = config;
-        return profiles;
-    });
+bool ProfileStore::updateMouseKeys(const RecordRef& profile, const QList<MouseKey>& keys) {
+    return editProfile(profile, [&keys](ProfileRecord& record) { record.mouseKeys = keys; });
+}
+
+bool ProfileStore::updateMouseConfig(const RecordRef& profile, const MouseConfig& config) {
+    return editProfile(profile, [&config](ProfileRecord& record) { record.defaultConfig = config; });
 }
 
 void ProfileStore::followMacroDeletion(int deletedIndex, const QList<MouseKey>& factoryKeys) {

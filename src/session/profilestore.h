@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/profilerecord.h"
+#include "session/recordref.h"
 #include "session/sharedrecordlist.h"
 
 #include <QJsonArray>
@@ -15,9 +16,10 @@
 class SettingsStore;
 
 // The user's named profiles of one product, kept in the settings store under a key of the product's name.
-// Profiles are addressed by their position in the list. Other programs may share the settings file, so
-// every change is applied to the list as it is stored at that moment, never to the copy held here, and a
-// change written by another program is read back as soon as the settings store reports it.
+// A change names its profile by identity (RecordRef), never by position: other programs may share the
+// settings file and reorder the list meanwhile, so every change is applied to the list as it is stored at
+// that moment, never to the copy held here, and a change written by another program is read back as soon
+// as the settings store reports it.
 class ProfileStore : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString productName READ productName NOTIFY productNameChanged)
@@ -46,27 +48,40 @@ public:
     // Reads the product's list; until then changes stay in memory.
     void initProfiles(const QString& productName);
 
-    // Each change answers whether it was made. Refused: positions outside the list, a list that would be
-    // empty, and growing the list beyond MaxProfiles.
+    // The identity of the profile at the position in the list held here; a null one outside it.
+    RecordRef refAt(int position) const;
+    // Where the profile stands in the list held here.
+    std::optional<int> positionOf(const RecordRef& profile) const;
+    std::optional<ProfileRecord> find(const RecordRef& profile) const;
+    // The active profile of the list held here; none before the list is read.
+    RecordRef activeRef() const;
+
+    // Each change answers whether it was made. Refused: profiles that are not (or no longer) in the list,
+    // a list that would be empty, and growing the list beyond MaxProfiles.
     bool setProfiles(const QList<ProfileRecord>& profiles);
     bool setProfiles(const Change& change);
-    // Appends an inactive copy of the profile at the source position under the new name.
+    // Appends an inactive copy of the profile at the source position under the new name, with an
+    // identity of its own.
     bool createProfile(const QString& name, int sourcePosition);
-    bool renameProfile(int position, const QString& name);
+    bool renameProfile(const RecordRef& profile, const QString& name);
     // Deleting the active profile first activates its neighbour: the one after it at position 0, otherwise
     // the one before it. The only profile is never deleted.
-    bool delProfile(int position);
-    // Replaces the profile at the position with the record, made the only active one.
-    bool changeProfile(int position, const ProfileRecord& record);
-    bool activeProfile(int position);
+    bool delProfile(const RecordRef& profile);
+    // Replaces the profile with the record, under the profile's identity, made the only active one.
+    bool changeProfile(const RecordRef& profile, const ProfileRecord& record);
+    bool activeProfile(const RecordRef& profile);
     // The first active profile; with none active, position 0 is activated and answered. Nothing before
     // initProfiles.
     std::optional<ProfileRecord> currentProfile();
-    bool updateMouseKeys(int position, const QList<MouseKey>& keys);
-    bool updateMouseConfig(int position, const MouseConfig& config);
+    // Changes the profile as it is stored at this moment.
+    bool editProfile(const RecordRef& profile, const std::function<void(ProfileRecord&)>& edit);
+    bool updateMouseKeys(const RecordRef& profile, const QList<MouseKey>& keys);
+    bool updateMouseConfig(const RecordRef& profile, const MouseConfig& config);
     // Keeps every profile's buttons pointing at the macros they were given after the macro at the index
     // was deleted; buttons that called the deleted macro get back their factory function.
     void followMacroDeletion(int deletedIndex, const QList<MouseKey>& factoryKeys);
+    // Takes the list as it is stored at this moment, changes another program made included.
+    void catchUp() { m_list.catchUp(); }
 
     // A profile load the mouse may have taken only in part (it left, or stopped answering, between the
     // blocks): until the active profile has been written to the mouse again, what the mouse holds belongs

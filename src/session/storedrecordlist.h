@@ -2,6 +2,7 @@
 
 #include "protocol/jsonlist.h"
 #include "protocol/orderedjson.h"
+#include "session/recordidentity.h"
 #include "session/settingsstore.h"
 
 #include <QJsonArray>
@@ -15,13 +16,15 @@
 
 // A list of records as one stored JSON text: what a stored text holds, and the text a list is stored as.
 // Record has toJson(), a static fromJson(QJsonObject) and a static jsonLayout(), the order in which its
-// fields are written.
+// fields are written, and a name and an id (RecordIdentity): every list read or stored names each of its
+// records by an identity of its own.
 template <typename Record> struct StoredRecordList {
     enum Kind { Absent, Readable, Unreadable };
 
     Kind kind = Absent;
     QList<Record> records;
     QString problem; // why an unreadable text could not be read
+    bool identified = false; // records were read without an identity of their own and given one
 
     struct Reading {
         QString recordName; // named in the problem of an entry of the wrong shape
@@ -49,12 +52,16 @@ template <typename Record> struct StoredRecordList {
                     Unreadable, {}, QStringLiteral("entry %1 is not a %2").arg(i).arg(reading.recordName)};
             stored.records.append(Record::fromJson(list.at(i).toObject()));
         }
+        stored.identified = RecordIdentity::identify(stored.records);
         return stored;
     }
 
     // The stored list, or the defaults when nothing readable is stored.
-    QList<Record> recordsOr(const QList<Record>& defaults) const {
-        return kind == Readable ? records : defaults;
+    QList<Record> recordsOr(QList<Record> defaults) const {
+        if (kind == Readable)
+            return records;
+        RecordIdentity::identify(defaults);
+        return defaults;
     }
 
     using Allowed = std::function<std::optional<QList<Record>>(const QList<Record>& stored)>;
@@ -84,9 +91,14 @@ template <typename Record> struct StoredRecordList {
                         return current;
                     }
                     const QList<Record> base = stored.recordsOr(defaults);
-                    const std::optional<QList<Record>> next = allowed(base);
+                    std::optional<QList<Record>> next = allowed(base);
                     applied = next.has_value();
-                    return next && *next != base ? std::optional(text(*next)) : current;
+                    if (!next)
+                        return current;
+                    // Written also when only the identities are new, so that they last.
+                    const bool identified = RecordIdentity::identify(*next);
+                    return *next != base || identified || stored.identified ? std::optional(text(*next))
+                                                                             : current;
                 });
             if (!unreadable)
                 return {applied, read(result, reading).recordsOr(defaults)};

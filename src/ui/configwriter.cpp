@@ -12,9 +12,11 @@ ConfigWriter::ConfigWriter(DeviceSession& session, ToastModel* toasts, QString t
 QCoro::Task<bool> ConfigWriter::write(MouseConfig config) {
     const QPointer<ConfigWriter> self(this);
     const bool mousePresent = m_session.connectedMouse() != nullptr;
-    const bool taken = co_await m_session.writeConfig(std::move(config));
-    if (!self || taken || !mousePresent || !m_toasts)
-        co_return taken;
-    m_toasts->show(ToastDescription::notReached(m_title));
-    co_return false;
+    const QString profileName = m_session.currentProfile().name;
+    const EditLanding landing = co_await m_session.writeConfig(std::move(config));
+    if (!self || !mousePresent || !m_toasts)
+        co_return isKept(landing);
+    if (const auto toast = ToastDescription::notKept(m_title, landing, profileName))
+        m_toasts->show(*toast);
+    co_return isKept(landing);
 }

@@ -28,7 +28,7 @@ DpiTabViewModel::DpiTabViewModel(DeviceSession& session, ToastModel* toasts, Dpi
     connect(&m_session, &DeviceSession::dpiSyncDataChanged, this, &DpiTabViewModel::adoptWhenAsked);
     connect(&m_session, &DeviceSession::mouseConfigInfoChanged, this, &DpiTabViewModel::adoptWhenAsked);
     connect(&m_session, &DeviceSession::mouseDpiChanged, this, &DpiTabViewModel::followMouse);
-    connect(&m_session, &DeviceSession::profileIndexChanged, this,
+    connect(&m_session, &DeviceSession::currentProfileChanged, this,
             [this] { m_session.setDpiSyncData(true); });
     connect(&m_session, &DeviceSession::connectedMouseChanged, this, &DpiTabViewModel::installNotice);
     connect(&m_session, &DeviceSession::mouseConfigInfoChanged, this, &DpiTabViewModel::installNotice);

@@ -76,16 +76,13 @@ bool KeyMapViewModel::assign(int index, const ButtonAssignment& assignment) {
 
 QCoro::Task<void> KeyMapViewModel::write(QList<MouseKey> keys, QString confirmation) {
     const QPointer<KeyMapViewModel> self(this);
-    const bool mousePresent = m_session.connectedMouse() != nullptr;
-    const bool taken = co_await m_session.writeKeys(std::move(keys));
+    const QString profileName = m_session.currentProfile().name;
+    const EditLanding landing = co_await m_session.writeKeys(std::move(keys));
     if (!self)
         co_return;
-    if (taken || !mousePresent) {
-        if (!confirmation.isEmpty())
-            inform(confirmation);
-        co_return;
-    }
-    tellNotReached();
+    if (isKept(landing) && !confirmation.isEmpty())
+        inform(confirmation);
+    tellNotKept(landing, profileName);
 }
 
 void KeyMapViewModel::restoreDefault(int index) {
@@ -95,9 +92,10 @@ void KeyMapViewModel::restoreDefault(int index) {
 
 QCoro::Task<void> KeyMapViewModel::restore(int index) {
     const QPointer<KeyMapViewModel> self(this);
-    const bool taken = co_await m_session.resetSingleKey(index);
-    if (self && !taken)
-        tellNotReached();
+    const QString profileName = m_session.currentProfile().name;
+    const EditLanding landing = co_await m_session.resetSingleKey(index);
+    if (self)
+        tellNotKept(landing, profileName);
 }
 
 void KeyMapViewModel::resetAll() {
@@ -107,9 +105,10 @@ void KeyMapViewModel::resetAll() {
 
 QCoro::Task<void> KeyMapViewModel::restoreAll() {
     const QPointer<KeyMapViewModel> self(this);
-    const bool taken = co_await m_session.resetAllMouseKeys();
-    if (self && !taken)
-        tellNotReached();
+    const QString profileName = m_session.currentProfile().name;
+    const EditLanding landing = co_await m_session.resetAllMouseKeys();
+    if (self)
+        tellNotKept(landing, profileName);
 }
 
 void KeyMapViewModel::showLabels() {
@@ -118,9 +117,10 @@ void KeyMapViewModel::showLabels() {
     emit keysChanged();
 }
 
-void KeyMapViewModel::tellNotReached() {
-    if (m_toasts)
-        m_toasts->show(ToastDescription::notReached(QStringLiteral("keySetting")));
+void KeyMapViewModel::tellNotKept(EditLanding landing, const QString& profileName) {
+    const auto toast = ToastDescription::notKept(QStringLiteral("keySetting"), landing, profileName);
+    if (m_toasts && toast)
+        m_toasts->show(*toast);
 }
 
 void KeyMapViewModel::inform(const QString& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keys/translate.h"
+#include "session/editlanding.h"
 #include "session/rules/buttonassignment.h"
 #include "session/rules/buttondefaults.h"
 #include "ui/buttonlabelmodel.h"
@@ -67,7 +68,8 @@ private:
     QCoro::Task<void> write(QList<MouseKey> keys, QString confirmation);
     QCoro::Task<void> restore(int index);
     QCoro::Task<void> restoreAll();
-    void tellNotReached();
+    // Tells an edit kept nowhere: not reached, or its profile (named) deleted meanwhile.
+    void tellNotKept(EditLanding landing, const QString& profileName);
     void inform(const QString& text);
 
     DeviceSession& m_session;

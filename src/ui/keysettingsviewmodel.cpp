@@ -3,6 +3,7 @@
 #include "keys/shippedkeydata.h"
 #include "session/devicesession.h"
 #include "session/macrostore.h"
+#include "session/recordidentity.h"
 #include "session/rules/buttonassignment.h"
 #include "ui/cataloguetabmodel.h"
 #include "ui/keymapviewmodel.h"
@@ -90,24 +91,41 @@ MacroEditorViewModel* KeySettingsViewModel::createMacro() {
 }
 
 MacroEditorViewModel* KeySettingsViewModel::editMacro(int index) {
-    const QList<MacroRecord>& macros = m_session.macro()->macroList();
-    if (index < 0 || index >= macros.size())
+    const std::optional<MacroRecord> macro = storedMacroAt(index);
+    if (!macro)
         return nullptr;
-    return new MacroEditorViewModel(m_session, m_toasts, MacroDraft::editing(index, macros.at(index)), this);
+    return new MacroEditorViewModel(m_session, m_toasts, MacroDraft::editing(*macro), this);
 }
 
 void KeySettingsViewModel::deleteMacro(int index) {
     // One deletion at a time: the rows move up as one goes, so a second click of a double click would
     // otherwise delete the macro that took the first one's place.
-    if (m_deleting || index < 0 || index >= m_session.macro()->macroList().size())
+    if (m_deleting)
         return;
-    removeMacro(index);
+    if (const std::optional<MacroRecord> macro = storedMacroAt(index))
+        removeMacro(RecordIdentity::refOf(*macro));
 }
 
-QCoro::Task<void> KeySettingsViewModel::removeMacro(int index) {
+std::optional<MacroRecord> KeySettingsViewModel::storedMacroAt(int index) {
+    MacroStore& store = *m_session.macro();
+    const RecordRef shown = store.refAt(index);
+    if (shown.isNull())
+        return std::nullopt;
+    // Another program may have deleted it just now, before its change notice has come in.
+    store.catchUp();
+    std::optional<MacroRecord> macro = store.find(shown);
+    if (!macro && m_toasts)
+        m_toasts->show(ToastDescription{.title = QStringLiteral("macroGone"),
+                                        .status = ToastDescription::Status::Error,
+                                        .placement = ToastDescription::Placement::Top,
+                                        .closable = true});
+    return macro;
+}
+
+QCoro::Task<void> KeySettingsViewModel::removeMacro(RecordRef macro) {
     const QPointer<KeySettingsViewModel> self(this);
     m_deleting = true;
-    const MacroUploadResult result = co_await m_session.deleteMacro(index);
+    const MacroUploadResult result = co_await m_session.deleteMacro(macro);
     if (!self)
         co_return;
     m_deleting = false;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "keys/translate.h"
+#include "protocol/macrorecord.h"
+#include "session/recordref.h"
 #include "ui/cataloguetabmodel.h"
 #include "ui/macroeditorviewmodel.h"
 #include "ui/macrolistmodel.h"
@@ -8,6 +10,8 @@
 #include <QCoro/QCoroFwd>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 class DeviceSession;
 class KeyMapViewModel;
@@ -53,8 +57,8 @@ public:
     Q_INVOKABLE void chooseEntry(CatalogueTabModel* tab, int row);
     // A click on a macro of the list: it goes to the selected button without a toast.
     Q_INVOKABLE void chooseMacro(int index);
-    // The macro dialogs' view models: a new macro (null at 32 macros), or a copy of the macro at index (null
-    // where there is none). The dialog dismisses them when it closes.
+    // The macro dialogs' view models: a new macro (null at 32 macros), or a copy of the macro at index (null,
+    // with a toast, where there is none any more). The dialog dismisses them when it closes.
     Q_INVOKABLE MacroEditorViewModel* createMacro();
     Q_INVOKABLE MacroEditorViewModel* editMacro(int index);
     // The delete icon: at once, without a confirmation. Buttons keep calling the macros they called. While
@@ -69,7 +73,9 @@ signals:
 private:
     void followSelection();
     void showMacros();
-    QCoro::Task<void> removeMacro(int index);
+    QCoro::Task<void> removeMacro(RecordRef macro);
+    // The macro a row showed, as the stored list holds it now; nothing, with a toast, once it has gone.
+    std::optional<MacroRecord> storedMacroAt(int index);
 
     DeviceSession& m_session;
     KeyMapViewModel& m_keyMap;

@@ -203,6 +203,12 @@ QCoro::Task<void> MacroEditorViewModel::store() {
         emit saveFinished(false);
         co_return;
     }
+    m_session.macro()->catchUp();
+    if (m_draft.isGoneFrom(m_session.macro()->macroList())) {
+        tell(QStringLiteral("macroGone"), true);
+        emit saveFinished(false);
+        co_return;
+    }
     m_saving = true;
     const MacroUploadResult result = co_await m_session.saveMacros(*change);
     if (!self)
@@ -216,7 +222,7 @@ QCoro::Task<void> MacroEditorViewModel::store() {
         emit saveFinished(false);
         co_return;
     }
-    m_draft.markSaved(m_session.macro()->macroList().size());
+    m_draft.markSaved();
     emit draftChanged();
     if (result.ok())
         tell(QStringLiteral("saveSuccess"), false);

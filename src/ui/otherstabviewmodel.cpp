@@ -43,19 +43,24 @@ QCoro::Task<void> OthersTabViewModel::runRestore() {
     const QPointer<OthersTabViewModel> self(this);
     setResetFailed(false);
     setResetting(true);
-    const bool done = co_await m_session.restoreFactorySettings();
+    const QString profileName = m_session.currentProfile().name;
+    const EditLanding landing = co_await m_session.restoreFactorySettings();
     if (!self)
         co_return;
+    const bool done = isKept(landing);
     setResetting(false);
     setResetFailed(!done);
     if (done) {
+        const bool mouseReset = landing == EditLanding::MouseAndProfile;
         if (m_toasts)
-            m_toasts->show(ToastDescription{.title = QStringLiteral("restoreFactorySetting"),
-                                            .description = QStringLiteral("mouseReset"),
-                                            .status = ToastDescription::Status::Success,
-                                            .duration = ToastDescription::Duration::Long,
-                                            .placement = ToastDescription::Placement::Top,
-                                            .closable = true});
+            m_toasts->show(ToastDescription{
+                .title = QStringLiteral("restoreFactorySetting"),
+                .description = mouseReset ? QStringLiteral("mouseReset") : QStringLiteral("profileResetOnly"),
+                .values = {{QStringLiteral("name"), profileName}},
+                .status = mouseReset ? ToastDescription::Status::Success : ToastDescription::Status::Info,
+                .duration = ToastDescription::Duration::Long,
+                .placement = ToastDescription::Placement::Top,
+                .closable = true});
         setConfirmOpen(false);
     }
     emit restoreFinished(done);

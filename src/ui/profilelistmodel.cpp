@@ -23,6 +23,8 @@ QVariant ProfileListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case PositionRole:
         return index.row();
+    case IdRole:
+        return profile.id;
     case NameRole:
         return profile.name;
     case ActiveRole:
@@ -38,6 +40,7 @@ QVariant ProfileListModel::data(const QModelIndex& index, int role) const {
 
 QHash<int, QByteArray> ProfileListModel::roleNames() const {
     return {{PositionRole, "position"},
+            {IdRole, "profileId"},
             {NameRole, "name"},
             {ActiveRole, "active"},
             {OnboardRole, "onboard"},

@@ -6,8 +6,8 @@
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
-// The profiles the panel lists, one row each: the name as stored (a catalogue key for the onboard profile),
-// whether it is the active one, whether it is the onboard profile at the top, which is neither renamed nor
+// The profiles the panel lists, one row each: the profile's identity, by which the panel's actions name it,
+// the name as stored (a catalogue key for the onboard profile), whether it is the active one, whether it is the onboard profile at the top, which is neither renamed nor
 // deleted, and whether an activation is running.
 class ProfileListModel : public StableListModel {
     Q_OBJECT
@@ -15,7 +15,7 @@ class ProfileListModel : public StableListModel {
     QML_UNCREATABLE("the profile panel's view model owns its list")
 
 public:
-    enum Role { PositionRole = Qt::UserRole + 1, NameRole, ActiveRole, OnboardRole, LoadingRole };
+    enum Role { PositionRole = Qt::UserRole + 1, IdRole, NameRole, ActiveRole, OnboardRole, LoadingRole };
 
     using StableListModel::StableListModel;
 

@@ -67,23 +67,31 @@ int ProfilePanelViewModel::maxNameLength() {
     return int(MaxProfileNameLength);
 }
 
-void ProfilePanelViewModel::activate(int position) {
-    const QList<ProfileRecord>& profiles = m_session.profile()->profiles();
-    if (m_activating || position < 0 || position >= profiles.size() || profiles.at(position).active)
+void ProfilePanelViewModel::activate(const QString& profileId, const QString& profileName) {
+    const RecordRef profile{profileId, profileName};
+    const std::optional<ProfileRecord> record = m_session.profile()->find(profile);
+    if (m_activating || (record && record->active))
         return;
-    load(position);
+    load(profile);
 }
 
-QCoro::Task<void> ProfilePanelViewModel::load(int position) {
+QCoro::Task<void> ProfilePanelViewModel::load(RecordRef profile) {
     const QPointer<ProfilePanelViewModel> self(this);
     setActivating(true);
-    const ProfileActions::Activation activation = co_await ProfileActions::activate(m_session, position);
+    const ProfileActions::Activation activation = co_await ProfileActions::activate(m_session, profile);
     if (!self)
         co_return;
     setActivating(false);
     if (activation == ProfileActions::Activation::NotReached)
         toast(outcome(QStringLiteral("activateFail"), QStringLiteral("profileNotReached"),
                       ToastDescription::Status::Error, ToastDescription::Duration::Long));
+    else if (activation == ProfileActions::Activation::Gone)
+        tellGone();
+}
+
+void ProfilePanelViewModel::tellGone() {
+    toast(outcome(QStringLiteral("profileGone"), {}, ToastDescription::Status::Error,
+                  ToastDescription::Duration::Long, BelowHeader));
 }
 
 QString ProfilePanelViewModel::createNameError(const QString& name) const {
@@ -98,12 +106,17 @@ QString ProfilePanelViewModel::create(const QString& name) {
     return {};
 }
 
-QString ProfilePanelViewModel::renameNameError(int position, const QString& name) const {
-    return shown(::renameNameError(name, position, m_session.profile()->profiles()));
+QString ProfilePanelViewModel::renameNameError(const QString& profileId, const QString& profileName,
+                                               const QString& name) const {
+    const std::optional<int> position = m_session.profile()->positionOf({profileId, profileName});
+    if (!position)
+        return m_translate(QStringLiteral("profileGone"));
+    return shown(::renameNameError(name, *position, m_session.profile()->profiles()));
 }
 
-QString ProfilePanelViewModel::rename(int position, const QString& name) {
-    const auto refusal = ProfileActions::rename(m_session, position, name);
+QString ProfilePanelViewModel::rename(const QString& profileId, const QString& profileName,
+                                      const QString& name) {
+    const auto refusal = ProfileActions::rename(m_session, {profileId, profileName}, name);
     if (!refusal) {
         toast(outcome(QStringLiteral("succeededRename"), {}, ToastDescription::Status::Success,
                       ToastDescription::Duration::Short));
@@ -111,25 +124,31 @@ QString ProfilePanelViewModel::rename(int position, const QString& name) {
     }
     if (const auto* error = std::get_if<UserMessage>(&*refusal))
         return shown(*error);
-    // The row was the onboard one, or another program deleted it meanwhile.
-    return m_translate(QStringLiteral("profileListChanged"));
+    // Another program deleted it meanwhile (the onboard row offers no rename).
+    return m_translate(QStringLiteral("profileGone"));
 }
 
-bool ProfilePanelViewModel::mayDelete(int position) {
-    const std::optional<EditRefusal> refusal = deletionRefusal(position, m_session.profile()->profiles());
+bool ProfilePanelViewModel::mayDelete(const QString& profileId, const QString& profileName) {
+    const ProfileStore& store = *m_session.profile();
+    const std::optional<int> position = store.positionOf({profileId, profileName});
+    const std::optional<EditRefusal> refusal = deletionRefusal(position.value_or(-1), store.profiles());
     if (refusal == EditRefusal::ProfileInUse)
         refuseDeletingTheProfileInUse();
+    else if (refusal == EditRefusal::NoSuchProfile)
+        tellGone();
     return !refusal;
 }
 
-void ProfilePanelViewModel::remove(int position) {
-    const std::optional<EditRefusal> refusal = ProfileActions::remove(m_session, position);
+void ProfilePanelViewModel::remove(const QString& profileId, const QString& profileName) {
+    const std::optional<EditRefusal> refusal = ProfileActions::remove(m_session, {profileId, profileName});
     if (!refusal)
         toast(outcome(QStringLiteral("deleteSuccess"), {}, ToastDescription::Status::Success,
                       ToastDescription::Duration::Short));
     // Another program may have activated it since the confirmation opened.
     else if (refusal == EditRefusal::ProfileInUse)
         refuseDeletingTheProfileInUse();
+    else if (refusal == EditRefusal::NoSuchProfile)
+        tellGone();
 }
 
 void ProfilePanelViewModel::refuseDeletingTheProfileInUse() {
@@ -158,18 +177,17 @@ void ProfilePanelViewModel::importFrom(const QUrl& file) {
                       ToastDescription::Duration::Long, BelowHeader));
 }
 
-QString ProfilePanelViewModel::exportFileName(int position) const {
-    const QList<ProfileRecord>& profiles = m_session.profile()->profiles();
-    if (position < 0 || position >= profiles.size())
-        return {};
-    return ProfileExportFile::fileName(profiles.at(position).name, m_translate);
+QString ProfilePanelViewModel::exportFileName(const QString& profileName) const {
+    return ProfileExportFile::fileName(profileName, m_translate);
 }
 
-void ProfilePanelViewModel::exportTo(int position, const QUrl& file) {
-    const std::optional<QString> error =
-        file.isLocalFile() ? ProfileActions::exportTo(m_session, position, file.toLocalFile())
-                           : std::optional<QString>(file.toString());
-    if (error) {
+void ProfilePanelViewModel::exportTo(const QString& profileId, const QString& profileName, const QUrl& file) {
+    const std::optional<ProfileActions::ExportRefusal> refusal =
+        file.isLocalFile() ? ProfileActions::exportTo(m_session, {profileId, profileName}, file.toLocalFile())
+                           : std::optional<ProfileActions::ExportRefusal>(file.toString());
+    if (refusal && std::holds_alternative<EditRefusal>(*refusal))
+        return tellGone();
+    if (refusal) {
         toast(outcome(QStringLiteral("exportFail"), QStringLiteral("fileNotWritten"),
                       ToastDescription::Status::Error, ToastDescription::Duration::Long));
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keys/translate.h"
+#include "session/recordref.h"
 #include "session/rules/usermessage.h"
 
 #include <QCoro/QCoroFwd>
@@ -22,7 +23,9 @@ struct ToastDescription;
 // creating, renaming, deleting, importing and exporting them through the actions the command line uses too.
 // The list follows the store, so a change made by another program shows without reopening the screen.
 // Names are checked while typed and again, against the list as stored, when confirmed; every outcome is a
-// toast, and a refusal leaves the list as it was.
+// toast, and a refusal leaves the list as it was. A row's actions name its profile by identity (its id and
+// the name it showed), so that a dialog left open while other programs change the list acts on its own
+// profile or, when that has gone, says so and changes nothing.
 class ProfilePanelViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -54,23 +57,24 @@ public:
     static int maxNameLength();
 
     // A click on a row's name; ignored while an activation runs and on the active row.
-    Q_INVOKABLE void activate(int position);
+    Q_INVOKABLE void activate(const QString& profileId, const QString& profileName);
     // The create dialog's rules for the name as typed: the error to show, or "".
     Q_INVOKABLE QString createNameError(const QString& name) const;
     // Confirm in the create dialog: the error to show and keep the dialog open with, or "" once created.
     Q_INVOKABLE QString create(const QString& name);
-    Q_INVOKABLE QString renameNameError(int position, const QString& name) const;
+    Q_INVOKABLE QString renameNameError(const QString& profileId, const QString& profileName,
+                                        const QString& name) const;
     // Confirm in the rename dialog: the error, or "" once renamed.
-    Q_INVOKABLE QString rename(int position, const QString& name);
+    Q_INVOKABLE QString rename(const QString& profileId, const QString& profileName, const QString& name);
     // Delete in a row's menu: false, with a toast, for the profile in use; true when the confirmation
     // may open.
-    Q_INVOKABLE bool mayDelete(int position);
+    Q_INVOKABLE bool mayDelete(const QString& profileId, const QString& profileName);
     // Delete in the confirmation.
-    Q_INVOKABLE void remove(int position);
+    Q_INVOKABLE void remove(const QString& profileId, const QString& profileName);
     Q_INVOKABLE void importFrom(const QUrl& file);
     // The name the save dialog proposes: the profile's name as the list shows it, made a file name.
-    Q_INVOKABLE QString exportFileName(int position) const;
-    Q_INVOKABLE void exportTo(int position, const QUrl& file);
+    Q_INVOKABLE QString exportFileName(const QString& profileName) const;
+    Q_INVOKABLE void exportTo(const QString& profileId, const QString& profileName, const QUrl& file);
 
 signals:
     void profilesChanged();
@@ -81,7 +85,8 @@ private:
     void setActivating(bool activating);
     void showProfiles();
     void normaliseOnboardNames();
-    QCoro::Task<void> load(int position);
+    QCoro::Task<void> load(RecordRef profile);
+    void tellGone();
     QString shown(const std::optional<UserMessage>& message) const;
     void refuseDeletingTheProfileInUse();
     void rememberFolder(const QUrl& file);

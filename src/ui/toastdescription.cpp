@@ -73,3 +73,15 @@ ToastDescription ToastDescription::notReached(const QString& title) {
                             .placement = Placement::Top,
                             .closable = true};
 }
+
+std::optional<ToastDescription> ToastDescription::notKept(const QString& title, EditLanding landing,
+                                                          const QString& profileName) {
+    if (isKept(landing))
+        return std::nullopt;
+    ToastDescription toast = notReached(title);
+    if (landing == EditLanding::ProfileGone) {
+        toast.description = QStringLiteral("profileEditLost");
+        toast.values = {{QStringLiteral("name"), profileName}};
+    }
+    return toast;
+}

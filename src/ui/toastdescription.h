@@ -1,9 +1,12 @@
 #pragma once
 
+#include "session/editlanding.h"
+
 #include <QString>
 #include <QVariantMap>
 
 #include <chrono>
+#include <optional>
 
 // What a toast says and how it shows: its texts are text keys, translated by the view with `values` filled
 // into their {{placeholders}}. View models fill one in C++; screens pass the same fields as a plain object
@@ -34,6 +37,10 @@ struct ToastDescription {
     static ToastDescription fromVariantMap(const QVariantMap& map);
     // A write that did not reach the mouse, headed by the screen's title (a catalogue key).
     static ToastDescription notReached(const QString& title);
+    // What an edit that was kept nowhere tells: it did not reach the mouse, or its profile (named) was
+    // deleted meanwhile. Nothing for an edit that was kept.
+    static std::optional<ToastDescription> notKept(const QString& title, EditLanding landing,
+                                                   const QString& profileName);
 
     static QString statusName(Status status);
     static QString placementName(Placement placement);

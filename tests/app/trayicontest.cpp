@@ -114,12 +114,13 @@ void TrayIconTest::showingContentReplacesTheMenu() {
     content.toolTip = QStringLiteral("KRV512QX\nKRV512QX: battery 80%");
     content.mice = {{QStringLiteral("KRV512QX"),
                      QStringLiteral("KRV512QX: battery 80%"),
-                     {QStringLiteral("Onboard configuration"), QStringLiteral("Game")},
+                     {{QStringLiteral("Onboard configuration"), {u"id-0"_s, u"onboardConfig"_s}},
+                      {QStringLiteral("Game"), {u"id-1"_s, u"Game"_s}}},
                      1,
                      false},
                     {QStringLiteral("USB DONGLE"),
                      QStringLiteral("USB DONGLE: battery unknown"),
-                     {QStringLiteral("Onboard configuration")},
+                     {{QStringLiteral("Onboard configuration"), {u"id-2"_s, u"onboardConfig"_s}}},
                      0,
                      true}};
     content.noMouse = QStringLiteral("No mouse connected");
@@ -149,7 +150,8 @@ void TrayIconTest::showingContentReplacesTheMenu() {
     const auto action = [&tray](const QString& id) { return tray.menu()->findChild<QAction*>(id); };
     action(TrayIcon::profileId(QStringLiteral("KRV512QX"), 0))->trigger();
     QCOMPARE(chosen.size(), 1);
-    QCOMPARE(chosen.at(0), (QVariantList{QStringLiteral("KRV512QX"), 0}));
+    // The profile is named by its identity, not by its place in the menu.
+    QCOMPARE(chosen.at(0), (QVariantList{QStringLiteral("KRV512QX"), u"id-0"_s, u"onboardConfig"_s}));
     action(TrayIcon::StartAtLoginId)->trigger();
     QCOMPARE(toggled.size(), 1);
     QCOMPARE(toggled.at(0).at(0).toBool(), false);

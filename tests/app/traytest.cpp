@@ -61,6 +61,13 @@ struct TrayRig : DeviceRig {
 
     QAction* action(const QString& id) const { return icon.menu()->findChild<QAction*>(id); }
 
+    // The first present mouse's battery; none while no mouse is present. Not through QList::value(): at -O2
+    // GCC 12 takes the copy of its default TrayMouse for a read of the unset battery (-Wmaybe-uninitialized).
+    std::optional<int> firstBattery() const {
+        const QList<TrayMouse> present = mice.mice();
+        return present.isEmpty() ? std::nullopt : present.first().battery;
+    }
+
     // Every notification given so far, oldest first.
     QStringList notifications() const {
         QStringList texts;
@@ -98,7 +105,7 @@ void TrayTest::aWindowReadingTheSameMouseMeanwhile() {
     rig.start();
     QVERIFY(QCoro::waitFor(std::move(connecting)));
     QCOMPARE(window->battery(), 70);
-    QCOMPARE(rig.mice.mice().value(0).battery, std::optional<int>(70));
+    QCOMPARE(rig.firstBattery(), std::optional<int>(70));
 }
 
 void TrayTest::theMenuFollowsTheMiceAndTheirProfiles() {
@@ -203,7 +210,7 @@ void TrayTest::lowBatteryIsToldOncePerThreshold() {
     QStringList told;
     for (const auto& step : steps) {
         device->reportBattery(quint8(step.level), step.charging);
-        QTRY_COMPARE(rig.mice.mice().value(0).battery, std::optional<int>(step.level));
+        QTRY_COMPARE(rig.firstBattery(), std::optional<int>(step.level));
         told << step.told;
         QCOMPARE(rig.notifications(), told);
     }
@@ -214,7 +221,7 @@ void TrayTest::lowBatteryIsToldOncePerThreshold() {
     device = rig.access.plug(Connection::Receiver);
     device->mouse().setBattery(13, false);
     rig.settleMice();
-    QCOMPARE(rig.mice.mice().value(0).battery, std::optional<int>(13));
+    QCOMPARE(rig.firstBattery(), std::optional<int>(13));
     QCOMPARE(rig.notifications(), told);
     device->reportBattery(4, false);
     told << critical.arg(4);

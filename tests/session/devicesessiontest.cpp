@@ -333,7 +333,7 @@ void DeviceSessionTest::readingsGoIntoTheProfileTheUserLastActivated() {
     ProfileStore stored(rig.settings);
     stored.initProfiles(Cable);
     QVERIFY(stored.createProfile(u"Game"_s, 0));
-    QVERIFY(stored.activeProfile(1));
+    QVERIFY(stored.activeProfile(stored.refAt(1)));
 
     QVERIFY(rig.connect());
 
@@ -375,8 +375,8 @@ void DeviceSessionTest::editsGoToTheSessionTheProfileAndTheMouse() {
     QList<MouseKey> keys = rig.session->mouseKeys();
     keys[1] = withFunction(keys.at(1), {16, 0, 7, 0});
 
-    QVERIFY(QCoro::waitFor(rig.session->writeConfig(config)));
-    QVERIFY(QCoro::waitFor(rig.session->writeKeys(keys)));
+    QVERIFY(isKept(QCoro::waitFor(rig.session->writeConfig(config))));
+    QVERIFY(isKept(QCoro::waitFor(rig.session->writeKeys(keys))));
 
     QCOMPARE(rig.session->mouseConfigInfo(), config);
     QCOMPARE(rig.currentProfile().defaultConfig, config);
@@ -390,13 +390,13 @@ void DeviceSessionTest::editsGoToTheSessionTheProfileAndTheMouse() {
     rig.session->disconnectMouse();
     MouseConfig unsent = config;
     unsent.dpi3_value = 5000;
-    QVERIFY(!QCoro::waitFor(rig.session->writeConfig(unsent)));
+    QVERIFY(!isKept(QCoro::waitFor(rig.session->writeConfig(unsent))));
     QCOMPARE(rig.session->mouseConfigInfo(), config);
     QCOMPARE(rig.currentProfile().defaultConfig, config);
     // Buttons assigned while the mouse is away are kept in the profile all the same; nothing is sent.
     QList<MouseKey> offline = keys;
     offline[2] = withFunction(keys.at(2), {16, 0, 9, 0});
-    QVERIFY(!QCoro::waitFor(rig.session->writeKeys(offline)));
+    QCOMPARE(QCoro::waitFor(rig.session->writeKeys(offline)), EditLanding::ProfileOnly);
     QCOMPARE(rig.session->mouseKeys(), offline);
     QCOMPARE(rig.currentProfile().mouseKeys, offline);
     QVERIFY(rig.settle());
@@ -414,7 +414,7 @@ void DeviceSessionTest::changesMadeElsewhereMeanwhileAreKept() {
 
     QList<MouseKey> ours = read;
     ours[1] = withFunction(read.at(1), {16, 0, 7, 0});
-    QVERIFY(QCoro::waitFor(rig.session->writeKeys(ours)));
+    QVERIFY(isKept(QCoro::waitFor(rig.session->writeKeys(ours))));
 
     const QList<MouseKey> shown = rig.session->mouseKeys();
     QCOMPARE(shown.at(1).function(), ours.at(1).function());
@@ -442,14 +442,14 @@ void DeviceSessionTest::twoSessionsWritingAtOnceLoseNoUpdate() {
     QList<MouseKey> theirKeys = other->mouseKeys();
     theirKeys[3] = withFunction(theirKeys.at(3), {16, 0, 9, 0});
     // Started together, so that each read-modify-write would meet the other's half way without the lock.
-    QCoro::Task<bool> ourConfig = rig.session->writeConfig(ours);
-    QCoro::Task<bool> theirConfig = other->writeConfig(theirs);
-    QCoro::Task<bool> ourButtons = rig.session->writeKeys(ourKeys);
-    QCoro::Task<bool> theirButtons = other->writeKeys(theirKeys);
-    QVERIFY(QCoro::waitFor(std::move(ourConfig)));
-    QVERIFY(QCoro::waitFor(std::move(theirConfig)));
-    QVERIFY(QCoro::waitFor(std::move(ourButtons)));
-    QVERIFY(QCoro::waitFor(std::move(theirButtons)));
+    QCoro::Task<EditLanding> ourConfig = rig.session->writeConfig(ours);
+    QCoro::Task<EditLanding> theirConfig = other->writeConfig(theirs);
+    QCoro::Task<EditLanding> ourButtons = rig.session->writeKeys(ourKeys);
+    QCoro::Task<EditLanding> theirButtons = other->writeKeys(theirKeys);
+    QVERIFY(isKept(QCoro::waitFor(std::move(ourConfig))));
+    QVERIFY(isKept(QCoro::waitFor(std::move(theirConfig))));
+    QVERIFY(isKept(QCoro::waitFor(std::move(ourButtons))));
+    QVERIFY(isKept(QCoro::waitFor(std::move(theirButtons))));
 
     const std::unique_ptr<DeviceSession> reader(rig.newSession());
     QVERIFY(QCoro::waitFor(reader->connectMouse({HidRegistry::CommandInterface})));
@@ -470,16 +470,16 @@ void DeviceSessionTest::resetsSendTheirFramesAndStoreTheFactoryValues() {
     QVERIFY(rig.connect());
     rig.sent.clear();
 
-    QVERIFY(QCoro::waitFor(rig.session->resetSingleKey(3)));
+    QVERIFY(isKept(QCoro::waitFor(rig.session->resetSingleKey(3))));
     QCOMPARE(rig.session->mouseKeys().at(3).function(), model.keys.at(3).function());
     QCOMPARE(rig.session->mouseKeys().at(3).keyName, model.keys.at(3).keyName);
     QCOMPARE(rig.session->mouseKeys().at(2).function(), (ButtonFunction{16, 0, 4, 0}));
     QCOMPARE(rig.currentProfile().mouseKeys, rig.session->mouseKeys());
     QCOMPARE(commandsOf(rig.sent), (QList<quint8>{CommandFrame::ReadButtons, CommandFrame::WriteButtons}));
-    QVERIFY(!QCoro::waitFor(rig.session->resetSingleKey(model.keys.size())));
+    QVERIFY(!isKept(QCoro::waitFor(rig.session->resetSingleKey(model.keys.size()))));
 
     rig.sent.clear();
-    QVERIFY(QCoro::waitFor(rig.session->resetAllMouseKeys()));
+    QVERIFY(isKept(QCoro::waitFor(rig.session->resetAllMouseKeys())));
     QCOMPARE(rig.session->mouseKeys(), model.keys);
     QCOMPARE(rig.currentProfile().mouseKeys, model.keys);
     QCOMPARE(rig.sent.size(), 1);
@@ -492,7 +492,7 @@ void DeviceSessionTest::resetsSendTheirFramesAndStoreTheFactoryValues() {
     rig.session->setDpiSyncData(false);
     rig.sent.clear();
 
-    QVERIFY(QCoro::waitFor(rig.session->restoreFactorySettings()));
+    QVERIFY(isKept(QCoro::waitFor(rig.session->restoreFactorySettings())));
     QCOMPARE(commandsOf(rig.sent),
              (QList<quint8>{CommandFrame::WriteConfiguration, CommandFrame::WriteButtons}));
     QCOMPARE(rig.sent.at(1).data, ButtonBlock::resetFrame().reportData());
@@ -526,13 +526,16 @@ void DeviceSessionTest::theMouseLevelIsFollowedExceptWhileAProfileLoads() {
     QCOMPARE(rig.currentProfile().defaultConfig, *rig.session->mouseConfigInfo());
     MouseConfig sleepier = *rig.session->mouseConfigInfo();
     sleepier.sleep_light = 3;
-    QVERIFY(QCoro::waitFor(rig.session->writeConfig(sleepier)));
+    QVERIFY(isKept(QCoro::waitFor(rig.session->writeConfig(sleepier))));
     QCOMPARE(held(), sleepier);
 
     // Pressed while a profile loads: the profile's block, written after the press, is what the mouse keeps.
-    ProfileRecord record = rig.currentProfile();
-    record.defaultConfig.dpi_index = 0;
-    QCoro::Task<bool> loading = rig.session->loadCustomProfile(record);
+    ProfileStore& store = *rig.session->profile();
+    QVERIFY(store.createProfile(u"Level one"_s, rig.session->profileIndex()));
+    const RecordRef levelOne = store.refAt(1);
+    QVERIFY(store.editProfile(levelOne, [](ProfileRecord& record) { record.defaultConfig.dpi_index = 0; }));
+    const ProfileRecord record = *store.find(levelOne);
+    QCoro::Task<bool> loading = rig.session->loadProfile(levelOne);
     device->injectReport(VirtualMouse(Connection::Cable).pressDpiButton());
     QVERIFY(QCoro::waitFor(std::move(loading)));
     QCOMPARE(held().dpi_index, 0);
@@ -543,13 +546,19 @@ void DeviceSessionTest::aStoredProfileIsSentButtonsFirst() {
     Rig rig;
     rig.plug(Connection::Cable);
     QVERIFY(rig.connect());
+    ProfileStore& store = *rig.session->profile();
+    QVERIFY(store.createProfile(u"Sent"_s, 0));
+    const RecordRef sent = store.refAt(1);
+    QVERIFY(store.editProfile(sent, [](ProfileRecord& record) {
+        record.mouseKeys[4] = withFunction(record.mouseKeys.at(4), {16, 0, 6, 0});
+        record.defaultConfig.dpi3_value = 3000;
+    }));
+    const ProfileRecord record = *store.find(sent);
     rig.sent.clear();
-    ProfileRecord record = rig.currentProfile();
-    record.mouseKeys[4] = withFunction(record.mouseKeys.at(4), {16, 0, 6, 0});
-    record.defaultConfig.dpi3_value = 3000;
     rig.session->setDpiSyncData(false);
 
-    QVERIFY(QCoro::waitFor(rig.session->loadCustomProfile(record)));
+    QVERIFY(QCoro::waitFor(rig.session->loadProfile(sent)));
+    QVERIFY(store.find(sent)->active);
 
     QCOMPARE(rig.session->mouseKeys(), record.mouseKeys);
     QCOMPARE(rig.session->mouseConfigInfo(), record.defaultConfig);
@@ -565,10 +574,13 @@ void DeviceSessionTest::aStoredProfileIsSentButtonsFirst() {
     QVERIFY(keysBack);
     QCOMPARE(keysBack->at(4).function(), (ButtonFunction{16, 0, 6, 0}));
 
+    // Without a mouse nothing is sent or marked, and the session goes back to the profile it showed.
     rig.session->disconnectMouse();
     rig.sent.clear();
-    QVERIFY(!QCoro::waitFor(rig.session->loadCustomProfile(ProfileStore::defaultProfiles().first())));
-    QCOMPARE(rig.session->mouseKeys(), ProfileStore::defaultProfiles().first().mouseKeys);
+    QVERIFY(!QCoro::waitFor(rig.session->loadProfile(store.refAt(0))));
+    QCOMPARE(rig.session->currentProfile(), sent);
+    QCOMPARE(rig.session->mouseKeys(), record.mouseKeys);
+    QVERIFY(store.find(sent)->active);
     QVERIFY(rig.settle());
     QVERIFY(rig.sent.isEmpty());
 }
@@ -584,11 +596,11 @@ void DeviceSessionTest::deletingAMacroKeepsButtonsOnTheirMacros() {
     keys[3] = withFunction(keys.at(3), {112, 1, 0, 0});
     keys[4] = withFunction(keys.at(4), {112, 2, 0, 0});
     rig.session->setMouseKeys(keys);
-    rig.session->profile()->updateMouseKeys(rig.session->profileIndex(), keys);
+    rig.session->profile()->updateMouseKeys(rig.session->currentProfile(), keys);
     rig.sent.clear();
     const int commits = device->mouse().commitCount();
 
-    const MacroUploadResult result = QCoro::waitFor(rig.session->deleteMacro(1));
+    const MacroUploadResult result = QCoro::waitFor(rig.session->deleteMacro(rig.session->macro()->refAt(1)));
 
     QVERIFY(result.ok());
     QCOMPARE(macros->macroList().size(), 2);
@@ -602,7 +614,7 @@ void DeviceSessionTest::deletingAMacroKeepsButtonsOnTheirMacros() {
     QCOMPARE(rig.currentProfile().mouseKeys, after);
     QCOMPARE(rig.sent.at(1).command(), CommandFrame::WriteButtons);
     QCOMPARE(device->mouse().commitCount(), commits + 1);
-    QVERIFY(!QCoro::waitFor(rig.session->deleteMacro(5)).ok());
+    QVERIFY(!QCoro::waitFor(rig.session->deleteMacro(rig.session->macro()->refAt(5))).ok());
 }
 
 void DeviceSessionTest::savingMacrosUploadsTheListAndRefreshesTheirButtons() {
@@ -613,7 +625,7 @@ void DeviceSessionTest::savingMacrosUploadsTheListAndRefreshesTheirButtons() {
     QVERIFY(macros->setMacroList(QList<MacroRecord>{pressing(u"Reload"_s, 0, 4)}));
     QList<MouseKey> keys = rig.session->mouseKeys();
     keys[3] = withFunction(keys.at(3), {112, 0, 0, 0});
-    QVERIFY(QCoro::waitFor(rig.session->writeKeys(keys)));
+    QVERIFY(isKept(QCoro::waitFor(rig.session->writeKeys(keys))));
     const auto memoryHolds = [&] {
         const QByteArray image = std::get<QByteArray>(MacroMemoryImage::build(macros->macroList()));
         return device->mouse().macroMemory().left(image.size()) == image;
@@ -675,14 +687,14 @@ void DeviceSessionTest::activatingAndDeletingProfiles() {
         QVERIFY(store.createProfile(name, 0));
     ProfileRecord b = store.profiles().at(2);
     b.defaultConfig.dpi1_value = 1000;
-    QVERIFY(store.changeProfile(2, b));
-    QVERIFY(store.activeProfile(0));
+    QVERIFY(store.changeProfile(store.refAt(2), b));
+    QVERIFY(store.activeProfile(store.refAt(0)));
     rig.sent.clear();
 
     using Activation = ProfileActions::Activation;
-    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, 0)), Activation::Unchanged);
-    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, 9)), Activation::Unchanged);
-    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, 2)), Activation::Loaded);
+    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, rig.session->profile()->refAt(0))), Activation::Unchanged);
+    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, rig.session->profile()->refAt(9))), Activation::Gone);
+    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, rig.session->profile()->refAt(2))), Activation::Loaded);
     QCOMPARE(rig.session->profileIndex(), 2);
     QCOMPARE(store.activeIndex(), 2);
     QCOMPARE(rig.session->mouseConfigInfo()->dpi1_value, 1000);
@@ -692,7 +704,7 @@ void DeviceSessionTest::activatingAndDeletingProfiles() {
     // A mouse that does not take the profile keeps the one in use, and so do the marks and the session.
     const QList<MouseKey> keys = rig.session->mouseKeys();
     device->setSilent(true);
-    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, 3)), Activation::NotReached);
+    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, rig.session->profile()->refAt(3))), Activation::NotReached);
     QCOMPARE(rig.session->profileIndex(), 2);
     QCOMPARE(store.activeIndex(), 2);
     QCOMPARE(rig.session->mouseConfigInfo()->dpi1_value, 1000);
@@ -700,15 +712,15 @@ void DeviceSessionTest::activatingAndDeletingProfiles() {
     QVERIFY(rig.session->dpiSyncData());
     device->setSilent(false);
 
-    QCOMPARE(ProfileActions::remove(*rig.session, 0), EditRefusal::OnboardProfile);
-    QCOMPARE(ProfileActions::remove(*rig.session, 2), EditRefusal::ProfileInUse);
-    QCOMPARE(ProfileActions::remove(*rig.session, 1), std::nullopt);
+    QCOMPARE(ProfileActions::remove(*rig.session, rig.session->profile()->refAt(0)), EditRefusal::OnboardProfile);
+    QCOMPARE(ProfileActions::remove(*rig.session, rig.session->profile()->refAt(2)), EditRefusal::ProfileInUse);
+    QCOMPARE(ProfileActions::remove(*rig.session, rig.session->profile()->refAt(1)), std::nullopt);
     // The current profile is B still, now one place up, and later edits go into it.
     QCOMPARE(rig.session->profileIndex(), 1);
     QCOMPARE(rig.currentProfile().name, u"B"_s);
-    QCOMPARE(ProfileActions::remove(*rig.session, 2), std::nullopt);
+    QCOMPARE(ProfileActions::remove(*rig.session, rig.session->profile()->refAt(2)), std::nullopt);
     QCOMPARE(rig.session->profileIndex(), 1);
-    QCOMPARE(ProfileActions::remove(*rig.session, 7), EditRefusal::NoSuchProfile);
+    QCOMPARE(ProfileActions::remove(*rig.session, rig.session->profile()->refAt(7)), EditRefusal::NoSuchProfile);
 }
 
 void DeviceSessionTest::aProfileActivatedElsewhereBecomesTheCurrentOne() {
@@ -731,7 +743,7 @@ void DeviceSessionTest::aProfileActivatedElsewhereBecomesTheCurrentOne() {
 
     QTRY_COMPARE(tray->profile()->profiles().value(3), c);
     using Activation = ProfileActions::Activation;
-    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*tray, 3)), Activation::Loaded);
+    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*tray, tray->profile()->refAt(3))), Activation::Loaded);
     QTRY_COMPARE(rig.session->profileIndex(), 3);
     QCOMPARE(rig.session->mouseConfigInfo()->dpi1_value, 1600);
     QCOMPARE(rig.session->mouseKeys(), c.mouseKeys);
@@ -740,15 +752,15 @@ void DeviceSessionTest::aProfileActivatedElsewhereBecomesTheCurrentOne() {
     // goes into C.
     ProfileStore other(rig.settings);
     other.initProfiles(Cable);
-    QVERIFY(other.delProfile(1));
+    QVERIFY(other.delProfile(other.refAt(1)));
     QTRY_COMPARE(rig.session->profileIndex(), 2);
     QCOMPARE(rig.currentProfile().name, u"C"_s);
-    QCOMPARE(ProfileActions::remove(*tray, 1), std::nullopt);
+    QCOMPARE(ProfileActions::remove(*tray, tray->profile()->refAt(1)), std::nullopt);
     QCOMPARE(tray->profileIndex(), 1);
     QTRY_COMPARE(rig.session->profileIndex(), 1);
     MouseConfig edited = *rig.session->mouseConfigInfo();
     edited.dpi1_value = 2000;
-    QVERIFY(QCoro::waitFor(rig.session->writeConfig(edited)));
+    QVERIFY(isKept(QCoro::waitFor(rig.session->writeConfig(edited))));
     QCOMPARE(store.profiles().at(1).name, u"C"_s);
     QCOMPARE(store.profiles().at(1).defaultConfig.dpi1_value, 2000);
 }
@@ -781,11 +793,11 @@ void DeviceSessionTest::creatingAndImportingDecideOnTheStoredList() {
 
     // Renaming, too, is judged against the stored list, and reaches the other program.
     using Refusal = ProfileActions::RenameRefusal;
-    QCOMPARE(ProfileActions::rename(*rig.session, 0, u"Mine"_s), Refusal{EditRefusal::OnboardProfile});
-    QCOMPARE(ProfileActions::rename(*rig.session, 9, u"Mine"_s), Refusal{EditRefusal::NoSuchProfile});
-    QCOMPARE(ProfileActions::rename(*rig.session, 1, u"Work"_s), Refusal{UserMessage::fromKey(u"isHave"_s)});
-    QCOMPARE(ProfileActions::rename(*rig.session, 1, u"Game"_s), std::nullopt);
-    QCOMPARE(ProfileActions::rename(*rig.session, 1, u"Solo"_s), std::nullopt);
+    QCOMPARE(ProfileActions::rename(*rig.session, rig.session->profile()->refAt(0), u"Mine"_s), Refusal{EditRefusal::OnboardProfile});
+    QCOMPARE(ProfileActions::rename(*rig.session, rig.session->profile()->refAt(9), u"Mine"_s), Refusal{EditRefusal::NoSuchProfile});
+    QCOMPARE(ProfileActions::rename(*rig.session, rig.session->profile()->refAt(1), u"Work"_s), Refusal{UserMessage::fromKey(u"isHave"_s)});
+    QCOMPARE(ProfileActions::rename(*rig.session, rig.session->profile()->refAt(1), u"Game"_s), std::nullopt);
+    QCOMPARE(ProfileActions::rename(*rig.session, rig.session->profile()->refAt(1), u"Solo"_s), std::nullopt);
     other.initProfiles(Cable);
     QCOMPARE(other.profiles().at(1).name, u"Solo"_s);
     // The copy is of the current profile, with the buttons the session read from the mouse.
@@ -837,9 +849,9 @@ void DeviceSessionTest::buttonWritesASilentMouseDoesNotTakeAreUndone() {
 
     QList<MouseKey> edited = held;
     edited[2] = withFunction(held.at(2), {16, 0, 9, 0});
-    QVERIFY(!QCoro::waitFor(rig.session->writeKeys(edited)));
-    QVERIFY(!QCoro::waitFor(rig.session->resetSingleKey(3)));
-    QVERIFY(!QCoro::waitFor(rig.session->resetAllMouseKeys()));
+    QVERIFY(!isKept(QCoro::waitFor(rig.session->writeKeys(edited))));
+    QVERIFY(!isKept(QCoro::waitFor(rig.session->resetSingleKey(3))));
+    QVERIFY(!isKept(QCoro::waitFor(rig.session->resetAllMouseKeys())));
     QCOMPARE(rig.session->mouseKeys(), held);
     QCOMPARE(rig.currentProfile(), kept);
 }
@@ -857,8 +869,8 @@ void DeviceSessionTest::disconnectSendsNothing() {
     QVERIFY(!rig.session->deviceStatus());
     QCOMPARE(rig.session->connectedMouse(), nullptr);
     QCOMPARE(status.count(), 1);
-    QVERIFY(!QCoro::waitFor(rig.session->resetSingleKey(0)));
-    QVERIFY(!QCoro::waitFor(rig.session->resetAllMouseKeys()));
+    QVERIFY(!isKept(QCoro::waitFor(rig.session->resetSingleKey(0))));
+    QVERIFY(!isKept(QCoro::waitFor(rig.session->resetAllMouseKeys())));
     QTRY_VERIFY(!mouse);
     QVERIFY(rig.sent.isEmpty());
 }

@@ -1,4 +1,5 @@
 #include "session/rules/macroactionedit.h"
+#include "session/recordidentity.h"
 #include "session/rules/macrodraft.h"
 #include "session/rules/macrorecorder.h"
 
@@ -229,7 +230,7 @@ void MacroEditRuleTest::creatingAMacro() {
     QCOMPARE(list.size(), 2);
     QCOMPARE(list.at(1), draft.record());
     QVERIFY(!draft.saved());
-    draft.markSaved(list.size());
+    draft.markSaved();
     QVERIFY(draft.saved());
     QVERIFY(draft.isNew());
     list << MacroRecord{u"Elsewhere"_s, 0, {}};
@@ -245,20 +246,24 @@ void MacroEditRuleTest::creatingAMacro() {
 }
 
 void MacroEditRuleTest::editingAMacro() {
-    const QList<MacroRecord> stored{MacroRecord{u"A"_s, 0, {}}, MacroRecord{u"B"_s, 3, {}}};
-    MacroDraft draft = MacroDraft::editing(1, stored.at(1));
+    QList<MacroRecord> stored{MacroRecord{u"A"_s, 0, {}}, MacroRecord{u"B"_s, 3, {}}};
+    RecordIdentity::identify(stored);
+    MacroDraft draft = MacroDraft::editing(stored.at(1));
     QVERIFY(!draft.isNew());
     QCOMPARE(draft.step(), MacroDraft::Step::Editor);
     draft.chooseType(2);
     draft.rename(u"Bee"_s);
     QList<MacroRecord> list = (*draft.change())(stored);
     QCOMPARE(list.size(), 2);
-    QCOMPARE(list.at(1), (MacroRecord{u"Bee"_s, 2, {}}));
+    QCOMPARE(list.at(1), (MacroRecord{u"Bee"_s, 2, {}, stored.at(1).id}));
     QCOMPARE(list.at(0), stored.at(0));
-    // Deleted meanwhile by another program: stored again rather than lost.
-    list = (*draft.change())({stored.at(0)});
-    QCOMPARE(list.size(), 2);
-    QCOMPARE(list.at(1).name, u"Bee"_s);
+    // An earlier macro deleted meanwhile by another program: the edit still goes to its own macro.
+    list = (*draft.change())({stored.at(1)});
+    QCOMPARE(list, (QList<MacroRecord>{draft.record()}));
+    // Its own macro deleted meanwhile: nothing is stored again, and nothing else is overwritten.
+    QVERIFY(draft.isGoneFrom({stored.at(0)}));
+    QVERIFY(!draft.isGoneFrom(stored));
+    QCOMPARE((*draft.change())({stored.at(0)}), (QList<MacroRecord>{stored.at(0)}));
 }
 
 QTEST_GUILESS_MAIN(MacroEditRuleTest)

@@ -14,6 +14,13 @@ namespace {
 
 const QString Product = QStringLiteral("KRV512QX");
 const QString Key = QStringLiteral("macro_KRV512QX");
+
+// What the macros hold, without the identities the store gave them.
+QList<MacroRecord> contents(QList<MacroRecord> macros) {
+    for (MacroRecord& macro : macros)
+        macro.id.clear();
+    return macros;
+}
 const QString FirstAside = Key + QStringLiteral(".unreadable-1");
 
 // One program on the shared settings file: its settings store and a macro store for the product.
@@ -99,7 +106,7 @@ void MacroStoreTest::initReadsTheProductsList() {
         program.macros.changeMacroAction(0, {keyDown("KeyA")});
     }
     Program restarted(file);
-    QCOMPARE(restarted.macros.macroList(),
+    QCOMPARE(contents(restarted.macros.macroList()),
              (QList<MacroRecord>{{QStringLiteral("one"), 0, {keyDown("KeyA")}}}));
     QSignalSpy changed(&restarted.macros, &MacroStore::macroListChanged);
 
@@ -117,7 +124,7 @@ void MacroStoreTest::nothingIsWrittenBeforeInit() {
     SettingsStore settings(file);
     MacroStore store(settings);
     QVERIFY(store.createMacro(QStringLiteral("early")));
-    QVERIFY(store.deleteMacro(0));
+    QVERIFY(store.deleteMacro(store.refAt(0)));
     QCOMPARE(names(settings.get(Key)), names({"stored"}));
     QCOMPARE(names(store.initMacro(Product)), names({"stored"}));
 }
@@ -126,10 +133,13 @@ void MacroStoreTest::changesAreStoredAtOnce() {
     Program program(freshFile());
     for (const char* name : {"a", "b", "c"})
         QVERIFY(program.macros.createMacro(QString::fromUtf8(name)));
-    QCOMPARE(program.macros.macroList().at(1), (MacroRecord{QStringLiteral("b"), 0, {}}));
+    QCOMPARE(contents(program.macros.macroList()).at(1), (MacroRecord{QStringLiteral("b"), 0, {}}));
 
-    const MacroRecord replacement{QStringLiteral("new c"), 3, {keyDown("KeyB")}};
+    MacroRecord replacement{QStringLiteral("new c"), 3, {keyDown("KeyB")}};
+    const QString third = program.macros.refAt(2).id;
     const QList<MacroRecord> returned = program.macros.changeMacro(2, replacement);
+    // The macro keeps its identity.
+    replacement.id = third;
     QCOMPARE(returned.at(2), replacement);
     QCOMPARE(returned, program.macros.macroList());
     const QString stored = program.settings.get(Key).value();
@@ -142,8 +152,8 @@ void MacroStoreTest::changesAreStoredAtOnce() {
     QVERIFY(program.macros.changeMacroAction(1, {keyDown("KeyC")}));
     const QList<MacroRecord> expected{
         {QStringLiteral("a"), 4, {}}, {QStringLiteral("renamed"), 0, {keyDown("KeyC")}}, replacement};
-    QCOMPARE(program.macros.macroList(), expected);
-    QCOMPARE(Program(program.settings.filePath()).macros.macroList(), expected);
+    QCOMPARE(contents(program.macros.macroList()), contents(expected));
+    QCOMPARE(Program(program.settings.filePath()).macros.macroList(), program.macros.macroList());
     QCOMPARE(program.macros.macroListJson(),
              QJsonDocument::fromJson(program.settings.get(Key)->toUtf8()).array());
 }
@@ -155,7 +165,7 @@ void MacroStoreTest::outOfRangeIndexesChangeNothing() {
     for (int index : {-1, 1}) {
         QVERIFY(!program.macros.changeMacroName(index, QStringLiteral("x")));
         QVERIFY(!program.macros.changeMacroAction(index, {keyDown("KeyX")}));
-        QVERIFY(!program.macros.deleteMacro(index));
+        QVERIFY(!program.macros.deleteMacro(program.macros.refAt(index)));
         QCOMPARE(program.macros.changeMacroType(index, 2), program.macros.macroList());
         QCOMPARE(program.macros.changeMacro(index, {}), program.macros.macroList());
     }
@@ -190,11 +200,11 @@ void MacroStoreTest::deleteMovesLaterMacrosDownAndStoresTheEmptiedList() {
                                                    {QStringLiteral("b"), 2, {keyDown("KeyB")}},
                                                    {QStringLiteral("c"), 3, {}}});
 
-    QVERIFY(program.macros.deleteMacro(1));
+    QVERIFY(program.macros.deleteMacro(program.macros.refAt(1)));
     QCOMPARE(names(program.macros.macroList()), names({"a", "c"}));
     QCOMPARE(program.macros.macroList().at(1).type, 3);
-    QVERIFY(program.macros.deleteMacro(0));
-    QVERIFY(program.macros.deleteMacro(0));
+    QVERIFY(program.macros.deleteMacro(program.macros.refAt(0)));
+    QVERIFY(program.macros.deleteMacro(program.macros.refAt(0)));
     QVERIFY(program.macros.macroList().isEmpty());
     QCOMPARE(program.settings.get(Key), QStringLiteral("[]"));
     QVERIFY(Program(program.settings.filePath()).macros.macroList().isEmpty());
@@ -254,10 +264,10 @@ void MacroStoreTest::twoProgramsLoseNoChange() {
     QVERIFY(configurator.macros.createMacro(QStringLiteral("from the configurator")));
     QVERIFY(commandLine.macros.createMacro(QStringLiteral("from the command line")));
     QCOMPARE(configurator.macros.changeMacroType(1, 2).value(1).type, 2);
-    QVERIFY(commandLine.macros.deleteMacro(0));
+    QVERIFY(commandLine.macros.deleteMacro(commandLine.macros.refAt(0)));
 
     QCOMPARE(names(SettingsStore(file).get(Key)), names({"from the command line"}));
-    QTRY_COMPARE(configurator.macros.macroList(),
+    QTRY_COMPARE(contents(configurator.macros.macroList()),
                  (QList<MacroRecord>{{QStringLiteral("from the command line"), 2, {}}}));
     QCOMPARE(commandLine.macros.macroList(), configurator.macros.macroList());
 }

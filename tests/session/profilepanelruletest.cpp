@@ -110,8 +110,6 @@ private slots:
     void normalisesOnboardNames();
     void renameAndDeletionRefusals_data();
     void renameAndDeletionRefusals();
-    void profileIndexFollowsDeletion_data();
-    void profileIndexFollowsDeletion();
 
 private:
     Translate translation(const QString& code) const;
@@ -294,6 +292,9 @@ void ProfilePanelRuleTest::reimportingAnExportedProfileNumbersItAndLeavesItInact
         ProfileRecord expected = list.at(1);
         expected.name = name;
         expected.active = false;
+        // An identity of its own, so that it is a profile apart from the one exported.
+        expected.id = std::get<ProfileRecord>(outcome).id;
+        QVERIFY(!expected.id.isEmpty() && expected.id != list.at(1).id);
         QCOMPARE(std::get<ProfileRecord>(outcome), expected);
         list.append(std::get<ProfileRecord>(outcome));
     }
@@ -434,25 +435,6 @@ void ProfilePanelRuleTest::renameAndDeletionRefusals() {
     QCOMPARE(renameRefusal(position, list), rename);
     QCOMPARE(deletionRefusal(position, list), deletion);
     QCOMPARE(deletion ? messageKey(*deletion) : QString(), deletionMessage);
-}
-
-void ProfilePanelRuleTest::profileIndexFollowsDeletion_data() {
-    QTest::addColumn<int>("profileIndex");
-    QTest::addColumn<int>("deleted");
-    QTest::addColumn<int>("after");
-
-    QTest::newRow("deleted before the current profile") << 3 << 1 << 2;
-    QTest::newRow("deleted just before it") << 3 << 2 << 2;
-    QTest::newRow("deleted after it") << 1 << 2 << 1;
-    QTest::newRow("current is the onboard profile") << 0 << 4 << 0;
-}
-
-void ProfilePanelRuleTest::profileIndexFollowsDeletion() {
-    QFETCH(int, profileIndex);
-    QFETCH(int, deleted);
-    QFETCH(int, after);
-
-    QCOMPARE(profileIndexAfterDeletion(profileIndex, deleted), after);
 }
 
 QTEST_GUILESS_MAIN(ProfilePanelRuleTest)

@@ -1,5 +1,7 @@
 #include "session/profilestore.h"
 
+#include "session/rules/profileexportfile.h"
+#include "session/rules/profileimport.h"
 #include "session/settingsstore.h"
 
 #include <QJsonArray>
@@ -90,6 +92,7 @@ private slots:
     void unreadableTextFromAnotherProgramIsKeptAside();
     void buttonsFollowTheirMacroAfterADeletion();
     void changesBeforeInitStayInMemory();
+    void identitiesLastAndOlderListsKeepWorking();
 
 private:
     QTemporaryDir m_dir;
@@ -122,7 +125,7 @@ void ProfileStoreTest::startsWithTheOnboardProfileAndWritesOnChange() {
     QCOMPARE(program.profiles.activeIndex(), 0);
     QCOMPARE(program.settings.get(Key), std::nullopt);
 
-    QVERIFY(!program.profiles.updateMouseConfig(1, MouseConfig{}));
+    QVERIFY(!program.profiles.updateMouseConfig(program.profiles.refAt(1), MouseConfig{}));
     QCOMPARE(program.settings.get(Key), std::nullopt);
 
     QVERIFY(program.profiles.createProfile(QStringLiteral("Work"), 0));
@@ -141,7 +144,7 @@ void ProfileStoreTest::productsKeepSeparateLists() {
     QCOMPARE(program.profiles.productName(), QStringLiteral("USB DONGLE"));
     QCOMPARE(renamed.count(), 1);
     QCOMPARE(marked(program.profiles.profiles()), QStringList{QStringLiteral("onboardConfig*")});
-    program.profiles.renameProfile(0, QStringLiteral("Dongle"));
+    program.profiles.renameProfile(program.profiles.refAt(0), QStringLiteral("Dongle"));
     QCOMPARE(marked(program.settings.get(QStringLiteral("nv_mouse_profiles_USB DONGLE"))),
              QStringList{QStringLiteral("Dongle*")});
 
@@ -156,8 +159,8 @@ void ProfileStoreTest::createCopiesTheSourceInactiveUpToSix() {
                                   profile(QStringLiteral("C"))});
     MouseKey changed = program.profiles.profiles().at(2).mouseKeys.at(1);
     changed.code1 = 4;
-    program.profiles.updateMouseKeys(2, {changed});
-    program.profiles.updateMouseConfig(2, profile({}, false, 3000).defaultConfig);
+    program.profiles.updateMouseKeys(program.profiles.refAt(2), {changed});
+    program.profiles.updateMouseConfig(program.profiles.refAt(2), profile({}, false, 3000).defaultConfig);
 
     QVERIFY(program.profiles.createProfile(QStringLiteral("copy of C"), 2));
     const QList<ProfileRecord>& profiles = program.profiles.profiles();
@@ -202,19 +205,19 @@ void ProfileStoreTest::deleteActivatesANeighbour() {
                                   profile(QStringLiteral("B"), active == 1),
                                   profile(QStringLiteral("C"), active == 2)});
 
-    QVERIFY(program.profiles.delProfile(position));
+    QVERIFY(program.profiles.delProfile(program.profiles.refAt(position)));
     QCOMPARE(marked(program.profiles.profiles()), expected);
     QCOMPARE(marked(program.settings.get(Key)), expected);
 }
 
 void ProfileStoreTest::deleteNeverEmptiesTheList() {
     Program program(freshFile());
-    QVERIFY(!program.profiles.delProfile(0));
+    QVERIFY(!program.profiles.delProfile(program.profiles.refAt(0)));
     program.profiles.createProfile(QStringLiteral("B"), 0);
-    QVERIFY(!program.profiles.delProfile(2));
-    QVERIFY(!program.profiles.delProfile(-1));
-    QVERIFY(program.profiles.delProfile(1));
-    QVERIFY(!program.profiles.delProfile(0));
+    QVERIFY(!program.profiles.delProfile(program.profiles.refAt(2)));
+    QVERIFY(!program.profiles.delProfile(program.profiles.refAt(-1)));
+    QVERIFY(program.profiles.delProfile(program.profiles.refAt(1)));
+    QVERIFY(!program.profiles.delProfile(program.profiles.refAt(0)));
     QVERIFY(!program.profiles.setProfiles(QList<ProfileRecord>()));
     QCOMPARE(marked(program.profiles.profiles()), QStringList{QStringLiteral("onboardConfig*")});
     QCOMPARE(marked(program.settings.get(Key)), QStringList{QStringLiteral("onboardConfig*")});
@@ -226,13 +229,13 @@ void ProfileStoreTest::activationKeepsOneProfileActive() {
         {profile(QStringLiteral("A"), true), profile(QStringLiteral("B")), profile(QStringLiteral("C"))});
     QSignalSpy changed(&program.profiles, &ProfileStore::profilesChanged);
 
-    QVERIFY(program.profiles.activeProfile(2));
+    QVERIFY(program.profiles.activeProfile(program.profiles.refAt(2)));
     QCOMPARE(marked(program.profiles.profiles()), names({"A", "B", "C*"}));
     QCOMPARE(program.profiles.activeIndex(), 2);
     QCOMPARE(changed.count(), 1);
-    QVERIFY(!program.profiles.activeProfile(3));
+    QVERIFY(!program.profiles.activeProfile(program.profiles.refAt(3)));
 
-    QVERIFY(program.profiles.changeProfile(1, profile(QStringLiteral("Imported"), false, 900)));
+    QVERIFY(program.profiles.changeProfile(program.profiles.refAt(1), profile(QStringLiteral("Imported"), false, 900)));
     QCOMPARE(marked(program.profiles.profiles()), names({"A", "Imported*", "C"}));
     QCOMPARE(program.profiles.profiles().at(1).defaultConfig.dpi1_value, 900);
     QCOMPARE(marked(program.settings.get(Key)), names({"A", "Imported*", "C"}));
@@ -263,16 +266,16 @@ void ProfileStoreTest::updatesChangeOnlyTheirPosition() {
     config.report_rate = 0;
     const QList<MouseKey> keys{macroButton(3, 0)};
 
-    QVERIFY(program.profiles.updateMouseConfig(1, config));
-    QVERIFY(program.profiles.updateMouseKeys(1, keys));
+    QVERIFY(program.profiles.updateMouseConfig(program.profiles.refAt(1), config));
+    QVERIFY(program.profiles.updateMouseKeys(program.profiles.refAt(1), keys));
     QCOMPARE(program.profiles.profiles().at(0), before.at(0));
     QCOMPARE(program.profiles.profiles().at(1).defaultConfig, config);
     QCOMPARE(program.profiles.profiles().at(1).mouseKeys, keys);
 
     const std::optional<QString> stored = program.settings.get(Key);
     for (int position : {-1, 2}) {
-        QVERIFY(!program.profiles.updateMouseConfig(position, MouseConfig{}));
-        QVERIFY(!program.profiles.updateMouseKeys(position, {}));
+        QVERIFY(!program.profiles.updateMouseConfig(program.profiles.refAt(position), MouseConfig{}));
+        QVERIFY(!program.profiles.updateMouseKeys(program.profiles.refAt(position), {}));
     }
     QCOMPARE(program.settings.get(Key), stored);
     QCOMPARE(Program(program.settings.filePath()).profiles.profiles().at(1).mouseKeys, keys);
@@ -298,8 +301,8 @@ void ProfileStoreTest::listSurvivesAndIndexStartsAtStoredActive() {
         Program program(file);
         program.profiles.createProfile(QStringLiteral("Gaming"), 0);
         program.profiles.createProfile(QStringLiteral("Office"), 0);
-        program.profiles.updateMouseKeys(2, {macroButton(1, 5)});
-        program.profiles.activeProfile(2);
+        program.profiles.updateMouseKeys(program.profiles.refAt(2), {macroButton(1, 5)});
+        program.profiles.activeProfile(program.profiles.refAt(2));
         written = program.profiles.profiles();
     }
     Program restarted(file);
@@ -317,14 +320,16 @@ void ProfileStoreTest::twoProgramsLoseNoChange() {
     // Neither program has seen the other's change when it makes its own.
     QVERIFY(configurator.profiles.createProfile(QStringLiteral("from the configurator"), 0));
     QVERIFY(commandLine.profiles.createProfile(QStringLiteral("from the command line"), 0));
-    QVERIFY(configurator.profiles.updateMouseConfig(2, profile({}, false, 4321).defaultConfig));
-    QVERIFY(commandLine.profiles.renameProfile(1, QStringLiteral("renamed")));
+    // Each names a profile it knows; the other's change to the list does not move its change elsewhere.
+    QVERIFY(configurator.profiles.updateMouseConfig(configurator.profiles.refAt(1),
+                                                    profile({}, false, 4321).defaultConfig));
+    QVERIFY(commandLine.profiles.renameProfile(commandLine.profiles.refAt(1), QStringLiteral("renamed")));
 
     const QStringList expected = names({"onboardConfig*", "renamed", "from the command line"});
     QCOMPARE(marked(SettingsStore(file).get(Key)), expected);
     QTRY_COMPARE(marked(configurator.profiles.profiles()), expected);
     QTRY_COMPARE(marked(commandLine.profiles.profiles()), expected);
-    QCOMPARE(commandLine.profiles.profiles().at(2).defaultConfig.dpi1_value, 4321);
+    QCOMPARE(commandLine.profiles.profiles().at(1).defaultConfig.dpi1_value, 4321);
     QVERIFY(reloaded.count() >= 3);
 }
 
@@ -410,8 +415,8 @@ void ProfileStoreTest::buttonsFollowTheirMacroAfterADeletion() {
     MouseKey unrelated = program.profiles.profiles().first().mouseKeys.at(0);
     unrelated.code1 = 1; // a mouse-button function whose code1 equals the deleted macro's index
     program.profiles.createProfile(QStringLiteral("B"), 0);
-    program.profiles.updateMouseKeys(0, {unrelated, macroButton(1, 0), macroButton(2, 1), macroButton(3, 2)});
-    program.profiles.updateMouseKeys(1, {macroButton(4, 1), macroButton(3, 3)});
+    program.profiles.updateMouseKeys(program.profiles.refAt(0), {unrelated, macroButton(1, 0), macroButton(2, 1), macroButton(3, 2)});
+    program.profiles.updateMouseKeys(program.profiles.refAt(1), {macroButton(4, 1), macroButton(3, 3)});
 
     const QList<MouseKey> factory = ProfileStore::defaultProfiles().first().mouseKeys;
     program.profiles.followMacroDeletion(1, factory);
@@ -447,6 +452,70 @@ void ProfileStoreTest::changesBeforeInitStayInMemory() {
 
     store.initProfiles(Product);
     QCOMPARE(marked(store.profiles()), QStringList{QStringLiteral("Stored*")});
+}
+
+void ProfileStoreTest::identitiesLastAndOlderListsKeepWorking() {
+    const QString file = freshFile();
+    const auto storeWithoutIdentities = [&file](const QList<ProfileRecord>& profiles) {
+        QJsonArray list;
+        for (ProfileRecord record : profiles) {
+            record.id.clear();
+            list.append(record.toJson());
+        }
+        SettingsStore(file).set(Key, QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+    };
+    // As an older version stored it, with a name twice (edited by hand).
+    storeWithoutIdentities({profile(QStringLiteral("onboardConfig"), true), profile(QStringLiteral("Game")),
+                            profile(QStringLiteral("Game"))});
+    Program window(file);
+    Program commandLine(file);
+    // Both programs name every record alike, each apart, before anything is stored.
+    QSet<QString> ids;
+    for (int position = 0; position < 3; ++position) {
+        QCOMPARE(window.profiles.refAt(position), commandLine.profiles.refAt(position));
+        ids << window.profiles.refAt(position).id;
+    }
+    QCOMPARE(ids.size(), 3);
+    QVERIFY(!ids.contains(QString()));
+
+    // Another program inserts a profile before it and renames it: a change still finds it, and stores the
+    // identities.
+    const RecordRef game = window.profiles.refAt(2);
+    QVERIFY(commandLine.profiles.setProfiles([](QList<ProfileRecord> stored) {
+        stored.insert(1, profile(QStringLiteral("New")));
+        return stored;
+    }));
+    QVERIFY(commandLine.profiles.renameProfile(game, QStringLiteral("Solo")));
+    QVERIFY(window.profiles.updateMouseConfig(game, profile({}, false, 4321).defaultConfig));
+    commandLine.profiles.catchUp();
+    QCOMPARE(commandLine.profiles.positionOf(game), std::optional(3));
+    QCOMPARE(commandLine.profiles.find(game)->defaultConfig.dpi1_value, 4321);
+    QVERIFY(window.settings.get(Key)->contains(game.id));
+
+    // An older version rewrites the list without identities: the profile is found again by its name, not
+    // taken for deleted.
+    window.profiles.catchUp();
+    const RecordRef solo = window.profiles.refAt(3);
+    QCOMPARE(solo.name, QStringLiteral("Solo"));
+    storeWithoutIdentities(window.profiles.profiles());
+    QVERIFY(window.profiles.updateMouseConfig(solo, profile({}, false, 999).defaultConfig));
+    QCOMPARE(window.profiles.find(solo)->defaultConfig.dpi1_value, 999);
+    QCOMPARE(window.profiles.find(solo)->name, QStringLiteral("Solo"));
+
+    // Once it has gone it is not found, and nothing else takes its change.
+    QVERIFY(commandLine.profiles.delProfile(solo));
+    const QList<ProfileRecord> before = commandLine.profiles.profiles();
+    QVERIFY(!window.profiles.updateMouseConfig(solo, MouseConfig{}));
+    window.profiles.catchUp();
+    QCOMPARE(window.profiles.profiles(), before);
+
+    // An exported profile carries no identity; its import gets one of its own.
+    const ProfileRecord exported = window.profiles.profiles().at(2);
+    const QByteArray file2 = ProfileExportFile::content(Product, exported);
+    QVERIFY(!file2.contains(exported.id.toUtf8()));
+    const auto imported = importProfile(file2, Product, {});
+    QVERIFY(!std::get<ProfileRecord>(imported).id.isEmpty());
+    QVERIFY(std::get<ProfileRecord>(imported).id != exported.id);
 }
 
 QTEST_GUILESS_MAIN(ProfileStoreTest)

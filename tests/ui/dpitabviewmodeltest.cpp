@@ -55,7 +55,7 @@ struct TabRig {
     // The mouse holds the record too, as after a connect: a write keeps what the mouse holds beyond the
     // tab's own change.
     void load(const MouseConfig& config) {
-        QVERIFY(QCoro::waitFor(session->writeConfig(config)));
+        QVERIFY(isKept(QCoro::waitFor(session->writeConfig(config))));
         session->setDpiSyncData(true);
     }
 
@@ -142,8 +142,11 @@ void DpiTabViewModelTest::adoptsRecords() {
     QCOMPARE(t.shownValues(), FactoryValues);
     QVERIFY(changed.isEmpty());
 
-    // A change of profile asks for it.
-    t.session->setProfileIndex(1);
+    // A change of profile asks for it: another program activates a profile holding the record.
+    ProfileStore& store = *t.session->profile();
+    QVERIFY(store.createProfile(u"Other"_s, 0));
+    QVERIFY(store.editProfile(store.refAt(1), [&record](ProfileRecord& other) { other.defaultConfig = record; }));
+    QVERIFY(store.activeProfile(store.refAt(1)));
     QCOMPARE(t.shownValues(), shown);
     QCOMPARE(t.tab->selected(), selected);
     QCOMPARE(t.tab->editValue(), shown.at(selected));
@@ -346,7 +349,7 @@ void DpiTabViewModelTest::silentMouseDuringACommit() {
 void DpiTabViewModelTest::factoryRestoreShowsTheFactoryLevels() {
     TabRig t;
     t.tab->commitText(u"5000"_s);
-    QVERIFY(QCoro::waitFor(t.session->restoreFactorySettings()));
+    QVERIFY(isKept(QCoro::waitFor(t.session->restoreFactorySettings())));
     QCOMPARE(t.shownValues(), FactoryValues);
     QCOMPARE(t.tab->selected(), t.session->mouseConfigInfo()->dpi_index);
     QCOMPARE(dpiValuesOf(t.held()), FactoryValues);

@@ -263,8 +263,8 @@ void FaultTest::unplugMidway() {
     ProfileRecord fast = profiles.profiles().at(1);
     fast.defaultConfig.dpi2_value = 4400;
     fast.mouseKeys[2].setFunction({16, 1, 6, 0}); // Copy
-    QVERIFY(profiles.changeProfile(1, fast));
-    QVERIFY(profiles.activeProfile(0));
+    QVERIFY(profiles.changeProfile(profiles.refAt(1), fast));
+    QVERIFY(profiles.activeProfile(profiles.refAt(0)));
     const Stored before = program.stored();
 
     std::unique_ptr<MacroEditorViewModel> editor;
@@ -287,7 +287,8 @@ void FaultTest::unplugMidway() {
         editor->save();
         QVERIFY(saved.wait());
     } else if (action == u"profile"_s) {
-        program.detail->profilePanel()->activate(1);
+        const RecordRef second = program.session().profile()->refAt(1);
+        program.detail->profilePanel()->activate(second.id, second.name);
         QVERIFY(program.detail->profilePanel()->activating());
         QTRY_VERIFY(!program.detail->profilePanel()->activating());
     } else {

@@ -5,6 +5,7 @@
 #include "session/devicesession.h"
 #include "session/macrostore.h"
 #include "session/profilestore.h"
+#include "session/settingsstore.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>
@@ -39,6 +40,9 @@ struct EditorRig : KeyMapRig {
     }
 };
 
+// What the macro tab does to the macro a row showed, after another program deleted a macro.
+enum class MacroAct { Save, Open, Delete };
+
 } // namespace
 
 class MacroEditorViewModelTest : public QObject {
@@ -49,6 +53,8 @@ private slots:
     void editingAMacroReachesItsButtons();
     void aListTheMemoryCannotHoldIsNotSaved();
     void standardDelayAndReset();
+    void macroActionsKeepTheirMacroWhileAnotherProgramChangesTheList_data();
+    void macroActionsKeepTheirMacroWhileAnotherProgramChangesTheList();
 };
 
 void MacroEditorViewModelTest::creatingByRecordingAndSavingTwice() {
@@ -113,7 +119,7 @@ void MacroEditorViewModelTest::editingAMacroReachesItsButtons() {
     t.settings().chooseMacro(0);
     QTRY_COMPARE(t.held(4), (ButtonFunction{112, 0, 0, 0}));
 
-    auto editor = t.open(MacroDraft::editing(0, t.macros().macroList().first()));
+    auto editor = t.open(MacroDraft::editing(t.macros().macroList().first()));
     QCOMPARE(editor->step(), u"editor"_s);
     editor->chooseType(3);
     editor->rename(QString());
@@ -156,7 +162,7 @@ void MacroEditorViewModelTest::aListTheMemoryCannotHoldIsNotSaved() {
 void MacroEditorViewModelTest::standardDelayAndReset() {
     EditorRig t;
     QVERIFY(t.screen.connect());
-    auto editor = t.open(MacroDraft::editing(0, pressing(u"Empty"_s, 0)));
+    auto editor = t.open(MacroDraft::editing(pressing(u"Empty"_s, 0)));
     QVERIFY(editor->standardDelayOn());
     QCOMPARE(editor->standardDelayText(), u"50"_s);
     editor->setStandardDelayText(QString());
@@ -182,6 +188,70 @@ void MacroEditorViewModelTest::standardDelayAndReset() {
     editor->reset();
     QCOMPARE(editor->actions()->rowCount(), 0);
     QCOMPARE(t.told(), u"haveReset"_s);
+}
+
+void MacroEditorViewModelTest::macroActionsKeepTheirMacroWhileAnotherProgramChangesTheList_data() {
+    QTest::addColumn<MacroAct>("act");
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("save, an earlier macro deleted")
+        << MacroAct::Save << u"A"_s << QStringList{u"Bee"_s, u"C"_s} << u"saveSuccess"_s;
+    QTest::newRow("save, its macro deleted")
+        << MacroAct::Save << u"B"_s << QStringList{u"A"_s, u"C"_s} << u"macroGone"_s;
+    QTest::newRow("open, its macro deleted")
+        << MacroAct::Open << u"B"_s << QStringList{u"A"_s, u"C"_s} << u"macroGone"_s;
+    QTest::newRow("delete, an earlier macro deleted")
+        << MacroAct::Delete << u"A"_s << QStringList{u"C"_s} << QString();
+    QTest::newRow("delete, its macro deleted")
+        << MacroAct::Delete << u"B"_s << QStringList{u"A"_s, u"C"_s} << u"macroGone"_s;
+}
+
+void MacroEditorViewModelTest::macroActionsKeepTheirMacroWhileAnotherProgramChangesTheList() {
+    QFETCH(MacroAct, act);
+    QFETCH(QString, deleted);
+    QFETCH(QStringList, names);
+    QFETCH(QString, told);
+    EditorRig t;
+    QVERIFY(t.screen.connect());
+    QVERIFY(t.macros().setMacroList(
+        QList<MacroRecord>{pressing(u"A"_s, 1), pressing(u"B"_s, 2), pressing(u"C"_s, 3)}));
+    QVERIFY(t.rig.settle());
+    // The dialog opens on the row of B before the other program's change; a deletion's row is B's too.
+    MacroEditorViewModel* editor = act == MacroAct::Save ? t.settings().editMacro(1) : nullptr;
+
+    // Another program deletes a macro; this one has not read its change yet.
+    SettingsStore otherSettings(t.rig.settings.filePath());
+    MacroStore other(otherSettings);
+    other.initMacro(t.session().deviceId());
+    QVERIFY(other.deleteMacro(other.refAt(deleted == u"A"_s ? 0 : 1)));
+    QCOMPARE(t.macros().macroList().size(), 3);
+
+    switch (act) {
+    case MacroAct::Save: {
+        QVERIFY(editor);
+        editor->rename(u"Bee"_s);
+        QSignalSpy finished(editor, &MacroEditorViewModel::saveFinished);
+        editor->save();
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(editor->saved(), told == u"saveSuccess"_s);
+        break;
+    }
+    case MacroAct::Open:
+        QCOMPARE(t.settings().editMacro(1), nullptr);
+        break;
+    case MacroAct::Delete:
+        t.settings().deleteMacro(1);
+        QVERIFY(t.rig.settle());
+        break;
+    }
+    QCOMPARE(t.told(), told);
+    t.macros().catchUp();
+    QStringList stored;
+    for (const MacroRecord& macro : t.macros().macroList())
+        stored << macro.name;
+    QCOMPARE(stored, names);
 }
 
 QTEST_MAIN(MacroEditorViewModelTest)

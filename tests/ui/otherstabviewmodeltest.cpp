@@ -51,7 +51,7 @@ void OthersTabViewModelTest::resetRestoresEveryTabAndTheCurrentProfile() {
     const ProfileRecord second = profiles.profiles().at(1);
     MouseConfig custom = *screen.session().mouseConfigInfo();
     customise(custom);
-    QVERIFY(QCoro::waitFor(screen.session().writeConfig(custom)));
+    QVERIFY(isKept(QCoro::waitFor(screen.session().writeConfig(custom))));
     OthersTabViewModel& tab = *screen.detail->others();
 
     tab.askToRestore();
@@ -130,7 +130,7 @@ void OthersTabViewModelTest::resetThatDoesNotReachTheMouse() {
     QVERIFY(screen.connect());
     MouseConfig custom = *screen.session().mouseConfigInfo();
     customise(custom);
-    QVERIFY(QCoro::waitFor(screen.session().writeConfig(custom)));
+    QVERIFY(isKept(QCoro::waitFor(screen.session().writeConfig(custom))));
     QVERIFY(rig.settle());
     const ProfileRecord kept = screen.currentProfile();
     const QList<MouseKey> keys = screen.session().mouseKeys();

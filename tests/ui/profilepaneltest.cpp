@@ -87,8 +87,8 @@ void ProfilePanelTest::createActivateRenameExportDeleteImport() {
     // Activate by a click: the mouse gets the profile.
     ProfileRecord fast = store().profiles().at(1);
     fast.defaultConfig.dpi2_value = 4400;
-    QVERIFY(store().changeProfile(1, fast));
-    QVERIFY(store().activeProfile(0));
+    QVERIFY(store().changeProfile(store().refAt(1), fast));
+    QVERIFY(store().activeProfile(store().refAt(0)));
     m_rig->click(item(u"profileRow_1"_s));
     QTRY_COMPARE(store().activeIndex(), 1);
     QTRY_COMPARE(held().dpi2_value, 4400);
@@ -133,7 +133,7 @@ void ProfilePanelTest::createActivateRenameExportDeleteImport() {
     QVERIFY(oddName->property("truncated").toBool());
     QVERIFY(oddName->width() < 200);
     QCOMPARE(item(u"profileRow_3"_s)->height(), 64.0);
-    QVERIFY(store().delProfile(3));
+    QVERIFY(store().delProfile(store().refAt(3)));
 
     // Export through the save chooser, which proposes the profile's name there.
     QTRY_VERIFY(!object(u"importChooser"_s)->property("visible").toBool());

@@ -14,6 +14,8 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -39,6 +41,9 @@ struct PanelRig {
     bool connect() { return screen.connect(); }
     ProfilePanelViewModel& panel() const { return *screen.detail->profilePanel(); }
     ProfileStore& store() const { return *screen.session().profile(); }
+    // A row's identity and name, as the panel's row hands them to its actions.
+    QString id(int position) const { return store().refAt(position).id; }
+    QString name(int position) const { return store().refAt(position).name; }
 
     QStringList names() const {
         QStringList names;
@@ -76,6 +81,14 @@ struct PanelRig {
 
 Q_DECLARE_METATYPE(std::optional<Told>)
 
+namespace {
+
+// What a row's action does to its profile, and what another program did to the list before it is confirmed.
+enum class RowAction { Delete, Rename, Export, Activate };
+enum class ListChange { InsertedBefore, RemovedBefore, TargetRemoved };
+
+} // namespace
+
 class ProfilePanelViewModelTest : public QObject {
     Q_OBJECT
 
@@ -94,6 +107,8 @@ private slots:
     void theChoosersFolderIsRemembered();
     void onboardNameFollowsTheLanguage();
     void anotherProgramsChangeShows();
+    void actionsKeepTheirProfileWhileOtherProgramsChangeTheList_data();
+    void actionsKeepTheirProfileWhileOtherProgramsChangeTheList();
 };
 
 void ProfilePanelViewModelTest::createsAnInactiveCopyOfTheCurrentProfile() {
@@ -166,18 +181,18 @@ void ProfilePanelViewModelTest::renames() {
     for (const QString& name : {u"Game"_s, u"Work"_s})
         QVERIFY(t.store().createProfile(name, 0));
 
-    QCOMPARE(t.panel().renameNameError(1, u"Work"_s), u"IsHave"_s);
-    QCOMPARE(t.panel().rename(1, u"Work"_s), u"IsHave"_s);
-    QCOMPARE(t.panel().renameNameError(1, QString()),
+    QCOMPARE(t.panel().renameNameError(t.id(1), t.name(1), u"Work"_s), u"IsHave"_s);
+    QCOMPARE(t.panel().rename(t.id(1), t.name(1), u"Work"_s), u"IsHave"_s);
+    QCOMPARE(t.panel().renameNameError(t.id(1), t.name(1), QString()),
              u"Configuration name length should be 1-20 characters"_s);
     // Neither trimmed nor checked for characters, and a profile may keep its own name.
-    QCOMPARE(t.panel().rename(1, u"Game"_s), QString());
+    QCOMPARE(t.panel().rename(t.id(1), t.name(1), u"Game"_s), QString());
     QCOMPARE(t.told(), (Told{u"succeededRename"_s, {}}));
-    QCOMPARE(t.panel().rename(1, u" a:b "_s), QString());
+    QCOMPARE(t.panel().rename(t.id(1), t.name(1), u" a:b "_s), QString());
     QCOMPARE(t.names(), (QStringList{u"onboardConfig"_s, u" a:b "_s, u"Work"_s}));
     QCOMPARE(t.panel().profiles()->index(1).data(ProfileListModel::NameRole).toString(), u" a:b "_s);
     // The onboard profile keeps its name whatever is asked.
-    QVERIFY(!t.panel().rename(0, u"Mine"_s).isEmpty());
+    QVERIFY(!t.panel().rename(t.id(0), t.name(0), u"Mine"_s).isEmpty());
     QCOMPARE(t.names().first(), u"onboardConfig"_s);
 }
 
@@ -186,17 +201,17 @@ void ProfilePanelViewModelTest::deletingKeepsTheCurrentProfileAndRefusesTheActiv
     QVERIFY(t.connect());
     for (const QString& name : {u"A"_s, u"B"_s, u"C"_s})
         QVERIFY(t.store().createProfile(name, 0));
-    QVERIFY(QCoro::waitFor(ProfileActions::activate(t.screen.session(), 2)) ==
+    QVERIFY(QCoro::waitFor(ProfileActions::activate(t.screen.session(), t.store().refAt(2))) ==
             ProfileActions::Activation::Loaded);
 
-    QVERIFY(!t.panel().mayDelete(0));
+    QVERIFY(!t.panel().mayDelete(t.id(0), t.name(0)));
     QCOMPARE(t.told(), std::nullopt);
-    QVERIFY(!t.panel().mayDelete(2));
+    QVERIFY(!t.panel().mayDelete(t.id(2), t.name(2)));
     QCOMPARE(t.toasts.index(0).data(ToastModel::ClosableRole).toBool(), false);
     QCOMPARE(t.told(), (Told{u"noAllowDel"_s, {}}));
 
-    QVERIFY(t.panel().mayDelete(1));
-    t.panel().remove(1);
+    QVERIFY(t.panel().mayDelete(t.id(1), t.name(1)));
+    t.panel().remove(t.id(1), t.name(1));
     QCOMPARE(t.told(), (Told{u"deleteSuccess"_s, {}}));
     QCOMPARE(t.names(), (QStringList{u"onboardConfig"_s, u"B"_s, u"C"_s}));
     // Later edits still go into B, now one place up.
@@ -213,20 +228,20 @@ void ProfilePanelViewModelTest::activationLoadsTheProfileOnce() {
     ProfileRecord fast = t.store().profiles().at(1);
     fast.defaultConfig.dpi2_value = 4400;
     fast.mouseKeys[3] = fast.mouseKeys.at(4);
-    QVERIFY(t.store().changeProfile(1, fast));
-    QVERIFY(t.store().activeProfile(0));
+    QVERIFY(t.store().changeProfile(t.store().refAt(1), fast));
+    QVERIFY(t.store().activeProfile(t.store().refAt(0)));
     QVERIFY(t.rig.settle());
     QSignalSpy activating(&t.panel(), &ProfilePanelViewModel::activatingChanged);
 
     // A click on the active row does nothing.
-    t.panel().activate(0);
+    t.panel().activate(t.id(0), t.name(0));
     QCOMPARE(activating.count(), 0);
 
-    t.panel().activate(1);
+    t.panel().activate(t.id(1), t.name(1));
     QVERIFY(t.panel().activating());
     QVERIFY(t.panel().profiles()->index(0).data(ProfileListModel::LoadingRole).toBool());
     // Another click while it runs is ignored.
-    t.panel().activate(0);
+    t.panel().activate(t.id(0), t.name(0));
     QTRY_VERIFY(!t.panel().activating());
     QCOMPARE(activating.count(), 2);
     QVERIFY(!t.panel().profiles()->index(1).data(ProfileListModel::LoadingRole).toBool());
@@ -244,13 +259,13 @@ void ProfilePanelViewModelTest::activationTheMouseDoesNotTakeIsUndone() {
     QVERIFY(t.store().createProfile(u"Fast"_s, 0));
     ProfileRecord fast = t.store().profiles().at(1);
     fast.defaultConfig.dpi2_value = 4400;
-    QVERIFY(t.store().changeProfile(1, fast));
-    QVERIFY(t.store().activeProfile(0));
+    QVERIFY(t.store().changeProfile(t.store().refAt(1), fast));
+    QVERIFY(t.store().activeProfile(t.store().refAt(0)));
     QVERIFY(t.rig.settle());
     const MouseConfig held = t.screen.onMouse();
 
     t.screen.device->setSilent(true);
-    t.panel().activate(1);
+    t.panel().activate(t.id(1), t.name(1));
     QTRY_VERIFY(!t.panel().activating());
     QCOMPARE(t.told(), (Told{u"activateFail"_s, u"profileNotReached"_s}));
     QCOMPARE(t.store().activeIndex(), 0);
@@ -321,10 +336,10 @@ void ProfilePanelViewModelTest::exportImportRoundTripAndNaming() {
     QVERIFY(t.connect());
     QVERIFY(t.store().createProfile(u"Game"_s, 0));
     const ProfileRecord game = t.store().profiles().at(1);
-    const QUrl file = QUrl::fromLocalFile(t.file(t.panel().exportFileName(1)));
+    const QUrl file = QUrl::fromLocalFile(t.file(t.panel().exportFileName(t.name(1))));
     QCOMPARE(file.fileName(), u"Game.json"_s);
 
-    t.panel().exportTo(1, file);
+    t.panel().exportTo(t.id(1), t.name(1), file);
     QCOMPARE(t.told(), (Told{u"exportSuccess"_s, {}}));
     QFile written(file.toLocalFile());
     QVERIFY(written.open(QIODevice::ReadOnly));
@@ -342,9 +357,9 @@ void ProfilePanelViewModelTest::exportImportRoundTripAndNaming() {
         QCOMPARE(imported, game);
     }
     // The onboard profile is saved under its name in the current language.
-    QCOMPARE(t.panel().exportFileName(0), u"onboardConfig.json"_s);
+    QCOMPARE(t.panel().exportFileName(t.name(0)), u"onboardConfig.json"_s);
     t.panel().followShell(t.rig.language, t.rig.settings);
-    QCOMPARE(t.panel().exportFileName(0), u"Onboard configuration.json"_s);
+    QCOMPARE(t.panel().exportFileName(t.name(0)), u"Onboard configuration.json"_s);
 }
 
 void ProfilePanelViewModelTest::exportThatCannotBeWritten() {
@@ -354,7 +369,7 @@ void ProfilePanelViewModelTest::exportThatCannotBeWritten() {
     QVERIFY(QDir().mkdir(folder));
     for (const QUrl& target : {QUrl::fromLocalFile(folder), QUrl::fromLocalFile(t.file(u"none/x.json"_s)),
                                QUrl(u"https://example.org/x.json"_s)}) {
-        t.panel().exportTo(0, target);
+        t.panel().exportTo(t.id(0), t.name(0), target);
         QCOMPARE(t.told(), (Told{u"exportFail"_s, u"fileNotWritten"_s}));
     }
     QVERIFY(QFileInfo(folder).isDir());
@@ -365,7 +380,7 @@ void ProfilePanelViewModelTest::theChoosersFolderIsRemembered() {
     t.panel().followShell(t.rig.language, t.rig.settings);
     QVERIFY(t.connect());
     QVERIFY(QDir().mkdir(t.file(u"exports"_s)));
-    t.panel().exportTo(0, QUrl::fromLocalFile(t.file(u"exports/a.json"_s)));
+    t.panel().exportTo(t.id(0), t.name(0), QUrl::fromLocalFile(t.file(u"exports/a.json"_s)));
     QCOMPARE(t.panel().folder(), QUrl::fromLocalFile(t.file(u"exports"_s)));
 
     // The next screen opens its choosers there.
@@ -401,6 +416,104 @@ void ProfilePanelViewModelTest::anotherProgramsChangeShows() {
     QTRY_COMPARE(t.panel().profiles()->rowCount(), 2);
     QCOMPARE(t.panel().profiles()->index(1).data(ProfileListModel::NameRole).toString(),
              u"From the command line"_s);
+}
+
+void ProfilePanelViewModelTest::actionsKeepTheirProfileWhileOtherProgramsChangeTheList_data() {
+    QTest::addColumn<RowAction>("action");
+    QTest::addColumn<ListChange>("change");
+    QTest::addColumn<QStringList>("names");
+
+    const QStringList inserted{u"onboardConfig"_s, u"New"_s, u"A"_s, u"B"_s, u"C"_s};
+    const QStringList removed{u"onboardConfig"_s, u"B"_s, u"C"_s};
+    const QStringList targetRemoved{u"onboardConfig"_s, u"A"_s, u"C"_s};
+    const QList<std::pair<RowAction, const char*>> actions{{RowAction::Delete, "delete"},
+                                                            {RowAction::Rename, "rename"},
+                                                            {RowAction::Export, "export"},
+                                                            {RowAction::Activate, "activate"}};
+    for (const auto& [action, name] : actions) {
+        const auto afterwards = [action](QStringList names) {
+            if (action == RowAction::Delete)
+                names.removeOne(u"B"_s);
+            else if (action == RowAction::Rename)
+                names.replace(names.indexOf(u"B"_s), u"Bee"_s);
+            return names;
+        };
+        QTest::addRow("%s, a profile inserted before", name)
+            << action << ListChange::InsertedBefore << afterwards(inserted);
+        QTest::addRow("%s, a profile removed before", name)
+            << action << ListChange::RemovedBefore << afterwards(removed);
+        // Its own profile gone: it says so and changes nothing.
+        QTest::addRow("%s, its profile removed", name) << action << ListChange::TargetRemoved << targetRemoved;
+    }
+}
+
+void ProfilePanelViewModelTest::actionsKeepTheirProfileWhileOtherProgramsChangeTheList() {
+    QFETCH(RowAction, action);
+    QFETCH(ListChange, change);
+    QFETCH(QStringList, names);
+    PanelRig t;
+    QVERIFY(t.connect());
+    for (const QString& name : {u"A"_s, u"B"_s, u"C"_s})
+        QVERIFY(t.store().createProfile(name, 0));
+    QVERIFY(t.store().editProfile(t.store().refAt(2), [](ProfileRecord& b) { b.defaultConfig.dpi1_value = 1700; }));
+    // The row of B, as its dialog or menu took it.
+    const QString id = t.id(2);
+    const QString name = t.name(2);
+
+    SettingsStore otherSettings(t.rig.settings.filePath());
+    ProfileStore other(otherSettings);
+    other.initProfiles(t.screen.session().deviceId());
+    if (change == ListChange::InsertedBefore)
+        QVERIFY(other.setProfiles([](QList<ProfileRecord> stored) {
+            ProfileRecord inserted = stored.at(0);
+            inserted.name = u"New"_s;
+            inserted.active = false;
+            inserted.id.clear();
+            stored.insert(1, inserted);
+            return stored;
+        }));
+    else
+        QVERIFY(other.delProfile(other.refAt(change == ListChange::RemovedBefore ? 1 : 2)));
+    // The panel follows the list while the dialog stays open.
+    QTRY_COMPARE(t.panel().profiles()->rowCount(), int(other.profiles().size()));
+
+    const bool gone = change == ListChange::TargetRemoved;
+    const QString exported = t.file(u"exported.json"_s);
+    switch (action) {
+    case RowAction::Delete:
+        t.panel().remove(id, name);
+        break;
+    case RowAction::Rename:
+        QCOMPARE(t.panel().rename(id, name, u"Bee"_s), gone ? u"profileGone"_s : QString());
+        break;
+    case RowAction::Export:
+        t.panel().exportTo(id, name, QUrl::fromLocalFile(exported));
+        break;
+    case RowAction::Activate:
+        t.panel().activate(id, name);
+        QTRY_VERIFY(!t.panel().activating());
+        break;
+    }
+    QCOMPARE(t.names(), names);
+    if (gone) {
+        // The rename dialog shows it in its field instead.
+        if (action != RowAction::Rename)
+            QCOMPARE(t.told(), (Told{u"profileGone"_s, {}}));
+        QVERIFY(!QFile::exists(exported));
+        QVERIFY(t.store().profiles().at(0).active);
+        return;
+    }
+    const ProfileRecord b = *t.store().find({id, name});
+    if (action == RowAction::Export) {
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject content = QJsonDocument::fromJson(file.readAll()).object();
+        QCOMPARE(content.value(ProfileExportFile::ProfileData).toObject().value(u"name"_s).toString(), u"B"_s);
+    }
+    if (action == RowAction::Activate) {
+        QVERIFY(b.active);
+        QCOMPARE(heldConfiguration(t.screen.device->mouse()).dpi1_value, 1700);
+    }
 }
 
 QTEST_MAIN(ProfilePanelViewModelTest)

@@ -1,15 +1,20 @@
 #include "session/rules/macrodraft.h"
 
+#include "session/recordidentity.h"
+
 MacroDraft MacroDraft::creating() {
     MacroDraft draft;
     draft.m_record.type = NoType;
+    draft.m_record.id = RecordIdentity::fresh();
+    draft.m_new = true;
     return draft;
 }
 
-MacroDraft MacroDraft::editing(int index, const MacroRecord& macro) {
+MacroDraft MacroDraft::editing(const MacroRecord& macro) {
     MacroDraft draft;
     draft.m_record = macro;
-    draft.m_index = index;
+    draft.m_stored = RecordIdentity::refOf(macro);
+    draft.m_inList = true;
     return draft;
 }
 
@@ -17,6 +22,10 @@ MacroDraft::Step MacroDraft::step() const {
     if (m_record.name.isEmpty())
         return Step::Name;
     return m_record.type == NoType ? Step::Type : Step::Editor;
+}
+
+bool MacroDraft::isGoneFrom(const QList<MacroRecord>& stored) const {
+    return m_inList && !RecordIdentity::find(stored, m_stored);
 }
 
 bool MacroDraft::takeName(const QString& text) {
@@ -42,23 +51,18 @@ std::optional<MacroStore::Change> MacroDraft::change() const {
     if (m_record.name.isEmpty())
         return std::nullopt;
     const MacroRecord record = m_record;
-    if (!m_index)
+    if (!m_inList)
         return [record](QList<MacroRecord> stored) { return stored << record; };
-    const int index = *m_index;
-    return [record, index](QList<MacroRecord> stored) {
-        // Gone meanwhile (deleted by another program): stored again at the end.
-        if (index < stored.size())
-            stored[index] = record;
-        else
-            stored << record;
+    const RecordRef macro = m_stored;
+    return [record, macro](QList<MacroRecord> stored) {
+        if (const std::optional<qsizetype> index = RecordIdentity::find(stored, macro))
+            stored[*index] = record;
         return stored;
     };
 }
 
-void MacroDraft::markSaved(qsizetype storedCount) {
-    if (!m_index) {
-        m_index = int(storedCount) - 1;
-        m_added = true;
-    }
+void MacroDraft::markSaved() {
+    m_stored = RecordIdentity::refOf(m_record);
+    m_inList = true;
     m_saved = true;
 }

@@ -2,6 +2,7 @@
 
 #include "protocol/macrorecord.h"
 #include "session/macrostore.h"
+#include "session/recordref.h"
 
 #include <QString>
 
@@ -9,8 +10,9 @@
 
 // The macro a create or edit dialog works on, until it is saved: a new macro goes through naming and
 // choosing its type before its actions are edited; an existing one is a copy of the stored macro. Saving
-// gives the change to apply to the stored list: a new macro is appended at its first save and replaced
-// where it went at each later one, an existing one is replaced where it stands.
+// gives the change to apply to the stored list: a new macro is appended at its first save; from then on,
+// as an existing one, it replaces the stored macro of its identity wherever that stands. A macro deleted
+// meanwhile (by another program) is not stored again: the change leaves the list as it is.
 class MacroDraft {
 public:
     enum class Step { Name, Type, Editor };
@@ -20,12 +22,14 @@ public:
     static constexpr int NoType = -1;
 
     static MacroDraft creating();
-    static MacroDraft editing(int index, const MacroRecord& macro);
+    static MacroDraft editing(const MacroRecord& macro);
 
-    bool isNew() const { return !m_index.has_value() || m_added; }
+    bool isNew() const { return m_new; }
     bool saved() const { return m_saved; }
     Step step() const;
     const MacroRecord& record() const { return m_record; }
+    // Whether the macro was stored before (edited, or saved once) and is not in the list any more.
+    bool isGoneFrom(const QList<MacroRecord>& stored) const;
 
     // The name step: the text becomes the name, cut to the length a name may have; an empty text keeps
     // the step (false).
@@ -37,13 +41,14 @@ public:
 
     // The change a save applies to the stored list; none while the macro has no name.
     std::optional<MacroStore::Change> change() const;
-    // The change was stored; storedCount: the stored list's length afterwards (a new macro's first save
-    // put it last).
-    void markSaved(qsizetype storedCount);
+    // The change was stored.
+    void markSaved();
 
 private:
     MacroRecord m_record;
-    std::optional<int> m_index; // where the macro stands in the stored list
-    bool m_added = false;       // a new macro stored at m_index by an earlier save
+    // The macro as the stored list knows it: its identity, and its name there.
+    RecordRef m_stored;
+    bool m_inList = false; // edited, or saved once
+    bool m_new = false;
     bool m_saved = false;
 };

@@ -15,7 +15,3 @@ std::optional<EditRefusal> deletionRefusal(int position, const QList<ProfileReco
         return EditRefusal::ProfileInUse;
     return std::nullopt;
 }
-
-int profileIndexAfterDeletion(int profileIndex, int deletedPosition) {
-    return deletedPosition < profileIndex ? profileIndex - 1 : profileIndex;
-}

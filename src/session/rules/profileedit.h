@@ -12,7 +12,3 @@ std::optional<EditRefusal> renameRefusal(int position, const QList<ProfileRecord
 
 // Whether the profile at the position may be deleted: neither the onboard profile nor the active one.
 std::optional<EditRefusal> deletionRefusal(int position, const QList<ProfileRecord>& profiles);
-
-// The session's profileIndex once the profile at the deleted position is gone, so that later edits still go
-// into the profile they went into before.
-int profileIndexAfterDeletion(int profileIndex, int deletedPosition);

@@ -11,7 +11,9 @@ const JsonLayout& ProfileExportFile::jsonLayout() {
 }
 
 QByteArray ProfileExportFile::content(const QString& deviceModel, const ProfileRecord& profile) {
-    return OrderedJson::compact(QJsonObject{{DeviceModel, deviceModel}, {ProfileData, profile.toJson()}},
+    ProfileRecord exported = profile;
+    exported.id.clear();
+    return OrderedJson::compact(QJsonObject{{DeviceModel, deviceModel}, {ProfileData, exported.toJson()}},
                                 jsonLayout());
 }
 

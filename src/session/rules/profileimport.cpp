@@ -1,6 +1,7 @@
 #include "session/rules/profileimport.h"
 
 #include "session/profilestore.h"
+#include "session/recordidentity.h"
 #include "session/rules/profileexportfile.h"
 #include "session/rules/profilenamerules.h"
 
@@ -60,5 +61,6 @@ ImportOutcome importProfile(const QByteArray& file, const QString& deviceName,
     ProfileRecord profile = ProfileRecord::fromJson(profileData.toObject());
     profile.name = freeName(profile.name, profiles);
     profile.active = false;
+    profile.id = RecordIdentity::fresh();
     return profile;
 }

@@ -6,11 +6,11 @@ ModalDialog {
     id: dialog
 
     property ProfilePanelViewModel panel
-    property int position: -1
+    property string profileId
     property string name
 
-    function openFor(row, profileName) {
-        position = row
+    function openFor(id, profileName) {
+        profileId = id
         name = profileName
         open()
     }
@@ -21,7 +21,7 @@ ModalDialog {
     confirmText: Tr.t("delete")
     danger: true
     centred: true
-    onConfirmed: if (dialog.panel) dialog.panel.remove(dialog.position)
+    onConfirmed: if (dialog.panel) dialog.panel.remove(dialog.profileId, dialog.name)
 
     Text {
         width: parent.width

@@ -12,14 +12,17 @@ Popup {
     // "Save and exit" was chosen: the dialog closes once the save has stored the macro.
     property bool leavingAfterSave: false
 
-    // Opens on the view model the macro tab made; the dialog deletes it when it closes.
+    // Opens on the view model the macro tab made; the dialog deletes it when it closes. None (the macro was
+    // deleted meanwhile, which the tab has said) opens nothing.
     function openOn(model) {
+        if (!model)
+            return
         editor = model
         open()
     }
 
     function leave() {
-        if (editor.exitAsks())
+        if (editor && editor.exitAsks())
             exitDialog.open()
         else
             close()

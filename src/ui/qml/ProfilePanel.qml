@@ -75,19 +75,20 @@ Column {
         model: profilePanel.panel ? profilePanel.panel.profiles : null
 
         delegate: ProfileRow {
-            onActivateRequested: position => profilePanel.panel.activate(position)
-            onRenameRequested: (position, name) => renameDialog.openFor(position, name)
-            onExportRequested: position => profilePanel.exportProfile(position)
-            onDeleteRequested: (position, name) => {
-                if (profilePanel.panel.mayDelete(position))
-                    deleteDialog.openFor(position, name)
+            onActivateRequested: (profileId, name) => profilePanel.panel.activate(profileId, name)
+            onRenameRequested: (profileId, name) => renameDialog.openFor(profileId, name)
+            onExportRequested: (profileId, name) => profilePanel.exportProfile(profileId, name)
+            onDeleteRequested: (profileId, name) => {
+                if (profilePanel.panel.mayDelete(profileId, name))
+                    deleteDialog.openFor(profileId, name)
             }
         }
     }
 
-    function exportProfile(position) {
-        exportChooser.position = position
-        exportChooser.selectedFile = profilePanel.panel.folder + "/" + encodeURIComponent(profilePanel.panel.exportFileName(position))
+    function exportProfile(profileId, name) {
+        exportChooser.profileId = profileId
+        exportChooser.profileName = name
+        exportChooser.selectedFile = profilePanel.panel.folder + "/" + encodeURIComponent(profilePanel.panel.exportFileName(name))
         exportChooser.open()
     }
 
@@ -214,7 +215,8 @@ Column {
     FileDialog {
         id: exportChooser
 
-        property int position: -1
+        property string profileId
+        property string profileName
 
         objectName: "exportChooser"
         title: Tr.t("exportProfileFile")
@@ -222,6 +224,6 @@ Column {
         defaultSuffix: "json"
         nameFilters: [Tr.t("profileFiles")]
         currentFolder: profilePanel.panel ? profilePanel.panel.folder : ""
-        onAccepted: profilePanel.panel.exportTo(position, selectedFile)
+        onAccepted: profilePanel.panel.exportTo(profileId, profileName, selectedFile)
     }
 }

@@ -9,6 +9,7 @@ Item {
     id: row
 
     required property int position
+    required property string profileId
     required property string name
     required property bool active
     required property bool onboard
@@ -16,10 +17,11 @@ Item {
     required property bool loading
     readonly property string shownName: Tr.t(name)
 
-    signal activateRequested(int position)
-    signal renameRequested(int position, string name)
-    signal exportRequested(int position)
-    signal deleteRequested(int position, string name)
+    // Each names the profile by its identity and the name it showed, never by its place in the list.
+    signal activateRequested(string profileId, string name)
+    signal renameRequested(string profileId, string name)
+    signal exportRequested(string profileId, string name)
+    signal deleteRequested(string profileId, string name)
 
     width: parent ? parent.width : 250
     height: 64
@@ -49,10 +51,10 @@ Item {
         Accessible.name: row.shownName
         Accessible.selectable: true
         Accessible.selected: row.active
-        Accessible.onPressAction: row.activateRequested(row.position)
-        Keys.onSpacePressed: row.activateRequested(row.position)
-        Keys.onReturnPressed: row.activateRequested(row.position)
-        Keys.onEnterPressed: row.activateRequested(row.position)
+        Accessible.onPressAction: row.activateRequested(row.profileId, row.name)
+        Keys.onSpacePressed: row.activateRequested(row.profileId, row.name)
+        Keys.onReturnPressed: row.activateRequested(row.profileId, row.name)
+        Keys.onEnterPressed: row.activateRequested(row.profileId, row.name)
 
         Row {
             anchors.verticalCenter: parent.verticalCenter
@@ -90,7 +92,7 @@ Item {
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
-            onClicked: row.activateRequested(row.position)
+            onClicked: row.activateRequested(row.profileId, row.name)
         }
 
         FocusRing {
@@ -210,7 +212,7 @@ Item {
                 enabled: !row.onboard
                 onClicked: {
                     menu.close()
-                    row.renameRequested(row.position, row.name)
+                    row.renameRequested(row.profileId, row.name)
                 }
                 KeyNavigation.down: exportItem
             }
@@ -223,7 +225,7 @@ Item {
                 text: Tr.t("export")
                 onClicked: {
                     menu.close()
-                    row.exportRequested(row.position)
+                    row.exportRequested(row.profileId, row.name)
                 }
                 KeyNavigation.up: renameItem
                 KeyNavigation.down: deleteItem
@@ -238,7 +240,7 @@ Item {
                 enabled: !row.onboard
                 onClicked: {
                     menu.close()
-                    row.deleteRequested(row.position, row.name)
+                    row.deleteRequested(row.profileId, row.name)
                 }
                 KeyNavigation.up: exportItem
             }

@@ -6,10 +6,13 @@ ModalDialog {
     id: dialog
 
     property ProfilePanelViewModel panel
-    property int position: -1
+    property string profileId
+    // The name the profile had when the dialog opened: with the id, it names the profile.
+    property string profileName
 
-    function openFor(row, name) {
-        position = row
+    function openFor(id, name) {
+        profileId = id
+        profileName = name
         nameBox.text = name
         nameBox.error = ""
         open()
@@ -23,7 +26,7 @@ ModalDialog {
     confirmEnabled: nameBox.error.length === 0 && nameBox.text.length > 0
     closesOnConfirm: false
     onConfirmed: {
-        nameBox.error = dialog.panel ? dialog.panel.rename(dialog.position, nameBox.text) : ""
+        nameBox.error = dialog.panel ? dialog.panel.rename(dialog.profileId, dialog.profileName, nameBox.text) : ""
         if (nameBox.error.length === 0) {
             dialog.answered = true
             dialog.close()
@@ -37,7 +40,7 @@ ModalDialog {
         showCounter: false
         maxLength: dialog.panel ? dialog.panel.maxNameLength : 20
         placeholderText: Tr.t("enterConfigName")
-        onEdited: error = dialog.panel ? dialog.panel.renameNameError(dialog.position, text) : ""
+        onEdited: error = dialog.panel ? dialog.panel.renameNameError(dialog.profileId, dialog.profileName, text) : ""
         onAccepted: if (dialog.confirmEnabled) dialog.confirmed()
     }
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+// Where an edit of a profile's buttons or configuration ended up. An edit belongs to the profile it was
+// made on, so it reaches the mouse only while the mouse holds that profile.
+enum class EditLanding {
+    // The mouse took it and its profile stores what the mouse holds.
+    MouseAndProfile,
+    // Its profile stores it and the mouse was left alone: the mouse holds another profile now (another
+    // program's activation came first), or there is no mouse.
+    ProfileOnly,
+    // Its profile was deleted meanwhile: the edit is kept nowhere.
+    ProfileGone,
+    // The mouse did not take it (silent, gone, or kept busy by another program): kept nowhere.
+    NotReached,
+};
+
+// Whether the edit is kept where it belongs.
+constexpr bool isKept(EditLanding landing) {
+    return landing == EditLanding::MouseAndProfile || landing == EditLanding::ProfileOnly;
+}
