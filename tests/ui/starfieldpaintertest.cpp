@@ -369,7 +369,9 @@ void StarfieldPainterTest::theGpuMeshIsAFanPerParticleFadingToItsRim() {
     for (qsizetype i = 0; i < field.particles().size(); ++i) {
         const StarfieldSimulation::Particle& p = field.particles().at(i);
         const QSGGeometry::ColoredPoint2D& centre = vertices[i * Fan];
-        QCOMPARE(QPointF(centre.x, centre.y), QPointF(float(p.x), float(p.y)));
+        // Within float's rounding of the particle's place; the expected value is not rounded through float
+        // itself, since GCC 12's vectoriser at -O2 drops such a round trip.
+        QVERIFY(std::hypot(centre.x - p.x, centre.y - p.y) < 1e-3);
         // The centre in the particle's colour at its opacity, premultiplied; the rim transparent, on the
         // circle.
         const QRgb expected =
