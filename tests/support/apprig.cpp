@@ -93,6 +93,19 @@ void AppRig::click(QQuickItem* item) const {
     QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
 }
 
+bool AppRig::clickAtRest(const QString& name) const {
+    QQuickItem* target = item(name);
+    const bool resting =
+        target && QTest::qWaitFor([&] {
+            const QPointF before = target->mapToScene({});
+            QTest::qWait(50);
+            return target->mapToScene({}) == before && before.x() + target->width() < window()->width();
+        });
+    if (resting)
+        click(target);
+    return resting;
+}
+
 bool AppRig::openDetailInEnglish(const QString& productName) {
     m_app->languageSelection()->changeLanguage(QStringLiteral("en_US"));
     window()->requestActivate();

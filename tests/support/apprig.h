@@ -46,6 +46,10 @@ public:
     // The item of that name that is shown, not one inside a hidden tab, list or panel; null when none is.
     QQuickItem* shown(const QString& name) const;
     void click(QQuickItem* item) const;
+    // Clicks the named item once it has come to rest inside the window, since a screen's parts spring into
+    // place when it shows and a click where one has not yet arrived reaches nothing; false when it never
+    // came to rest.
+    bool clickAtRest(const QString& name) const;
 
     // Opens the detail screen of the named device in English, in the active window, and waits until its
     // mouse is read and no exchange is under way; false when it did not come to that.

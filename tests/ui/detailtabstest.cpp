@@ -33,8 +33,7 @@ private slots:
 private:
     QQuickItem* item(const QString& name) const { return m_rig->item(name); }
     bool shown(const QString& name) const { return item(name) && item(name)->isVisible(); }
-    // Once the item has come to rest inside the window: the tab bar and the cards spring into place.
-    bool clickAtRest(const QString& name) const;
+    bool clickAtRest(const QString& name) const { return m_rig->clickAtRest(name); }
     DetailViewModel* detail() const;
     DeviceSession& session() const { return *detail()->session(); }
     SimulatedHidDevice* receiver() const;
@@ -57,19 +56,6 @@ void DetailTabsTest::init() {
 void DetailTabsTest::cleanup() {
     QVERIFY(m_rig->settle());
     m_rig.reset();
-}
-
-bool DetailTabsTest::clickAtRest(const QString& name) const {
-    QQuickItem* target = item(name);
-    const bool resting = target && QTest::qWaitFor([&] {
-                             const QPointF before = target->mapToScene({});
-                             QTest::qWait(50);
-                             return target->mapToScene({}) == before &&
-                                    before.x() + target->width() < m_rig->window()->width();
-                         });
-    if (resting)
-        m_rig->click(target);
-    return resting;
 }
 
 DetailViewModel* DetailTabsTest::detail() const {

@@ -53,7 +53,8 @@ void DpiTabTest::editsReachTheMouseAndTheProfile() {
     QVERIFY(m_rig->openDetailInEnglish(u"KRV512QX"_s));
     QQuickWindow* window = m_rig->window();
     QTRY_VERIFY(item(u"tab_mousedpi"_s) && item(u"tab_mousedpi"_s)->isVisible());
-    m_rig->click(item(u"tab_mousedpi"_s));
+    // The tab bar enters from beyond the window's right edge, where a click would be lost.
+    QVERIFY(m_rig->clickAtRest(u"tab_mousedpi"_s));
     QTRY_VERIFY(item(u"dpiLevel_5"_s) && item(u"dpiLevel_5"_s)->isVisible());
     // The entrance has settled once the content stands still.
     QTRY_COMPARE(item(u"panel_mousedpi"_s)->scale(), 1.0);
