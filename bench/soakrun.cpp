@@ -331,7 +331,8 @@ std::optional<QString> SoakRun::removeProfile() {
 std::optional<QString> SoakRun::exportAndImport() {
     const int position = pick(0, int(m_session->profile()->profiles().size()) - 1);
     const QString path = m_rig.dir.filePath(QStringLiteral("exported.json"));
-    if (const auto refusal = ProfileActions::exportTo(*m_session, m_session->profile()->refAt(position), path))
+    if (const auto refusal =
+            ProfileActions::exportTo(*m_session, m_session->profile()->refAt(position), path))
         return QStringLiteral("export: ") + (std::holds_alternative<QString>(*refusal)
                                                  ? std::get<QString>(*refusal)
                                                  : QStringLiteral("the profile has gone"));

@@ -252,10 +252,11 @@ QCoro::Task<CommandResult> CommandRunner::configSet() {
     const EditLanding landing = co_await session().writeConfig(std::get<MouseConfig>(edited));
     if (!self)
         co_return stopped();
-    if (const auto failure = notKept(landing, profileName,
-                                     deviceFailed(QStringLiteral("the mouse did not take the configuration, so "
-                                                                 "the profile keeps its last one; ") +
-                                                  InRange)))
+    if (const auto failure =
+            notKept(landing, profileName,
+                    deviceFailed(QStringLiteral("the mouse did not take the configuration, so "
+                                                "the profile keeps its last one; ") +
+                                 InRange)))
         co_return *failure;
     co_return RecordViews::config(*session().mouseConfigInfo());
 }
@@ -456,8 +457,8 @@ CommandResult CommandRunner::profileCreate() {
 }
 
 CommandResult CommandRunner::profileRename() {
-    const auto refusal =
-        ProfileActions::rename(session(), session().profile()->refAt(*m_invocation.number), m_invocation.text);
+    const auto refusal = ProfileActions::rename(session(), session().profile()->refAt(*m_invocation.number),
+                                                m_invocation.text);
     if (!refusal)
         return profileList();
     if (const auto* edit = std::get_if<EditRefusal>(&*refusal))
@@ -467,7 +468,8 @@ CommandResult CommandRunner::profileRename() {
 }
 
 CommandResult CommandRunner::profileDelete() {
-    if (const auto refusal = ProfileActions::remove(session(), session().profile()->refAt(*m_invocation.number)))
+    if (const auto refusal =
+            ProfileActions::remove(session(), session().profile()->refAt(*m_invocation.number)))
         return CommandFailure::refused(RefusalMessages::edit(*refusal));
     return profileList();
 }
@@ -477,7 +479,8 @@ CommandResult CommandRunner::profileExport() const {
         return *failure;
     const int position = *m_invocation.number;
     const QString path = m_invocation.text;
-    if (const auto refusal = ProfileActions::exportTo(session(), session().profile()->refAt(position), path)) {
+    if (const auto refusal =
+            ProfileActions::exportTo(session(), session().profile()->refAt(position), path)) {
         if (const auto* edit = std::get_if<EditRefusal>(&*refusal))
             return CommandFailure::refused(RefusalMessages::edit(*edit));
         return CommandFailure::refused(std::get<QString>(*refusal));
@@ -506,10 +509,10 @@ QCoro::Task<CommandResult> CommandRunner::factoryReset() {
     const EditLanding landing = co_await session().restoreFactorySettings();
     if (!self)
         co_return stopped();
-    if (const auto failure = notKept(
-            landing, profileName,
-            deviceFailed(
-                QStringLiteral("the factory settings did not reach the mouse, or the model's cannot be read"))))
+    if (const auto failure =
+            notKept(landing, profileName,
+                    deviceFailed(QStringLiteral(
+                        "the factory settings did not reach the mouse, or the model's cannot be read"))))
         co_return *failure;
     co_return RecordViews::config(*session().mouseConfigInfo());
 }

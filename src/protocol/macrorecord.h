@@ -14,7 +14,8 @@ struct MacroRecord {
     QString name;
     int type = 0;
     QList<MacroAction> actions;
-    QString id = {}; // the stored list's name for it, which no position changes; empty until a list gives it one
+    // The stored list's name for it, which no change of position alters; empty until a list gives it one.
+    QString id = {};
 
     QJsonObject toJson() const;
     static const JsonLayout& jsonLayout();

@@ -412,7 +412,7 @@ QCoro::Task<EditLanding> DeviceSession::restoreFactorySettings() {
         co_return EditLanding::NotReached;
     setMouseKeys(description->keys);
     const bool keysStored = m_profile->updateMouseKeys(profile, description->keys);
-    co_return configStored && keysStored ? EditLanding::MouseAndProfile : EditLanding::ProfileGone;
+    co_return configStored&& keysStored ? EditLanding::MouseAndProfile : EditLanding::ProfileGone;
 }
 
 QCoro::Task<EditLanding> DeviceSession::writeConfig(MouseConfig config) {
@@ -477,7 +477,7 @@ QCoro::Task<EditLanding> DeviceSession::writeKeys(QList<MouseKey> keys) {
     if (!m_connectedMouse) {
         setMouseKeys(keys);
         co_return m_profile->updateMouseKeys(m_currentProfile, keys) ? EditLanding::ProfileOnly
-                                                                      : EditLanding::ProfileGone;
+                                                                     : EditLanding::ProfileGone;
     }
     const EditLanding landing = co_await sendKeys(keys, KeysFrame::Block);
     co_return landing;
@@ -608,7 +608,8 @@ QCoro::Task<bool> DeviceSession::loadProfile(RecordRef profile) {
             showProfile(*record);
         m_profile->setLoadInterrupted(true);
         const bool keysTaken = co_await mouse->setMouseKeys(record->mouseKeys);
-        const bool configTaken = keysTaken && mouse && co_await mouse->setMouseConfigData(record->defaultConfig);
+        const bool configTaken =
+            keysTaken && mouse && co_await mouse->setMouseConfigData(record->defaultConfig);
         if (!self)
             co_return false;
         loaded = keysTaken && configTaken && m_profile->activeProfile(profile);

@@ -121,7 +121,8 @@ bool MacroStore::setMacroList(const Change& change) {
 }
 
 RecordRef MacroStore::refAt(int index) const {
-    return index >= 0 && index < macroList().size() ? RecordIdentity::refOf(macroList().at(index)) : RecordRef{};
+    return index >= 0 && index < macroList().size() ? RecordIdentity::refOf(macroList().at(index))
+                                                    : RecordRef{};
 }
 
 std::optional<MacroRecord> MacroStore::find(const RecordRef& macro) const {

@@ -23,7 +23,7 @@ template <typename Record> struct StoredRecordList {
 
     Kind kind = Absent;
     QList<Record> records;
-    QString problem; // why an unreadable text could not be read
+    QString problem;         // why an unreadable text could not be read
     bool identified = false; // records were read without an identity of their own and given one
 
     struct Reading {
@@ -98,7 +98,7 @@ template <typename Record> struct StoredRecordList {
                     // Written also when only the identities are new, so that they last.
                     const bool identified = RecordIdentity::identify(*next);
                     return *next != base || identified || stored.identified ? std::optional(text(*next))
-                                                                             : current;
+                                                                            : current;
                 });
             if (!unreadable)
                 return {applied, read(result, reading).recordsOr(defaults)};

@@ -39,10 +39,6 @@ QVariant ProfileListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> ProfileListModel::roleNames() const {
-    return {{PositionRole, "position"},
-            {IdRole, "profileId"},
-            {NameRole, "name"},
-            {ActiveRole, "active"},
-            {OnboardRole, "onboard"},
-            {LoadingRole, "loading"}};
+    return {{PositionRole, "position"}, {IdRole, "profileId"},    {NameRole, "name"},
+            {ActiveRole, "active"},     {OnboardRole, "onboard"}, {LoadingRole, "loading"}};
 }

@@ -7,8 +7,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // The profiles the panel lists, one row each: the profile's identity, by which the panel's actions name it,
-// the name as stored (a catalogue key for the onboard profile), whether it is the active one, whether it is the onboard profile at the top, which is neither renamed nor
-// deleted, and whether an activation is running.
+// the name as stored (a catalogue key for the onboard profile), whether it is the active one, whether it is
+// the onboard profile at the top, which is neither renamed nor deleted, and whether an activation is running.
 class ProfileListModel : public StableListModel {
     Q_OBJECT
     QML_ELEMENT

@@ -207,6 +207,8 @@ void CatalogueKeySetTest::englishPlaceholders() {
         {QStringLiteral("batteryLowText"), {QStringLiteral("level")}},
         {QStringLiteral("batteryCriticalText"), {QStringLiteral("level")}},
         {QStringLiteral("autostartFailed"), {QStringLiteral("error")}},
+        {QStringLiteral("profileEditLost"), {QStringLiteral("name")}},
+        {QStringLiteral("profileResetOnly"), {QStringLiteral("name")}},
     };
     for (const QString& key : english.keys())
         QVERIFY2(placeholders(*english.text(key)) == expected.value(key), qPrintable(key));

@@ -692,9 +692,12 @@ void DeviceSessionTest::activatingAndDeletingProfiles() {
     rig.sent.clear();
 
     using Activation = ProfileActions::Activation;
-    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, rig.session->profile()->refAt(0))), Activation::Unchanged);
-    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, rig.session->profile()->refAt(9))), Activation::Gone);
-    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, rig.session->profile()->refAt(2))), Activation::Loaded);
+    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, rig.session->profile()->refAt(0))),
+             Activation::Unchanged);
+    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, rig.session->profile()->refAt(9))),
+             Activation::Gone);
+    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, rig.session->profile()->refAt(2))),
+             Activation::Loaded);
     QCOMPARE(rig.session->profileIndex(), 2);
     QCOMPARE(store.activeIndex(), 2);
     QCOMPARE(rig.session->mouseConfigInfo()->dpi1_value, 1000);
@@ -704,7 +707,8 @@ void DeviceSessionTest::activatingAndDeletingProfiles() {
     // A mouse that does not take the profile keeps the one in use, and so do the marks and the session.
     const QList<MouseKey> keys = rig.session->mouseKeys();
     device->setSilent(true);
-    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, rig.session->profile()->refAt(3))), Activation::NotReached);
+    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, rig.session->profile()->refAt(3))),
+             Activation::NotReached);
     QCOMPARE(rig.session->profileIndex(), 2);
     QCOMPARE(store.activeIndex(), 2);
     QCOMPARE(rig.session->mouseConfigInfo()->dpi1_value, 1000);
@@ -712,15 +716,18 @@ void DeviceSessionTest::activatingAndDeletingProfiles() {
     QVERIFY(rig.session->dpiSyncData());
     device->setSilent(false);
 
-    QCOMPARE(ProfileActions::remove(*rig.session, rig.session->profile()->refAt(0)), EditRefusal::OnboardProfile);
-    QCOMPARE(ProfileActions::remove(*rig.session, rig.session->profile()->refAt(2)), EditRefusal::ProfileInUse);
+    QCOMPARE(ProfileActions::remove(*rig.session, rig.session->profile()->refAt(0)),
+             EditRefusal::OnboardProfile);
+    QCOMPARE(ProfileActions::remove(*rig.session, rig.session->profile()->refAt(2)),
+             EditRefusal::ProfileInUse);
     QCOMPARE(ProfileActions::remove(*rig.session, rig.session->profile()->refAt(1)), std::nullopt);
     // The current profile is B still, now one place up, and later edits go into it.
     QCOMPARE(rig.session->profileIndex(), 1);
     QCOMPARE(rig.currentProfile().name, u"B"_s);
     QCOMPARE(ProfileActions::remove(*rig.session, rig.session->profile()->refAt(2)), std::nullopt);
     QCOMPARE(rig.session->profileIndex(), 1);
-    QCOMPARE(ProfileActions::remove(*rig.session, rig.session->profile()->refAt(7)), EditRefusal::NoSuchProfile);
+    QCOMPARE(ProfileActions::remove(*rig.session, rig.session->profile()->refAt(7)),
+             EditRefusal::NoSuchProfile);
 }
 
 void DeviceSessionTest::aProfileActivatedElsewhereBecomesTheCurrentOne() {
@@ -793,9 +800,12 @@ void DeviceSessionTest::creatingAndImportingDecideOnTheStoredList() {
 
     // Renaming, too, is judged against the stored list, and reaches the other program.
     using Refusal = ProfileActions::RenameRefusal;
-    QCOMPARE(ProfileActions::rename(*rig.session, rig.session->profile()->refAt(0), u"Mine"_s), Refusal{EditRefusal::OnboardProfile});
-    QCOMPARE(ProfileActions::rename(*rig.session, rig.session->profile()->refAt(9), u"Mine"_s), Refusal{EditRefusal::NoSuchProfile});
-    QCOMPARE(ProfileActions::rename(*rig.session, rig.session->profile()->refAt(1), u"Work"_s), Refusal{UserMessage::fromKey(u"isHave"_s)});
+    QCOMPARE(ProfileActions::rename(*rig.session, rig.session->profile()->refAt(0), u"Mine"_s),
+             Refusal{EditRefusal::OnboardProfile});
+    QCOMPARE(ProfileActions::rename(*rig.session, rig.session->profile()->refAt(9), u"Mine"_s),
+             Refusal{EditRefusal::NoSuchProfile});
+    QCOMPARE(ProfileActions::rename(*rig.session, rig.session->profile()->refAt(1), u"Work"_s),
+             Refusal{UserMessage::fromKey(u"isHave"_s)});
     QCOMPARE(ProfileActions::rename(*rig.session, rig.session->profile()->refAt(1), u"Game"_s), std::nullopt);
     QCOMPARE(ProfileActions::rename(*rig.session, rig.session->profile()->refAt(1), u"Solo"_s), std::nullopt);
     other.initProfiles(Cable);

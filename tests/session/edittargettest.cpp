@@ -109,9 +109,11 @@ void EditTargetTest::anEditStaysWithItsProfileWhenAnotherIsActivated_data() {
     QTest::newRow("another program, the edit's write first")
         << Activator::OtherProgram << Order::EditFirst << Meanwhile::Nothing << EditLanding::MouseAndProfile;
     QTest::newRow("another program, the activation first")
-        << Activator::OtherProgram << Order::ActivationFirst << Meanwhile::Nothing << EditLanding::ProfileOnly;
+        << Activator::OtherProgram << Order::ActivationFirst << Meanwhile::Nothing
+        << EditLanding::ProfileOnly;
     QTest::newRow("another program, the activation first, the edits' profile deleted")
-        << Activator::OtherProgram << Order::ActivationFirst << Meanwhile::DeleteIt << EditLanding::ProfileGone;
+        << Activator::OtherProgram << Order::ActivationFirst << Meanwhile::DeleteIt
+        << EditLanding::ProfileGone;
     QTest::newRow("another program, the edit's write first, the edits' profile renamed")
         << Activator::OtherProgram << Order::EditFirst << Meanwhile::RenameIt << EditLanding::MouseAndProfile;
     QTest::newRow("tray, the activation first, the edits' profile renamed")
@@ -160,9 +162,7 @@ void EditTargetTest::anEditStaysWithItsProfileWhenAnotherIsActivated() {
     config.dpi2_value = EditedLevel;
     QList<MouseKey> keys = t.window->mouseKeys();
     keys[EditedButton].setFunction(Edited);
-    const auto edit = [&] {
-        return std::pair{t.window->writeConfig(config), t.window->writeKeys(keys)};
-    };
+    const auto edit = [&] { return std::pair{t.window->writeConfig(config), t.window->writeKeys(keys)}; };
     std::optional<std::pair<QCoro::Task<EditLanding>, QCoro::Task<EditLanding>>> edits;
     if (order == Order::EditFirst)
         edits.emplace(edit());

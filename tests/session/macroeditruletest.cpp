@@ -1,5 +1,5 @@
-#include "session/rules/macroactionedit.h"
 #include "session/recordidentity.h"
+#include "session/rules/macroactionedit.h"
 #include "session/rules/macrodraft.h"
 #include "session/rules/macrorecorder.h"
 

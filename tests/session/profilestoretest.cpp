@@ -235,7 +235,8 @@ void ProfileStoreTest::activationKeepsOneProfileActive() {
     QCOMPARE(changed.count(), 1);
     QVERIFY(!program.profiles.activeProfile(program.profiles.refAt(3)));
 
-    QVERIFY(program.profiles.changeProfile(program.profiles.refAt(1), profile(QStringLiteral("Imported"), false, 900)));
+    QVERIFY(program.profiles.changeProfile(program.profiles.refAt(1),
+                                           profile(QStringLiteral("Imported"), false, 900)));
     QCOMPARE(marked(program.profiles.profiles()), names({"A", "Imported*", "C"}));
     QCOMPARE(program.profiles.profiles().at(1).defaultConfig.dpi1_value, 900);
     QCOMPARE(marked(program.settings.get(Key)), names({"A", "Imported*", "C"}));
@@ -415,7 +416,8 @@ void ProfileStoreTest::buttonsFollowTheirMacroAfterADeletion() {
     MouseKey unrelated = program.profiles.profiles().first().mouseKeys.at(0);
     unrelated.code1 = 1; // a mouse-button function whose code1 equals the deleted macro's index
     program.profiles.createProfile(QStringLiteral("B"), 0);
-    program.profiles.updateMouseKeys(program.profiles.refAt(0), {unrelated, macroButton(1, 0), macroButton(2, 1), macroButton(3, 2)});
+    program.profiles.updateMouseKeys(program.profiles.refAt(0),
+                                     {unrelated, macroButton(1, 0), macroButton(2, 1), macroButton(3, 2)});
     program.profiles.updateMouseKeys(program.profiles.refAt(1), {macroButton(4, 1), macroButton(3, 3)});
 
     const QList<MouseKey> factory = ProfileStore::defaultProfiles().first().mouseKeys;

@@ -353,7 +353,10 @@ void ProfilePanelViewModelTest::exportImportRoundTripAndNaming() {
         ProfileRecord imported = t.store().profiles().last();
         QCOMPARE(imported.name, expected);
         QVERIFY(!imported.active);
+        // A profile of its own: another identity, the same settings.
+        QVERIFY(imported.id != game.id);
         imported.name = game.name;
+        imported.id = game.id;
         QCOMPARE(imported, game);
     }
     // The onboard profile is saved under its name in the current language.
@@ -427,9 +430,9 @@ void ProfilePanelViewModelTest::actionsKeepTheirProfileWhileOtherProgramsChangeT
     const QStringList removed{u"onboardConfig"_s, u"B"_s, u"C"_s};
     const QStringList targetRemoved{u"onboardConfig"_s, u"A"_s, u"C"_s};
     const QList<std::pair<RowAction, const char*>> actions{{RowAction::Delete, "delete"},
-                                                            {RowAction::Rename, "rename"},
-                                                            {RowAction::Export, "export"},
-                                                            {RowAction::Activate, "activate"}};
+                                                           {RowAction::Rename, "rename"},
+                                                           {RowAction::Export, "export"},
+                                                           {RowAction::Activate, "activate"}};
     for (const auto& [action, name] : actions) {
         const auto afterwards = [action](QStringList names) {
             if (action == RowAction::Delete)
@@ -443,7 +446,8 @@ void ProfilePanelViewModelTest::actionsKeepTheirProfileWhileOtherProgramsChangeT
         QTest::addRow("%s, a profile removed before", name)
             << action << ListChange::RemovedBefore << afterwards(removed);
         // Its own profile gone: it says so and changes nothing.
-        QTest::addRow("%s, its profile removed", name) << action << ListChange::TargetRemoved << targetRemoved;
+        QTest::addRow("%s, its profile removed", name)
+            << action << ListChange::TargetRemoved << targetRemoved;
     }
 }
 
@@ -455,7 +459,8 @@ void ProfilePanelViewModelTest::actionsKeepTheirProfileWhileOtherProgramsChangeT
     QVERIFY(t.connect());
     for (const QString& name : {u"A"_s, u"B"_s, u"C"_s})
         QVERIFY(t.store().createProfile(name, 0));
-    QVERIFY(t.store().editProfile(t.store().refAt(2), [](ProfileRecord& b) { b.defaultConfig.dpi1_value = 1700; }));
+    QVERIFY(t.store().editProfile(t.store().refAt(2),
+                                  [](ProfileRecord& b) { b.defaultConfig.dpi1_value = 1700; }));
     // The row of B, as its dialog or menu took it.
     const QString id = t.id(2);
     const QString name = t.name(2);
@@ -503,15 +508,15 @@ void ProfilePanelViewModelTest::actionsKeepTheirProfileWhileOtherProgramsChangeT
         QVERIFY(t.store().profiles().at(0).active);
         return;
     }
-    const ProfileRecord b = *t.store().find({id, name});
     if (action == RowAction::Export) {
         QFile file(exported);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QJsonObject content = QJsonDocument::fromJson(file.readAll()).object();
-        QCOMPARE(content.value(ProfileExportFile::ProfileData).toObject().value(u"name"_s).toString(), u"B"_s);
+        QCOMPARE(content.value(ProfileExportFile::ProfileData).toObject().value(u"name"_s).toString(),
+                 u"B"_s);
     }
     if (action == RowAction::Activate) {
-        QVERIFY(b.active);
+        QVERIFY(t.store().find({id, name}).value().active);
         QCOMPARE(heldConfiguration(t.screen.device->mouse()).dpi1_value, 1700);
     }
 }
