@@ -104,13 +104,6 @@ MouseKey withFunction(MouseKey key, const ButtonFunction& function) {
     return key;
 }
 
-QList<ButtonFunction> functionsOf(const QList<MouseKey>& keys) {
-    QList<ButtonFunction> functions;
-    for (const MouseKey& key : keys)
-        functions << key.function();
-    return functions;
-}
-
 QStringList listenerNames(const MouseProtocol& mouse) {
     QStringList names;
     for (const MouseProtocol::NotificationListener& listener : mouse.onListeners())

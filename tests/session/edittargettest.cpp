@@ -77,13 +77,6 @@ QList<ProfileRecord> storedProfiles(const DeviceRig& rig) {
     return store.profiles();
 }
 
-QList<ButtonFunction> functionsOf(const QList<MouseKey>& keys) {
-    QList<ButtonFunction> functions;
-    for (const MouseKey& key : keys)
-        functions << key.function();
-    return functions;
-}
-
 } // namespace
 
 class EditTargetTest : public QObject {

@@ -21,3 +21,10 @@ MouseConfig heldConfiguration(VirtualMouse& mouse) {
 QList<MouseKey> heldButtons(VirtualMouse& mouse) {
     return ButtonBlock::decode(reply(mouse, ButtonBlock::readRequest())).value_or(QList<MouseKey>{});
 }
+
+QList<ButtonFunction> functionsOf(const QList<MouseKey>& keys) {
+    QList<ButtonFunction> functions;
+    for (const MouseKey& key : keys)
+        functions << key.function();
+    return functions;
+}

@@ -11,3 +11,5 @@ class VirtualMouse;
 MouseConfig heldConfiguration(VirtualMouse& mouse);
 // The buttons it holds, likewise.
 QList<MouseKey> heldButtons(VirtualMouse& mouse);
+// What the buttons do, without their names: what a mouse holds of them.
+QList<ButtonFunction> functionsOf(const QList<MouseKey>& keys);
