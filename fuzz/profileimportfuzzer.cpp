@@ -55,8 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(ProfileRecord::hasRecordShape(profile->toJson()));
     require(ProfileRecord::fromJson(profile->toJson()) == *profile);
     require(!profile->active);
-    // What is imported exports to a file that imports as the same profile.
-    require(importProfile(ProfileExportFile::content(Product, *profile), Product, {}) == alone);
+    require(!profile->id.isEmpty());
+    // What is imported exports to a file that imports as the same profile, under an identity of its own.
+    const ImportOutcome again = importProfile(ProfileExportFile::content(Product, *profile), Product, {});
+    const auto* reimported = std::get_if<ProfileRecord>(&again);
+    require(reimported != nullptr && reimported->id != profile->id);
+    ProfileRecord sameIdentity = *reimported;
+    sameIdentity.id = profile->id;
+    require(sameIdentity == *profile);
     require(std::holds_alternative<ImportRefusal>(importProfile(file, Product + u'!', {})));
 
     const QList<ProfileRecord> stored = crowdedList(profile->name, mask);
@@ -70,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(renamed->name == firstFreeName(profile->name, stored));
     ProfileRecord unrenamed = *renamed;
     unrenamed.name = profile->name;
+    unrenamed.id = profile->id;
     require(unrenamed == *profile);
     return 0;
 }
