@@ -10,6 +10,7 @@
 #include "ui/detailviewmodel.h"
 #include "ui/router.h"
 
+#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -17,6 +18,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <optional>
 
 AppRig::AppRig(Menu menu, Bus bus, Tray tray) {
     // Settings of their own for each rig: a language chosen in one test must not carry over.
@@ -93,13 +95,26 @@ void AppRig::click(QQuickItem* item) const {
     QTest::mouseClick(window(), Qt::LeftButton, {}, centre.toPoint());
 }
 
+namespace {
+
+// How long an item must keep its place to count as at rest: a few frames, so that a spring that has not yet
+// started or is between two steps is not taken for a resting one.
+constexpr qint64 RestMs = 50;
+
+} // namespace
+
 bool AppRig::clickAtRest(const QString& name) const {
     QQuickItem* target = item(name);
+    std::optional<QPointF> place;
+    QElapsedTimer still;
     const bool resting =
         target && QTest::qWaitFor([&] {
-            const QPointF before = target->mapToScene({});
-            QTest::qWait(50);
-            return target->mapToScene({}) == before && before.x() + target->width() < window()->width();
+            const QPointF now = target->mapToScene({});
+            if (now != place) {
+                place = now;
+                still.start();
+            }
+            return still.elapsed() >= RestMs && now.x() + target->width() < window()->width();
         });
     if (resting)
         click(target);
