@@ -6,7 +6,7 @@
 #include "hid/hidregistry.h"
 #include "hid/monotonicclock.h"
 #include "processfootprint.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/settingsstore.h"
 #include "sim/simulatedhidaccess.h"
 

@@ -3,7 +3,7 @@
 // silent mouse holds a connect up with the program's real reply bound.
 #include "hid/hidregistry.h"
 #include "hid/monotonicclock.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/settingsstore.h"
 #include "sim/simulatedhidaccess.h"
 
@@ -29,7 +29,7 @@ std::optional<double> timedConnect(HidRegistry& registry, SettingsStore& setting
     timer.start();
     const bool connected = QCoro::waitFor(session.connectMouse({HidRegistry::CommandInterface}));
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (!connected || !session.initialReads().configuration)
+    if (!connected || !session.state().initialReads().configuration)
         return std::nullopt;
     return ms;
 }

@@ -9,7 +9,7 @@
 #include "app/demo/democontrols.h"
 #include "app/mainwindow.h"
 #include "protocol/macromemoryimage.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/profilestore.h"
 #include "session/rules/macrodraft.h"
 #include "session/rules/macrorecorder.h"
@@ -327,7 +327,7 @@ bool keySettingsCosts(QQuickWindow* window) {
     QTest::qWait(800); // the tab's entrance
     std::vector<double> opened;
     for (int i = 0; i < 20; ++i) {
-        detail->session()->setSelKeyIndex(-1);
+        detail->keyMap()->deselect();
         QTest::qWait(100);
         QQuickItem* label = findItem(window, QStringLiteral("keyLabel_%1").arg(2 + i % 3));
         if (!label)
@@ -516,7 +516,7 @@ bool macroEditorCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
     const QList<MacroRecord> macros = fullMacroMemory();
     if (!detail || !std::holds_alternative<QByteArray>(MacroMemoryImage::build(macros)))
         return false;
-    if (!QCoro::waitFor(detail->session()->saveMacros([macros](const QList<MacroRecord>&) {
+    if (!QCoro::waitFor(detail->session()->macroSync().saveMacros([macros](const QList<MacroRecord>&) {
              return macros;
          })).ok())
         return false;
@@ -524,7 +524,7 @@ bool macroEditorCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
     if (!click(window, QStringLiteral("tab_mousekey")))
         return false;
     QTest::qWait(800); // the tab's entrance
-    detail->session()->setSelKeyIndex(-1);
+    detail->keyMap()->deselect();
     QTest::qWait(100);
     if (!click(window, QStringLiteral("keyLabel_2")))
         return false;

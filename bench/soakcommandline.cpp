@@ -4,7 +4,7 @@
 #include "cli/deviceenvironment.h"
 #include "exchangewatch.h"
 #include "hid/monotonicclock.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "sim/simulatedhidaccess.h"
 #include "soakinvariants.h"
 
@@ -35,7 +35,7 @@ SoakCommandLine::Outcome SoakCommandLine::run(VirtualMouse& mouse, const QString
     }
     if (!ExchangeWatch(environment.registry(), bus).waitUntilSettled())
         outcome.broken = QStringLiteral("the command line's exchanges did not end");
-    else if (environment.session().deviceStatus()) {
+    else if (environment.session().connection().isOpen()) {
         outcome.broken = SoakInvariants::mouseMatchesSession(environment.session(), device->mouse());
         if (!outcome.broken)
             outcome.broken = SoakInvariants::profileMatchesSession(environment.session());

@@ -3,7 +3,7 @@
 #include "heldconfiguration.h"
 #include "protocol/jsonlist.h"
 #include "protocol/macromemoryimage.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/macrostore.h"
 #include "session/profilestore.h"
 #include "session/settingsstore.h"
@@ -34,7 +34,7 @@ bool neverWritten(const VirtualMouse& mouse) {
 
 std::optional<QString> SoakInvariants::mouseMatchesSession(const DeviceSession& session,
                                                            VirtualMouse& mouse) {
-    const std::optional<MouseConfig>& shown = session.mouseConfigInfo();
+    const std::optional<MouseConfig>& shown = session.shown().config();
     if (!shown)
         return QStringLiteral("the session shows no configuration");
     MouseConfig held = heldConfiguration(mouse);
@@ -45,7 +45,7 @@ std::optional<QString> SoakInvariants::mouseMatchesSession(const DeviceSession& 
             .arg(compact(held.toJson()), compact(shown->toJson()));
 
     const QList<MouseKey> buttons = heldButtons(mouse);
-    const QList<MouseKey>& keys = session.mouseKeys();
+    const QList<MouseKey>& keys = session.shown().keys();
     if (buttons.size() != keys.size())
         return QStringLiteral("the mouse holds %1 buttons, the session shows %2")
             .arg(buttons.size())
@@ -84,14 +84,16 @@ std::optional<QString> SoakInvariants::profileMatchesSession(const DeviceSession
             .arg(active)
             .arg(compact(jsonList(profiles)));
     const ProfileRecord& current = profiles.at(index);
-    if (current.mouseKeys != session.mouseKeys())
+    if (current.mouseKeys != session.shown().keys())
         return QStringLiteral("profile %1 stores the buttons %2, the session shows %3")
             .arg(index)
-            .arg(compact(jsonList(current.mouseKeys)), compact(jsonList(session.mouseKeys())));
-    if (current.defaultConfig != session.mouseConfigInfo())
+            .arg(compact(jsonList(current.mouseKeys)), compact(jsonList(session.shown().keys())));
+    if (current.defaultConfig != session.shown().config())
         return QStringLiteral("profile %1 stores the configuration %2, the session shows %3")
             .arg(index)
-            .arg(compact(current.defaultConfig.toJson()), compact(session.mouseConfigInfoJson()));
+            .arg(compact(current.defaultConfig.toJson()), session.shown().config()
+                                                              ? compact(session.shown().config()->toJson())
+                                                              : QStringLiteral("none"));
     return std::nullopt;
 }
 

@@ -5,7 +5,7 @@
 #include "keys/shippedkeydata.h"
 #include "macrofill.h"
 #include "protocol/macromemoryimage.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/macrostore.h"
 #include "session/profileactions.h"
 #include "session/profilestore.h"
@@ -85,7 +85,8 @@ std::optional<QString> SoakRun::connectAgain() {
         m_connecting = m_session->connectMouse({HidRegistry::CommandInterface});
     const bool connected = QCoro::waitFor(std::move(*m_connecting));
     m_connecting.reset();
-    if (!connected || !m_session->initialReads().configuration || !m_session->initialReads().buttons)
+    if (!connected || !m_session->state().initialReads().configuration ||
+        !m_session->state().initialReads().buttons)
         return QStringLiteral("the session did not connect to the mouse");
     return settle();
 }
@@ -97,7 +98,7 @@ std::optional<QString> SoakRun::settle() {
 }
 
 std::optional<QString> SoakRun::checkConnected() {
-    if (!m_session->deviceStatus() || !m_session->connectedMouse())
+    if (!m_session->connection().isOpen() || !m_session->connection().mouse())
         return QStringLiteral("the session lost the mouse");
     if (const Failure broken = SoakInvariants::mouseMatchesSession(*m_session, m_device->mouse()))
         return broken;
@@ -139,8 +140,8 @@ std::optional<QString> SoakRun::step() {
 }
 
 MouseConfig SoakRun::editedConfig() {
-    MouseConfig config = m_session->mouseConfigInfo().value_or(MouseConfig{});
-    const DpiRange range = m_session->mouseDPIInfo();
+    MouseConfig config = m_session->shown().config().value_or(MouseConfig{});
+    const DpiRange range = m_session->layout().dpiRange();
     switch (pick(0, 6)) {
     case 0: {
         // The DPI tab keeps the levels in ascending order.
@@ -202,16 +203,16 @@ QList<MouseKey> SoakRun::assignedKeys() {
             ButtonAssignment::fromCatalogue(section, entry, [this](const QString& key) { return t(key); });
         m_operation = QStringLiteral("give button %1 %2").arg(button).arg(entry.name);
     }
-    const auto assigned = ::assignButton(m_session->mouseKeys(), button, *assignment,
+    const auto assigned = ::assignButton(m_session->shown().keys(), button, *assignment,
                                          [this](const QString& key) { return t(key); });
     if (const auto* keys = std::get_if<ButtonAssigned>(&assigned))
         return keys->keys;
-    return m_session->mouseKeys();
+    return m_session->shown().keys();
 }
 
 std::optional<QString> SoakRun::assignButton() {
     const QList<MouseKey> keys = assignedKeys();
-    if (!isKept(QCoro::waitFor(m_session->writeKeys(keys))))
+    if (!isKept(QCoro::waitFor(m_session->writer().writeKeys(keys))))
         return QStringLiteral("the mouse did not take the buttons");
     return std::nullopt;
 }
@@ -219,21 +220,21 @@ std::optional<QString> SoakRun::assignButton() {
 std::optional<QString> SoakRun::resetOneButton() {
     const int button = pick(1, ProgrammableButtons - 1);
     m_operation = QStringLiteral("reset button %1").arg(button);
-    if (!isKept(QCoro::waitFor(m_session->resetSingleKey(button))))
+    if (!isKept(QCoro::waitFor(m_session->factoryReset().resetSingleKey(button))))
         return QStringLiteral("the mouse did not take the button's factory function");
     return std::nullopt;
 }
 
 std::optional<QString> SoakRun::resetAllButtons() {
     m_operation = QStringLiteral("reset every button");
-    if (!isKept(QCoro::waitFor(m_session->resetAllMouseKeys())))
+    if (!isKept(QCoro::waitFor(m_session->factoryReset().resetAllMouseKeys())))
         return QStringLiteral("the mouse did not take the factory buttons");
     return std::nullopt;
 }
 
 std::optional<QString> SoakRun::restoreFactory() {
     m_operation = QStringLiteral("restore the factory settings");
-    if (!isKept(QCoro::waitFor(m_session->restoreFactorySettings())))
+    if (!isKept(QCoro::waitFor(m_session->factoryReset().restoreFactorySettings())))
         return QStringLiteral("the mouse did not take the factory settings");
     return std::nullopt;
 }
@@ -261,7 +262,7 @@ std::optional<QString> SoakRun::burst() {
 }
 
 QCoro::Task<bool> SoakRun::writeButtons(QList<MouseKey> keys) {
-    const EditLanding landing = co_await m_session->writeKeys(std::move(keys));
+    const EditLanding landing = co_await m_session->writer().writeKeys(std::move(keys));
     co_return isKept(landing);
 }
 
@@ -275,7 +276,7 @@ std::optional<QString> SoakRun::silentWrite() {
     } else {
         const QList<MouseKey> keys = assignedKeys();
         m_operation = QStringLiteral("silent mouse: ") + m_operation;
-        taken = isKept(QCoro::waitFor(m_session->writeKeys(keys)));
+        taken = isKept(QCoro::waitFor(m_session->writer().writeKeys(keys)));
     }
     const Failure unsettled = settle();
     m_device->setSilent(false);
@@ -381,7 +382,7 @@ std::optional<QString> SoakRun::saveMacro() {
         };
     }
     const bool fits = std::holds_alternative<QByteArray>(MacroMemoryImage::build(change(before)));
-    const MacroUploadResult result = QCoro::waitFor(m_session->saveMacros(change));
+    const MacroUploadResult result = QCoro::waitFor(m_session->macroSync().saveMacros(change));
     if (result.ok() != fits)
         return QStringLiteral("a macro list that %1 was %2: %3")
             .arg(fits ? QStringLiteral("fits") : QStringLiteral("does not fit"),
@@ -397,7 +398,8 @@ std::optional<QString> SoakRun::deleteMacro() {
         return saveMacro();
     const int index = pick(0, count - 1);
     m_operation = QStringLiteral("delete macro %1").arg(index);
-    const MacroUploadResult result = QCoro::waitFor(m_session->deleteMacro(m_session->macro()->refAt(index)));
+    const MacroUploadResult result =
+        QCoro::waitFor(m_session->macroSync().deleteMacro(m_session->macro()->refAt(index)));
     if (!result.ok())
         return QStringLiteral("deleting a macro failed: ") + result.failure;
     return std::nullopt;
@@ -405,11 +407,11 @@ std::optional<QString> SoakRun::deleteMacro() {
 
 std::optional<QString> SoakRun::batteryReport() {
     int level = pick(1, 100);
-    if (level == m_session->battery())
+    if (level == m_session->state().battery())
         level = level % 100 + 1;
     m_operation = QStringLiteral("battery report %1").arg(level);
     m_device->reportBattery(quint8(level), chance(50));
-    if (!QTest::qWaitFor([&] { return m_session->battery() == level; }, NotificationBoundMs))
+    if (!QTest::qWaitFor([&] { return m_session->state().battery() == level; }, NotificationBoundMs))
         return QStringLiteral("the session did not take the battery report");
     return std::nullopt;
 }
@@ -420,8 +422,8 @@ std::optional<QString> SoakRun::dpiButton() {
     const int level = heldConfiguration(m_device->mouse()).dpi_index;
     // The level shown may equal the new one already; the record is what follows the report.
     const auto followed = [&] {
-        const std::optional<MouseConfig>& record = m_session->mouseConfigInfo();
-        return m_session->mouseDpi() == level && record && record->dpi_index == level;
+        const std::optional<MouseConfig>& record = m_session->shown().config();
+        return m_session->state().reportedDpiLevel() == level && record && record->dpi_index == level;
     };
     if (!QTest::qWaitFor(followed, NotificationBoundMs))
         return QStringLiteral("the session did not follow the DPI button to level %1").arg(level);
@@ -441,7 +443,7 @@ std::optional<QString> SoakRun::replug() {
     // What the mouse keeps on board goes with it.
     const VirtualMouse onBoard = m_device->mouse();
     m_rig.access.unplug(m_device);
-    if (m_session->deviceStatus())
+    if (m_session->connection().isOpen())
         return QStringLiteral("the session kept an unplugged mouse");
     if (const Failure unsettled = settle())
         return unsettled;

@@ -4,6 +4,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<Notification> notification = NotificationDecoder::decode(fuzzBytes(data, size));
     if (notification)
-        require(!NotificationDecoder::listenerName(*notification).isEmpty());
+        require(!NotificationDecoder::name(*notification).isEmpty());
     return 0;
 }

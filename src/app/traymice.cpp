@@ -3,7 +3,8 @@
 #include "hid/hidaccess.h"
 #include "hid/hidregistry.h"
 #include "session/batteryreading.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
+#include "session/device/devicestate.h"
 #include "session/profilestore.h"
 #include "session/recordidentity.h"
 
@@ -35,7 +36,7 @@ QList<TrayMouse> TrayMice::mice() const {
         const DeviceSession& session = *entry->session;
         TrayMouse mouse;
         mouse.device = entry->device;
-        if (session.deviceStatus()) {
+        if (session.connection().isOpen()) {
             const BatteryReading reading = BatteryReading::of(session);
             mouse.battery = reading.level;
             mouse.charging = reading.charging;
@@ -100,8 +101,8 @@ QCoro::Task<void> TrayMice::open(QString device) {
     Entry* entry = owned.get();
     DeviceSession* session = entry->session.get();
     m_entries.push_back(std::move(owned));
-    connect(session, &DeviceSession::batteryChanged, this, [this, entry] { takeBatteryReading(*entry); });
-    connect(session, &DeviceSession::chargeFlagChanged, this, [this, entry] { takeBatteryReading(*entry); });
+    connect(&session->state(), &DeviceState::batteryChanged, this,
+            [this, entry] { takeBatteryReading(*entry); });
     connect(session->profile(), &ProfileStore::profilesChanged, this, &TrayMice::changed);
     const QPointer<DeviceSession> alive(session);
     const QList<HidFilter> filters{HidRegistry::CommandInterface};
@@ -113,8 +114,8 @@ QCoro::Task<void> TrayMice::open(QString device) {
 
 void TrayMice::takeBatteryReading(Entry& entry) {
     const DeviceSession& session = *entry.session;
-    if (session.deviceStatus()) {
-        const BatteryInfo reading{session.battery(), session.chargeFlag()};
+    if (session.connection().isOpen()) {
+        const BatteryInfo reading{session.state().battery(), session.state().chargeFlag()};
         if (const std::optional<BatteryWarning> warning = m_warnings[entry.device].take(reading))
             emit batteryWarning(entry.device, *warning);
     }

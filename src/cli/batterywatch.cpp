@@ -6,18 +6,16 @@
 #include "hid/hidregistry.h"
 #include "protocol/mouseprotocol.h"
 #include "session/batteryreading.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
+#include "session/device/devicestate.h"
 
 #include <QCoro/QCoroTask>
 
 BatteryWatch::BatteryWatch(DeviceSession& session, HidRegistry& registry, LineSink lines, bool asJson,
                            QObject* parent)
     : QObject(parent), m_session(session), m_registry(registry), m_lines(std::move(lines)), m_asJson(asJson),
-      m_address(session.connectedMouse()->api().address()) {
-    // One report changes the level and the charging state one after the other: queued, the line is made
-    // once both are in, so no line shows half of a report.
-    connect(&session, &DeviceSession::batteryChanged, this, &BatteryWatch::show, Qt::QueuedConnection);
-    connect(&session, &DeviceSession::chargeFlagChanged, this, &BatteryWatch::show, Qt::QueuedConnection);
+      m_address(session.connection().mouse()->api().address()) {
+    connect(&session.state(), &DeviceState::batteryChanged, this, &BatteryWatch::show);
     // The device goes once this signal has been handled, so its address is read here and now.
     connect(&registry.access(), &HidAccess::deviceDisconnected, this, [this](HidDevice* device) {
         if (device->address() == m_address)

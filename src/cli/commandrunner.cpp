@@ -15,7 +15,7 @@
 #include "protocol/macromemoryimage.h"
 #include "protocol/mouseprotocol.h"
 #include "session/batteryreading.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/macrostore.h"
 #include "session/profileactions.h"
 #include "session/profilestore.h"
@@ -162,18 +162,18 @@ QCoro::Task<std::optional<CommandFailure>> CommandRunner::connectMouse() {
     if (!connected)
         co_return deviceFailed(
             QStringLiteral("the device could not be opened or is not a model this program knows"));
-    m_delivery->follow(session().connectedMouse());
+    m_delivery->follow(session().connection().mouse());
     if (m_delivery->departed())
         co_return deviceFailed(QStringLiteral("the device went away while the mouse was being read; ") +
                                StillPlugged);
-    if (!session().initialReads().any())
+    if (!session().state().initialReads().any())
         co_return deviceFailed(QStringLiteral("the mouse did not answer; ") + InRange);
     co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<CommandFailure>> CommandRunner::delivered(Needs needs) {
     const QPointer<CommandRunner> self(this);
-    const QPointer<MouseProtocol> mouse = session().connectedMouse();
+    const QPointer<MouseProtocol> mouse = session().connection().mouse();
     if (!mouse)
         co_return std::nullopt;
     // The device's line is first in, first out: a pause queued now ends after everything queued before.
@@ -203,14 +203,10 @@ QCoro::Task<CommandResult> CommandRunner::listDevices() {
 
 CommandResult CommandRunner::info() const {
     const DeviceSession& s = session();
-    const MouseProtocol* mouse = s.connectedMouse();
+    const MouseProtocol* mouse = s.connection().mouse();
     const BatteryReading reading = BatteryReading::of(s);
-    DeviceFacts facts{s.deviceName(),
-                      mouse ? mouse->vendorId() : -1,
-                      mouse ? mouse->productId() : -1,
-                      s.connectMode(),
-                      s.deviceVersion(),
-                      reading.level,
+    DeviceFacts facts{s.state().deviceName(), mouse ? mouse->vendorId() : -1, mouse ? mouse->productId() : -1,
+                      s.state().connection(), s.state().deviceVersion(),      reading.level,
                       reading.charging};
     return RecordViews::info(facts);
 }
@@ -227,9 +223,9 @@ QCoro::Task<CommandResult> CommandRunner::battery() {
 }
 
 CommandResult CommandRunner::configGet() const {
-    if (!session().mouseConfigInfo())
+    if (!session().shown().config())
         return deviceFailed(QStringLiteral("the mouse did not report its configuration"));
-    return RecordViews::config(*session().mouseConfigInfo());
+    return RecordViews::config(*session().shown().config());
 }
 
 QCoro::Task<CommandResult> CommandRunner::configSet() {
@@ -240,16 +236,16 @@ QCoro::Task<CommandResult> CommandRunner::configSet() {
             co_return CommandFailure::refused(*error);
         assignments.append(std::get<FieldAssignment>(parsed));
     }
-    if (!session().mouseConfigInfo())
+    if (!session().shown().config())
         co_return deviceFailed(QStringLiteral("the mouse did not report its configuration") + NoneWritten);
-    const ConfigEditor editor(
-        ConfigEditor::Context{session().mouseDPIGroups(), session().mouseDPIInfo(), session().connectMode()});
-    auto edited = editor.apply(*session().mouseConfigInfo(), assignments);
+    const ConfigEditor editor(ConfigEditor::Context{
+        session().layout().dpiLevels(), session().layout().dpiRange(), session().state().connection()});
+    auto edited = editor.apply(*session().shown().config(), assignments);
     if (const auto* failure = std::get_if<CommandFailure>(&edited))
         co_return *failure;
     const QPointer<CommandRunner> self(this);
-    const QString profileName = session().currentProfile().name;
-    const EditLanding landing = co_await session().writeConfig(std::get<MouseConfig>(edited));
+    const QString profileName = session().shown().profile().name;
+    const EditLanding landing = co_await session().writer().writeConfig(std::get<MouseConfig>(edited));
     if (!self)
         co_return stopped();
     if (const auto failure =
@@ -258,7 +254,7 @@ QCoro::Task<CommandResult> CommandRunner::configSet() {
                                                 "the profile keeps its last one; ") +
                                  InRange)))
         co_return *failure;
-    co_return RecordViews::config(*session().mouseConfigInfo());
+    co_return RecordViews::config(*session().shown().config());
 }
 
 CommandResult CommandRunner::buttonsGet() const {
@@ -269,7 +265,7 @@ CommandResult CommandRunner::buttonsGet() const {
     const QList<SystemKeyEntry> systemKeys = shipped.translatedSystemKeys(english);
     const QList<MacroRecord> macros = session().macro()->macroList();
     const FunctionCatalogue& catalogue = *shipped.catalogue();
-    return RecordViews::buttons(session().mouseKeys(), [&](const MouseKey& key) {
+    return RecordViews::buttons(session().shown().keys(), [&](const MouseKey& key) {
         return ButtonAssignment::fromFunction(catalogue, systemKeys, macros, key.function(), english).keyName;
     });
 }
@@ -287,14 +283,14 @@ QCoro::Task<CommandResult> CommandRunner::buttonsSet() {
     // The mouse is sent the whole block: every other button would get the model's factory function.
     if (const auto unread = buttonsUnread(NoneWritten))
         co_return *unread;
-    const auto assigned = assignButton(session().mouseKeys(), *m_invocation.number,
+    const auto assigned = assignButton(session().shown().keys(), *m_invocation.number,
                                        std::get<ButtonAssignment>(parsed), translate);
     if (const auto* refusal = std::get_if<EditRefusal>(&assigned))
         co_return CommandFailure::refused(RefusalMessages::edit(*refusal));
     const QPointer<CommandRunner> self(this);
     const QList<MouseKey> keys = std::get<ButtonAssigned>(assigned).keys;
-    const QString profileName = session().currentProfile().name;
-    const EditLanding landing = co_await session().writeKeys(keys);
+    const QString profileName = session().shown().profile().name;
+    const EditLanding landing = co_await session().writer().writeKeys(keys);
     if (!self)
         co_return stopped();
     if (const auto failure = notKept(landing, profileName, buttonsNotTaken()))
@@ -309,17 +305,17 @@ CommandFailure CommandRunner::buttonsNotTaken() {
 
 QCoro::Task<CommandResult> CommandRunner::buttonsReset() {
     const QPointer<CommandRunner> self(this);
-    const QString profileName = session().currentProfile().name;
+    const QString profileName = session().shown().profile().name;
     EditLanding landing = EditLanding::NotReached;
     if (m_invocation.number) {
         if (const auto unread = buttonsUnread(NoneWritten))
             co_return *unread;
         const int index = *m_invocation.number;
-        if (index < 0 || index >= session().mouseKeys().size())
+        if (index < 0 || index >= session().shown().keys().size())
             co_return CommandFailure::refused(RefusalMessages::edit(EditRefusal::NoSuchButton));
-        landing = co_await session().resetSingleKey(index);
+        landing = co_await session().factoryReset().resetSingleKey(index);
     } else {
-        landing = co_await session().resetAllMouseKeys();
+        landing = co_await session().factoryReset().resetAllMouseKeys();
     }
     if (!self)
         co_return stopped();
@@ -348,7 +344,8 @@ QCoro::Task<CommandResult> CommandRunner::macroDelete() {
     if (index >= macros.size())
         co_return CommandFailure::refused(
             QStringLiteral("there is no macro %1; 'macro list' lists them").arg(index));
-    const MacroUploadResult result = co_await session().deleteMacro(RecordIdentity::refOf(macros.at(index)));
+    const MacroUploadResult result =
+        co_await session().macroSync().deleteMacro(RecordIdentity::refOf(macros.at(index)));
     if (!self)
         co_return stopped();
     co_return uploaded(result,
@@ -365,7 +362,7 @@ QCoro::Task<CommandResult> CommandRunner::macroUpload() {
 
 QCoro::Task<CommandResult> CommandRunner::upload() {
     const QPointer<CommandRunner> self(this);
-    const QPointer<MouseProtocol> mouse = session().connectedMouse();
+    const QPointer<MouseProtocol> mouse = session().connection().mouse();
     if (!mouse)
         co_return deviceFailed(QStringLiteral("the mouse has gone"));
     const QList<MacroRecord> macros = session().macro()->macroList();
@@ -397,11 +394,11 @@ QCoro::Task<CommandResult> CommandRunner::macroImport() {
     const bool untilSameKey = std::any_of(imported.begin(), imported.end(), [](const MacroRecord& macro) {
         return macro.type == MacroTypes::UntilSameKey;
     });
-    if (untilSameKey && !session().hasMacroType4())
+    if (untilSameKey && !session().state().hasMacroType4())
         co_return CommandFailure::refused(
             QStringLiteral("%1: macro type %2 needs firmware %3 or later; the mouse has %4")
-                .arg(path, QString::number(MacroTypes::UntilSameKey), DeviceSession::MacroType4Version,
-                     session().deviceVersion()));
+                .arg(path, QString::number(MacroTypes::UntilSameKey), DeviceState::MacroType4Version,
+                     session().state().deviceVersion()));
     const auto image = MacroMemoryImage::build(session().macro()->macroList() + imported);
     if (const auto* error = std::get_if<MacroMemoryError>(&image))
         co_return CommandFailure::refused(RefusalMessages::macroMemory(*error));
@@ -420,7 +417,7 @@ CommandResult CommandRunner::profileList() const {
 }
 
 std::optional<CommandFailure> CommandRunner::buttonsUnread(const QString& consequence) const {
-    if (session().initialReads().buttons)
+    if (session().state().initialReads().buttons)
         return std::nullopt;
     return deviceFailed(QStringLiteral("the mouse did not report its buttons") + consequence);
 }
@@ -505,8 +502,8 @@ CommandResult CommandRunner::profileImport() {
 
 QCoro::Task<CommandResult> CommandRunner::factoryReset() {
     const QPointer<CommandRunner> self(this);
-    const QString profileName = session().currentProfile().name;
-    const EditLanding landing = co_await session().restoreFactorySettings();
+    const QString profileName = session().shown().profile().name;
+    const EditLanding landing = co_await session().factoryReset().restoreFactorySettings();
     if (!self)
         co_return stopped();
     if (const auto failure =
@@ -514,5 +511,5 @@ QCoro::Task<CommandResult> CommandRunner::factoryReset() {
                     deviceFailed(QStringLiteral(
                         "the factory settings did not reach the mouse, or the model's cannot be read"))))
         co_return *failure;
-    co_return RecordViews::config(*session().mouseConfigInfo());
+    co_return RecordViews::config(*session().shown().config());
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Edit = std::function<ConfigEdit(const MouseConfig&, int, const QString& connectMode)>;
+using Edit = std::function<ConfigEdit(const MouseConfig&, int, ConnectionKind connection)>;
 
 struct FieldRule {
     QString field;
@@ -20,23 +20,23 @@ struct FieldRule {
 const QList<FieldRule>& performanceRules() {
     static const QList<FieldRule> rules{
         {QStringLiteral("report_rate"), QStringLiteral("0 to 3"),
-         [](const MouseConfig& config, int value, const QString& mode) {
-             return PerformanceSettings::withReportRate(config, value, mode);
+         [](const MouseConfig& config, int value, ConnectionKind connection) {
+             return PerformanceSettings::withReportRate(config, value, connection);
          }},
         {QStringLiteral("sleep_light"), QStringLiteral("0 to %1").arg(PerformanceSettings::MaxSleepMinutes),
-         [](const MouseConfig& config, int value, const QString&) {
+         [](const MouseConfig& config, int value, ConnectionKind) {
              return PerformanceSettings::withSleepTime(config, value);
          }},
         {QStringLiteral("scroll_flag"), QStringLiteral("0 or 1"),
-         [](const MouseConfig& config, int value, const QString&) {
+         [](const MouseConfig& config, int value, ConnectionKind) {
              return PerformanceSettings::withScrollDirection(config, value);
          }},
         {QStringLiteral("wakeup_flag"), QStringLiteral("0 or 1"),
-         [](const MouseConfig& config, int value, const QString&) {
+         [](const MouseConfig& config, int value, ConnectionKind) {
              return PerformanceSettings::withWakeUp(config, value);
          }},
         {QStringLiteral("move_light_flag"), QStringLiteral("0 or 1"),
-         [](const MouseConfig& config, int value, const QString&) {
+         [](const MouseConfig& config, int value, ConnectionKind) {
              return PerformanceSettings::withMoveLight(config, value);
          }},
     };
@@ -100,7 +100,7 @@ std::variant<MouseConfig, CommandFailure> ConfigEditor::applyOne(const MouseConf
         if (rule.field != assignment.field)
             continue;
         const ConfigEdit edited = assignment.value
-                                      ? rule.edit(config, *assignment.value, m_context.connectMode)
+                                      ? rule.edit(config, *assignment.value, m_context.connection)
                                       : ConfigEdit(EditRefusal::OutOfRange);
         if (const auto* refusal = std::get_if<EditRefusal>(&edited))
             return CommandFailure::refused(QStringLiteral("%1: %2").arg(

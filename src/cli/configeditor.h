@@ -2,6 +2,7 @@
 
 #include "cli/commandfailure.h"
 #include "cli/fieldassignment.h"
+#include "protocol/connectionkind.h"
 #include "protocol/modeldescription.h"
 #include "protocol/mouseconfig.h"
 #include "session/rules/dpirules.h"
@@ -21,7 +22,7 @@ public:
     struct Context {
         QList<DpiLevel> levels;
         DpiRange range;
-        QString connectMode;
+        ConnectionKind connection = ConnectionKind::NotRead;
     };
 
     explicit ConfigEditor(Context context);

@@ -1,6 +1,6 @@
 #include "cli/devicechoice.h"
 
-#include "session/devicesession.h"
+#include "session/device/deviceconnection.h"
 #include "session/macrostore.h"
 #include "session/profilestore.h"
 #include "session/settingsstore.h"
@@ -56,5 +56,5 @@ std::variant<QString, CommandFailure> DeviceChoice::storedProduct(const Settings
         failure.message += QStringLiteral("; --device NAME names the product whose stored lists to use");
         return failure;
     }
-    return DeviceSession::chooseDevice(m_devices, {})->productName;
+    return DeviceConnection::chooseDevice(m_devices, {})->productName;
 }

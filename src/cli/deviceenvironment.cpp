@@ -5,7 +5,7 @@
 #include "hid/linux/udevhidrawenumerator.h"
 #include "hid/monotonicclock.h"
 #include "i18n/languageselection.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/settingsstore.h"
 #include "sim/simulatedhidaccess.h"
 

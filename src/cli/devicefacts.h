@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/connectionkind.h"
+
 #include <QString>
 
 #include <optional>
@@ -9,7 +11,7 @@ struct DeviceFacts {
     QString productName;
     int vendorId = -1;
     int productId = -1;
-    QString connectMode; // as the session holds it
+    ConnectionKind connection = ConnectionKind::NotRead;
     QString version;
     std::optional<int> battery; // nothing when the mouse did not report it
     bool charging = false;

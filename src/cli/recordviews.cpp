@@ -35,12 +35,16 @@ QString actionKind(int type) {
 
 } // namespace
 
-QString RecordViews::connectionMode(const QString& connectMode) {
-    if (connectMode == DeviceInfo::cableMode())
+QString RecordViews::connectionName(ConnectionKind connection) {
+    switch (connection) {
+    case ConnectionKind::Cable:
         return QStringLiteral("cable");
-    if (connectMode == DeviceInfo::receiverMode())
+    case ConnectionKind::Receiver:
         return QStringLiteral("receiver");
-    return connectMode;
+    case ConnectionKind::NotRead:
+        break;
+    }
+    return QStringLiteral("unknown");
 }
 
 QString RecordViews::usbId(int vendorId, int productId) {
@@ -56,7 +60,7 @@ CommandOutput RecordViews::devices(const QList<HidDeviceEntry>& devices) {
     QJsonArray list;
     for (const HidDeviceEntry& entry : devices) {
         const QString mode =
-            connectionMode(DeviceInfo::connectMode(entry.productName, entry.vendorId, entry.productId));
+            connectionName(DeviceInfo::connectionKind(entry.productName, entry.vendorId, entry.productId));
         const QString id = usbId(entry.vendorId, entry.productId);
         table.addRow({entry.address, entry.productName, id, mode});
         list.append(QJsonObject{{QStringLiteral("address"), entry.address},
@@ -71,7 +75,7 @@ CommandOutput RecordViews::devices(const QList<HidDeviceEntry>& devices) {
 
 CommandOutput RecordViews::info(const DeviceFacts& facts) {
     const QString id = usbId(facts.vendorId, facts.productId);
-    const QString mode = connectionMode(facts.connectMode);
+    const QString mode = connectionName(facts.connection);
     TextTable table;
     table.addRow({QStringLiteral("model"), facts.productName});
     table.addRow({QStringLiteral("id"), id});

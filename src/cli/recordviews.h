@@ -33,8 +33,8 @@ public:
     static CommandOutput profiles(const QList<ProfileRecord>& profiles, int current,
                                   const Translate& english);
 
-    // "cable" or "receiver" for the session's connection modes.
-    static QString connectionMode(const QString& connectMode);
+    // "cable", "receiver", or "unknown" before the connection was read.
+    static QString connectionName(ConnectionKind connection);
     // "a8a4:1234".
     static QString usbId(int vendorId, int productId);
 };

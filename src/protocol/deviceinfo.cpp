@@ -24,14 +24,6 @@ constexpr std::array<ConnectRule, 3> ConnectRules{{
 
 } // namespace
 
-QString DeviceInfo::cableMode() {
-    return QStringLiteral("有线连接");
-}
-
-QString DeviceInfo::receiverMode() {
-    return QStringLiteral("2.4G连接");
-}
-
 QString DeviceInfo::versionFromReply(const QByteArray& reply) {
     QString version;
     for (int i = 0; i < VersionDigits; ++i) {
@@ -44,12 +36,12 @@ QString DeviceInfo::versionFromReply(const QByteArray& reply) {
     return version;
 }
 
-QString DeviceInfo::connectMode(const QString& productName, int vendorId, int productId) {
+ConnectionKind DeviceInfo::connectionKind(const QString& productName, int vendorId, int productId) {
     for (const ConnectRule& rule : ConnectRules) {
         if (productName.contains(rule.nameContains)) {
             const bool cable = vendorId == OtherMakerVendorId && productId == rule.cableProductId;
-            return cable ? cableMode() : receiverMode();
+            return cable ? ConnectionKind::Cable : ConnectionKind::Receiver;
         }
     }
-    return vendorId == CableVendorId ? cableMode() : receiverMode();
+    return vendorId == CableVendorId ? ConnectionKind::Cable : ConnectionKind::Receiver;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "protocol/commandframe.h"
+#include "protocol/connectionkind.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,9 +10,6 @@
 // behind the 2.4 GHz receiver.
 class DeviceInfo {
 public:
-    static QString cableMode();    // "有线连接"
-    static QString receiverMode(); // "2.4G连接"
-
     static CommandFrame versionRequest() { return CommandFrame::version(); }
     // "a.b.c" from three digit characters of the reply; a byte that is not a digit, or missing from a
     // short or empty reply, reads as "0". The reply's command byte is not examined.
@@ -19,5 +17,5 @@ public:
 
     // Decided by the first rule whose name the product name contains; decides from the vendor id alone
     // for the KRV512QX and its receiver.
-    static QString connectMode(const QString& productName, int vendorId, int productId);
+    static ConnectionKind connectionKind(const QString& productName, int vendorId, int productId);
 };

@@ -41,6 +41,11 @@ struct DpiLevel {
 };
 
 struct DpiRange {
+    // The one range the screens and the command line use before a model description is loaded, and for a
+    // bound the loaded one lacks. It names no slider marks: those follow from min and max by the slider's
+    // own rule, as for a description that names none.
+    static DpiRange fallback() { return {200, 12000, 6, 2, {}}; }
+
     int min = 0;
     int max = 0;
     int defaultCount = 0;

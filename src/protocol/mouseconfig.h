@@ -46,6 +46,9 @@ struct MouseConfig {
 
     int dpiValue(int level) const;
     void setDpiValue(int level, int value);
+    // Whether the first level holds a value a mouse could really use; a blank block (a mouse just reset)
+    // holds nothing worth keeping.
+    bool isUsable() const { return dpi1_value > 0 && dpi1_value < 65000; }
 
     friend bool operator==(const MouseConfig&, const MouseConfig&) = default;
 };

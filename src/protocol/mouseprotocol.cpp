@@ -22,8 +22,6 @@ Q_LOGGING_CATEGORY(lcProtocol, "krv.protocol")
 
 namespace {
 
-const QString Battery = QStringLiteral("battery");
-
 QString json(const QJsonObject& object) {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
@@ -51,33 +49,19 @@ void MouseProtocol::addListeners() {
     channel->addListeners(this, [this](const HidInputReport& report) { decodeNotification(report.data); });
 }
 
-void MouseProtocol::addListener(const QString& name, std::function<void(const Notification&)> fb) {
-    m_listeners.append({name, std::move(fb)});
-}
-
-void MouseProtocol::removeListeners(const QString& name) {
-    m_listeners.removeIf([&name](const NotificationListener& listener) { return listener.name == name; });
-}
-
-void MouseProtocol::setOnChangeDpiAndReportRate(DpiAndReportRateCallback callback) {
-    m_onChangeDpiAndReportRate = std::move(callback);
-}
-
 void MouseProtocol::decodeNotification(const QByteArray& report) {
     const std::optional<Notification> notification = NotificationDecoder::decode(report);
     if (!notification)
         return;
-    const QString name = NotificationDecoder::listenerName(*notification);
-    const auto it =
-        std::find_if(m_listeners.cbegin(), m_listeners.cend(),
-                     [&name](const NotificationListener& listener) { return listener.name == name; });
-    if (it != m_listeners.cend()) {
-        // The listener may remove itself (and so the list entry) while it runs.
-        const auto fb = it->fb;
-        fb(*notification);
-    }
-    if (const auto* status = std::get_if<StatusNotice>(&*notification); status && m_onChangeDpiAndReportRate)
-        m_onChangeDpiAndReportRate(status->dpi, status->reportRate);
+    qCDebug(lcProtocol).noquote() << "notification" << NotificationDecoder::name(*notification);
+    if (const auto* status = std::get_if<StatusNotice>(&*notification))
+        emit levelReported(*status);
+    else if (const auto* battery = std::get_if<BatteryNotice>(&*notification))
+        emit batteryReported(*battery);
+    else if (const auto* link = std::get_if<MouseStatusNotice>(&*notification))
+        emit linkReported(*link);
+    else
+        emit matchReported();
 }
 
 QCoro::Task<HidReply> MouseProtocol::exchange(CommandFrame frame) {
@@ -106,16 +90,16 @@ QCoro::Task<std::optional<QString>> MouseProtocol::readVersion() {
 QCoro::Task<std::optional<BatteryInfo>> MouseProtocol::getBatteryInfo() {
     const QPointer<MouseProtocol> self(this);
     const Completion<std::optional<BatteryInfo>> done;
-    addListener(Battery, [this, done](const Notification& notification) {
-        const auto& notice = std::get<BatteryNotice>(notification);
-        qCDebug(lcProtocol) << "[getBatteryInfo] 收到目标数据:" << notice.battery << notice.charge_flag;
-        removeListeners(Battery);
-        done.complete(BatteryInfo::fromNotice(notice));
-    });
+    // The report is also the exchange's reply, so it has been decoded by the time the exchange ends, if it
+    // came at all.
+    const QMetaObject::Connection heard =
+        connect(this, &MouseProtocol::batteryReported, this, [done](const BatteryNotice& notice) {
+            qCDebug(lcProtocol) << "[getBatteryInfo] 收到目标数据:" << notice.battery << notice.charge_flag;
+            done.complete(BatteryInfo::fromNotice(notice));
+        });
     co_await exchange(CommandFrame::battery());
-    // The report is also the exchange's reply, so it has been decoded by now if it came at all.
-    if (self && !done.isComplete()) {
-        removeListeners(Battery);
+    if (self) {
+        disconnect(heard);
         done.complete(std::nullopt);
     }
     if (!done.isComplete())
@@ -124,8 +108,8 @@ QCoro::Task<std::optional<BatteryInfo>> MouseProtocol::getBatteryInfo() {
     co_return battery;
 }
 
-QString MouseProtocol::getConnectMode() const {
-    return DeviceInfo::connectMode(m_productName, m_api.getVendorIdId(), m_api.getProductId());
+ConnectionKind MouseProtocol::connectionKind() const {
+    return DeviceInfo::connectionKind(m_productName, m_api.getVendorIdId(), m_api.getProductId());
 }
 
 QCoro::Task<void> MouseProtocol::setLightMode(int mode) {

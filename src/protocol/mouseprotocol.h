@@ -3,6 +3,7 @@
 #include "hid/commandqueue.h"
 #include "protocol/batteryinfo.h"
 #include "protocol/commandframe.h"
+#include "protocol/connectionkind.h"
 #include "protocol/defaultconfig.h"
 #include "protocol/macrorecord.h"
 #include "protocol/macrouploadresult.h"
@@ -15,12 +16,11 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 // The model of one connected mouse: it builds the command frames, sends them through the device's
-// command queue, decodes the replies and hands the mouse's notifications to named listeners. The newest
-// object of a device receives its notifications; older ones for the same device no longer do.
+// command queue, decodes the replies and announces the mouse's notifications as signals. Every live object
+// of a device announces them, so the tray's object and a window's hear the same mouse.
 //
 // Operations that read give nothing when the mouse does not answer (or answers something else); writes
 // complete whether or not the mouse acknowledged them. An object destroyed while an operation waits ends
@@ -29,12 +29,6 @@ class MouseProtocol : public QObject {
     Q_OBJECT
 
 public:
-    struct NotificationListener {
-        QString name; // "statu", "battery", "mouse_status" or "match"
-        std::function<void(const Notification&)> fb;
-    };
-    using DpiAndReportRateCallback = std::function<void(int dpi, int reportRate)>;
-
     explicit MouseProtocol(CommandQueue api, QObject* parent = nullptr);
 
     int vendorId() const { return m_vendorId; }
@@ -42,19 +36,13 @@ public:
     QString productName() const { return m_productName; }
     CommandQueue& api() { return m_api; }
 
-    // Appended; a notification goes to the first listener of its name only.
-    void addListener(const QString& name, std::function<void(const Notification&)> fb);
-    void removeListeners(const QString& name);
-    const QList<NotificationListener>& onListeners() const { return m_listeners; }
-    void setOnChangeDpiAndReportRate(DpiAndReportRateCallback callback);
-
     // "a.b.c"; "0.0.0" from a silent mouse.
     QCoro::Task<QString> getVersionInfo();
     // The same, telling a silent mouse apart: nothing when no reply came.
     QCoro::Task<std::optional<QString>> readVersion();
     // Completes with the mouse's battery report, or with nothing once the exchange has ended without one.
     QCoro::Task<std::optional<BatteryInfo>> getBatteryInfo();
-    QString getConnectMode() const;
+    ConnectionKind connectionKind() const;
     QCoro::Task<void> setLightMode(int mode);
 
     QCoro::Task<std::optional<MouseConfig>> getMouseConfigInfo();
@@ -84,6 +72,13 @@ signals:
     // An exchange ended without a reply: the mouse did not answer in time, or the write never reached it.
     // The mouse answers every command, so a write unanswered may not have been carried out.
     void unanswered();
+    // The DPI level or polling rate was changed with the mouse's own buttons.
+    void levelReported(StatusNotice status);
+    // The battery report, answering a request or of the mouse's own accord.
+    void batteryReported(BatteryNotice battery);
+    // The mouse's link status changed.
+    void linkReported(MouseStatusNotice link);
+    void matchReported();
 
 private:
     void addListeners();
@@ -94,6 +89,4 @@ private:
     int m_vendorId = 0;
     int m_productId = 0;
     QString m_productName = QStringLiteral("Test Mouse");
-    QList<NotificationListener> m_listeners;
-    DpiAndReportRateCallback m_onChangeDpiAndReportRate;
 };

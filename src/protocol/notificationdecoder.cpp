@@ -41,7 +41,7 @@ std::optional<Notification> NotificationDecoder::decode(const QByteArray& report
     return std::nullopt;
 }
 
-QString NotificationDecoder::listenerName(const Notification& notification) {
+QString NotificationDecoder::name(const Notification& notification) {
     return std::visit(Overloaded{
                           [](const StatusNotice&) { return QStringLiteral("statu"); },
                           [](const BatteryNotice&) { return QStringLiteral("battery"); },

@@ -13,6 +13,6 @@
 class NotificationDecoder {
 public:
     static std::optional<Notification> decode(const QByteArray& report);
-    // The listener name a notification is dispatched to: "statu", "battery", "mouse_status" or "match".
-    static QString listenerName(const Notification& notification);
+    // The name the notification goes by: "statu", "battery", "mouse_status" or "match".
+    static QString name(const Notification& notification);
 };

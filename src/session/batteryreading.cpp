@@ -1,11 +1,12 @@
 #include "session/batteryreading.h"
 
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
+#include "session/device/devicestate.h"
 
 BatteryReading BatteryReading::of(const DeviceSession& session) {
     BatteryReading reading;
-    if (session.battery() > 0)
-        reading.level = session.battery();
-    reading.charging = session.chargeFlag() != 0;
+    if (session.state().battery() > 0)
+        reading.level = session.state().battery();
+    reading.charging = session.state().chargeFlag() != 0;
     return reading;
 }

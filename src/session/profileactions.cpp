@@ -1,6 +1,6 @@
 #include "session/profileactions.h"
 
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/profilestore.h"
 #include "session/recordidentity.h"
 #include "session/rules/profileedit.h"
@@ -12,7 +12,7 @@
 
 std::optional<UserMessage> ProfileActions::create(DeviceSession& session, const QString& name) {
     std::optional<UserMessage> error;
-    const RecordRef current = session.currentProfile();
+    const RecordRef current = session.shown().profile();
     session.profile()->setProfiles([&](QList<ProfileRecord> stored) {
         error = createNameError(name, stored);
         if (!error && stored.size() >= ProfileStore::MaxProfiles)
@@ -68,7 +68,7 @@ QCoro::Task<ProfileActions::Activation> ProfileActions::activate(DeviceSession& 
         co_return Activation::Gone;
     if (record->active)
         co_return Activation::Unchanged;
-    const bool loaded = co_await session.loadProfile(profile);
+    const bool loaded = co_await session.profileLoader().load(profile);
     co_return loaded ? Activation::Loaded : Activation::NotReached;
 }
 

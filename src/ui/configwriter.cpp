@@ -1,6 +1,6 @@
 #include "ui/configwriter.h"
 
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "ui/toastmodel.h"
 
 #include <QCoro/QCoroTask>
@@ -11,9 +11,9 @@ ConfigWriter::ConfigWriter(DeviceSession& session, ToastModel* toasts, QString t
 
 QCoro::Task<bool> ConfigWriter::write(MouseConfig config) {
     const QPointer<ConfigWriter> self(this);
-    const bool mousePresent = m_session.connectedMouse() != nullptr;
-    const QString profileName = m_session.currentProfile().name;
-    const EditLanding landing = co_await m_session.writeConfig(std::move(config));
+    const bool mousePresent = m_session.connection().mouse() != nullptr;
+    const QString profileName = m_session.shown().profile().name;
+    const EditLanding landing = co_await m_session.writer().writeConfig(std::move(config));
     if (!self || !mousePresent || !m_toasts)
         co_return isKept(landing);
     if (const auto toast = ToastDescription::notKept(m_title, landing, profileName))

@@ -1,9 +1,10 @@
 #include "ui/detailviewmodel.h"
 
 #include "hid/hidregistry.h"
-#include "protocol/deviceinfo.h"
 #include "protocol/modeltable.h"
-#include "session/devicesession.h"
+#include "session/device/deviceconnection.h"
+#include "session/device/devicesession.h"
+#include "session/device/devicestate.h"
 #include "session/profilestore.h"
 #include "ui/batterypicture.h"
 #include "ui/toastmodel.h"
@@ -24,12 +25,13 @@ DetailViewModel::DetailViewModel(DeviceSession* session, HidHotplugMonitor& moni
       m_others(new OthersTabViewModel(*session, toasts, this)),
       m_profilePanel(new ProfilePanelViewModel(*session, toasts, this)) {
     m_session->setParent(this);
-    connect(m_session, &DeviceSession::deviceStatusChanged, this, &DetailViewModel::mouseConnectedChanged);
-    connect(m_session, &DeviceSession::deviceNameChanged, this, &DetailViewModel::updateModelName);
-    connect(m_session, &DeviceSession::connectModeChanged, this, &DetailViewModel::wiredChanged);
-    connect(m_session, &DeviceSession::batteryChanged, this, &DetailViewModel::batteryPictureChanged);
-    connect(m_session, &DeviceSession::chargeFlagChanged, this, &DetailViewModel::batteryPictureChanged);
-    connect(m_session, &DeviceSession::deviceIdChanged, this, &DetailViewModel::initProfilesWhenEmpty);
+    const DeviceState* state = &m_session->state();
+    connect(&m_session->connection(), &DeviceConnection::openChanged, this,
+            &DetailViewModel::mouseConnectedChanged);
+    connect(state, &DeviceState::identityChanged, this, &DetailViewModel::updateModelName);
+    connect(state, &DeviceState::identityChanged, this, &DetailViewModel::wiredChanged);
+    connect(state, &DeviceState::batteryChanged, this, &DetailViewModel::batteryPictureChanged);
+    connect(state, &DeviceState::identityChanged, this, &DetailViewModel::initProfilesWhenEmpty);
     updateModelName();
 
     m_monitor.startMonitoring();
@@ -59,19 +61,19 @@ void DetailViewModel::close() {
 }
 
 bool DetailViewModel::wired() const {
-    return m_session->connectMode() == DeviceInfo::cableMode();
+    return m_session->state().connection() == ConnectionKind::Cable;
 }
 
 bool DetailViewModel::mouseConnected() const {
-    return m_session->deviceStatus();
+    return m_session->connection().isOpen();
 }
 
 int DetailViewModel::battery() const {
-    return m_session->battery();
+    return m_session->state().battery();
 }
 
 QString DetailViewModel::batteryPicture() const {
-    return BatteryPicture::forLevel(m_session->battery(), m_session->chargeFlag());
+    return BatteryPicture::forLevel(m_session->state().battery(), m_session->state().chargeFlag());
 }
 
 void DetailViewModel::connectOnEntry() {
@@ -79,7 +81,7 @@ void DetailViewModel::connectOnEntry() {
         return;
     if (m_productName.isEmpty())
         connectAny();
-    else if (!m_session->deviceStatus())
+    else if (!m_session->connection().isOpen())
         connectNamed(m_productName);
 }
 
@@ -93,7 +95,7 @@ QCoro::Task<void> DetailViewModel::connectNamed(QString productName) {
     qCDebug(lcDetail) << "connected on entry:" << connected;
     setConnecting(false);
     // The screens carry on with the stored profile; the user must know that it is not the mouse's.
-    if (connected && !m_session->initialReads().any() && m_toasts)
+    if (connected && !m_session->state().initialReads().any() && m_toasts)
         m_toasts->show(ToastDescription{.title = QStringLiteral("mouseSilentTitle"),
                                         .description = QStringLiteral("mouseSilentText"),
                                         .status = ToastDescription::Status::Error,
@@ -118,15 +120,14 @@ void DetailViewModel::goBack() {
 void DetailViewModel::selectTab(const QString& key) {
     if (!DetailTabModel::isTab(key))
         return;
-    if (m_selectedTab != key) {
-        m_selectedTab = key;
-        emit selectedTabChanged();
-    }
-    m_session->setCurrentTab(key);
+    if (m_selectedTab == key)
+        return;
+    m_selectedTab = key;
+    emit selectedTabChanged();
 }
 
 void DetailViewModel::updateModelName() {
-    const QString name = ModelTable::findModel(m_session->deviceName()).displayName;
+    const QString name = ModelTable::findModel(m_session->state().deviceName()).displayName;
     if (name == m_modelName)
         return;
     m_modelName = name;
@@ -134,8 +135,8 @@ void DetailViewModel::updateModelName() {
 }
 
 void DetailViewModel::initProfilesWhenEmpty() {
-    if (m_session->profile()->profiles().isEmpty() && !m_session->deviceId().isEmpty())
-        m_session->profile()->initProfiles(m_session->deviceId());
+    if (m_session->profile()->profiles().isEmpty() && !m_session->state().deviceId().isEmpty())
+        m_session->profile()->initProfiles(m_session->state().deviceId());
 }
 
 void DetailViewModel::setConnecting(bool connecting) {

@@ -71,7 +71,7 @@ public:
     OthersTabViewModel* others() const { return m_others; }
     ProfilePanelViewModel* profilePanel() const { return m_profilePanel; }
 
-    // Selects the tab and writes it to the session's currentTab; unknown keys are ignored.
+    // Selects the tab; unknown keys are ignored.
     Q_INVOKABLE void selectTab(const QString& key);
     // The header's way back to the home screen.
     Q_INVOKABLE void goBack();

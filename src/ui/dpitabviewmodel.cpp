@@ -1,7 +1,10 @@
 #include "ui/dpitabviewmodel.h"
 
 #include "hid/monotonicclock.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
+#include "session/device/devicestate.h"
+#include "session/device/modellayout.h"
+#include "session/device/shownrecords.h"
 #include "ui/configwriter.h"
 #include "ui/dpilevelmodel.h"
 #include "ui/toastmodel.h"
@@ -23,27 +26,21 @@ DpiTabViewModel::DpiTabViewModel(DeviceSession& session, ToastModel* toasts, Dpi
       m_levels(new DpiLevelModel(this)),
       m_writer(new ConfigWriter(session, toasts, QStringLiteral("dpiSetting"), this)),
       m_filter(timing.throttle.count()) {
-    connect(&m_session, &DeviceSession::mouseDPIInfoChanged, this, &DpiTabViewModel::takeModelLevels);
-    connect(&m_session, &DeviceSession::mouseDPIGroupsChanged, this, &DpiTabViewModel::takeModelLevels);
-    connect(&m_session, &DeviceSession::dpiSyncDataChanged, this, &DpiTabViewModel::adoptWhenAsked);
-    connect(&m_session, &DeviceSession::mouseConfigInfoChanged, this, &DpiTabViewModel::adoptWhenAsked);
-    connect(&m_session, &DeviceSession::mouseDpiChanged, this, &DpiTabViewModel::followMouse);
-    connect(&m_session, &DeviceSession::currentProfileChanged, this,
-            [this] { m_session.setDpiSyncData(true); });
-    connect(&m_session, &DeviceSession::connectedMouseChanged, this, &DpiTabViewModel::installNotice);
-    connect(&m_session, &DeviceSession::mouseConfigInfoChanged, this, &DpiTabViewModel::installNotice);
+    const ShownRecords* shown = &m_session.shown();
+    connect(&m_session.layout(), &ModelLayout::changed, this, &DpiTabViewModel::takeModelLevels);
+    // The tab edits a copy of the record: it takes the record again whenever it is replaced whole or
+    // another profile is shown, not at its own edits.
+    connect(shown, &ShownRecords::configReplaced, this, &DpiTabViewModel::adoptRecord);
+    connect(shown, &ShownRecords::profileChanged, this, &DpiTabViewModel::adoptRecord);
+    connect(&m_session.state(), &DeviceState::reportedLevelChanged, this, &DpiTabViewModel::followMouse);
+    connect(&m_session.state(), &DeviceState::levelChangedOnMouse, this, &DpiTabViewModel::noticeMouseChange);
 
     takeModelLevels();
     followMouse();
-    m_session.setDpiSyncData(true);
-    adoptWhenAsked();
-    installNotice();
+    adoptRecord();
 }
 
-DpiTabViewModel::~DpiTabViewModel() {
-    if (m_noticedMouse)
-        m_noticedMouse->setOnChangeDpiAndReportRate({});
-}
+DpiTabViewModel::~DpiTabViewModel() = default;
 
 QColor DpiTabViewModel::selectedColor() const {
     if (m_state.selected < 0 || m_state.selected >= m_state.shownCount())
@@ -53,7 +50,7 @@ QColor DpiTabViewModel::selectedColor() const {
 }
 
 void DpiTabViewModel::chooseLevel(int index) {
-    const auto change = ::chooseLevel(m_state, index, m_session.mouseConfigInfo());
+    const auto change = ::chooseLevel(m_state, index, m_session.shown().config());
     if (const auto* accepted = std::get_if<DpiTabChange>(&change))
         apply(*accepted);
 }
@@ -63,46 +60,34 @@ void DpiTabViewModel::dragSlider(int position) {
 }
 
 void DpiTabViewModel::commitSlider(int position) {
-    apply(commitDpiValue(m_state, position, m_session.mouseConfigInfo()));
+    apply(commitDpiValue(m_state, position, m_session.shown().config()));
 }
 
 void DpiTabViewModel::commitText(const QString& text) {
-    apply(commitDpiValue(m_state, dpiFromText(text), m_session.mouseConfigInfo()));
+    apply(commitDpiValue(m_state, dpiFromText(text), m_session.shown().config()));
 }
 
 void DpiTabViewModel::restoreDefaults() {
-    apply(restoreDefaultLevels(m_state, m_session.mouseDPIGroups(), m_session.mouseDPIInfo(),
-                               m_session.mouseConfigInfo()));
+    apply(restoreDefaultLevels(m_state, m_session.layout().dpiLevels(), m_session.layout().dpiRange(),
+                               m_session.shown().config()));
 }
 
 void DpiTabViewModel::takeModelLevels() {
-    setState(::takeModelLevels(m_state, m_session.mouseDPIGroups(), m_session.mouseDPIInfo()));
+    setState(::takeModelLevels(m_state, m_session.layout().dpiLevels(), m_session.layout().dpiRange()));
 }
 
-void DpiTabViewModel::adoptWhenAsked() {
-    if (!m_session.dpiSyncData() || !m_session.mouseConfigInfo())
-        return;
-    setState(adoptConfig(m_state, *m_session.mouseConfigInfo()));
-    m_session.setDpiSyncData(false);
+void DpiTabViewModel::adoptRecord() {
+    if (const std::optional<MouseConfig>& config = m_session.shown().config())
+        setState(adoptConfig(m_state, *config));
 }
 
 void DpiTabViewModel::followMouse() {
-    setState(followMouseLevel(m_state, m_session.mouseDpi()));
-}
-
-void DpiTabViewModel::installNotice() {
-    MouseProtocol* mouse = m_session.connectedMouse();
-    if (m_noticedMouse && m_noticedMouse != mouse)
-        m_noticedMouse->setOnChangeDpiAndReportRate({});
-    m_noticedMouse = mouse;
-    if (mouse)
-        mouse->setOnChangeDpiAndReportRate(
-            [this](int level, int rateCode) { noticeMouseChange(level, rateCode); });
+    setState(followMouseLevel(m_state, m_session.state().reportedDpiLevel()));
 }
 
 void DpiTabViewModel::noticeMouseChange(int level, int rateCode) {
     const auto notice =
-        m_filter.take(MonotonicClock::system().nowMs(), level, rateCode, m_session.mouseConfigInfo());
+        m_filter.take(MonotonicClock::system().nowMs(), level, rateCode, m_session.shown().config());
     if (!notice || !m_toasts)
         return;
     ToastDescription toast;

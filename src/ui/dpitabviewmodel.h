@@ -1,6 +1,5 @@
 #pragma once
 
-#include "protocol/mouseprotocol.h"
 #include "session/rules/dpichangefilter.h"
 #include "session/rules/dpirules.h"
 #include "session/rules/dpitabstate.h"
@@ -8,7 +7,6 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -77,9 +75,8 @@ signals:
 
 private:
     void takeModelLevels();
-    void adoptWhenAsked();
+    void adoptRecord();
     void followMouse();
-    void installNotice();
     void noticeMouseChange(int level, int rateCode);
     void apply(const DpiTabChange& change);
     void setState(const DpiTabState& state);
@@ -90,6 +87,5 @@ private:
     DpiLevelModel* m_levels;
     ConfigWriter* m_writer;
     DpiChangeFilter m_filter;
-    QPointer<MouseProtocol> m_noticedMouse;
     DpiTabState m_state;
 };

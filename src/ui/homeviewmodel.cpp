@@ -2,7 +2,9 @@
 
 #include "hid/hidaccess.h"
 #include "hid/hidregistry.h"
-#include "session/devicesession.h"
+#include "session/device/deviceconnection.h"
+#include "session/device/devicesession.h"
+#include "session/device/devicestate.h"
 #include "ui/detailroute.h"
 
 #include <QCoro/QCoroTask>
@@ -23,8 +25,8 @@ HomeViewModel::HomeViewModel(HidRegistry& registry, HidHotplugMonitor& monitor, 
 
     refreshDeviceList();
     scheduleRefresh();
-    connect(m_session, &DeviceSession::deviceStatusChanged, this, &HomeViewModel::scheduleRefresh);
-    connect(m_session, &DeviceSession::mouseStatusChanged, this, &HomeViewModel::scheduleRefresh);
+    connect(&m_session->connection(), &DeviceConnection::openChanged, this, &HomeViewModel::scheduleRefresh);
+    connect(&m_session->state(), &DeviceState::mouseStatusChanged, this, &HomeViewModel::scheduleRefresh);
 
     HidAccess& access = m_registry.access();
     connect(&access, &HidAccess::deviceConnected, this, &HomeViewModel::scheduleRefresh);

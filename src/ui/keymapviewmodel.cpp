@@ -1,7 +1,10 @@
 #include "ui/keymapviewmodel.h"
 
 #include "i18n/languageselection.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
+#include "session/device/devicestate.h"
+#include "session/device/modellayout.h"
+#include "session/device/shownrecords.h"
 #include "session/rules/assignbutton.h"
 #include "session/rules/editrefusal.h"
 #include "ui/buttonlabelmodel.h"
@@ -15,11 +18,9 @@ KeyMapViewModel::KeyMapViewModel(DeviceSession& session, ToastModel* toasts, QOb
     : QObject(parent), m_session(session), m_toasts(toasts), m_labels(new ButtonLabelModel(this)),
       m_settings(new KeySettingsViewModel(session, *this, toasts, this)),
       m_translate([](const QString& key) { return key; }) {
-    connect(&m_session, &DeviceSession::mouseKeysChanged, this, &KeyMapViewModel::showLabels);
-    connect(&m_session, &DeviceSession::mouseLayoutChanged, this, &KeyMapViewModel::showLabels);
-    connect(&m_session, &DeviceSession::deviceNameChanged, this, &KeyMapViewModel::showLabels);
-    connect(&m_session, &DeviceSession::selKeyIndexChanged, this, &KeyMapViewModel::showLabels);
-    connect(&m_session, &DeviceSession::selKeyIndexChanged, this, &KeyMapViewModel::selectedChanged);
+    connect(&m_session.shown(), &ShownRecords::keysChanged, this, &KeyMapViewModel::showLabels);
+    connect(&m_session.layout(), &ModelLayout::changed, this, &KeyMapViewModel::showLabels);
+    connect(&m_session.state(), &DeviceState::identityChanged, this, &KeyMapViewModel::showLabels);
     showLabels();
 }
 
@@ -34,25 +35,30 @@ void KeyMapViewModel::followLanguage(LanguageSelection& language) {
 }
 
 bool KeyMapViewModel::hasKeys() const {
-    return !m_session.mouseKeys().isEmpty();
+    return !m_session.shown().keys().isEmpty();
 }
 
 bool KeyMapViewModel::allAtDefault() const {
-    return allButtonsAtDefault(layout(), m_session.mouseKeys());
-}
-
-int KeyMapViewModel::selected() const {
-    return m_session.selKeyIndex();
+    return allButtonsAtDefault(layout(), m_session.shown().keys());
 }
 
 KeyPanelLayout KeyMapViewModel::layout() const {
-    return keyPanelLayoutFor(m_session.deviceName());
+    return keyPanelLayoutFor(m_session.state().deviceName());
 }
 
 void KeyMapViewModel::select(int index) {
-    if (index < 0 || index >= m_session.mouseLayout().size() || !ButtonLabelModel::hasLabel(layout(), index))
+    if (index < 0 || index >= m_session.layout().keysLayout().size() ||
+        !ButtonLabelModel::hasLabel(layout(), index))
         return;
-    m_session.setSelKeyIndex(index);
+    setSelected(index);
+}
+
+void KeyMapViewModel::setSelected(int index) {
+    if (index == m_selected)
+        return;
+    m_selected = index;
+    showLabels();
+    emit selectedChanged();
 }
 
 void KeyMapViewModel::drop(int index, const QString& payload) {
@@ -63,7 +69,7 @@ void KeyMapViewModel::drop(int index, const QString& payload) {
 }
 
 bool KeyMapViewModel::assign(int index, const ButtonAssignment& assignment) {
-    const auto assigned = assignButton(m_session.mouseKeys(), index, assignment, m_translate);
+    const auto assigned = assignButton(m_session.shown().keys(), index, assignment, m_translate);
     if (const auto* refusal = std::get_if<EditRefusal>(&assigned)) {
         if (const QString key = messageKey(*refusal); !key.isEmpty())
             inform(m_translate(key));
@@ -76,8 +82,8 @@ bool KeyMapViewModel::assign(int index, const ButtonAssignment& assignment) {
 
 QCoro::Task<void> KeyMapViewModel::write(QList<MouseKey> keys, QString confirmation) {
     const QPointer<KeyMapViewModel> self(this);
-    const QString profileName = m_session.currentProfile().name;
-    const EditLanding landing = co_await m_session.writeKeys(std::move(keys));
+    const QString profileName = m_session.shown().profile().name;
+    const EditLanding landing = co_await m_session.writer().writeKeys(std::move(keys));
     if (!self)
         co_return;
     if (isKept(landing) && !confirmation.isEmpty())
@@ -86,33 +92,33 @@ QCoro::Task<void> KeyMapViewModel::write(QList<MouseKey> keys, QString confirmat
 }
 
 void KeyMapViewModel::restoreDefault(int index) {
-    m_session.setSelKeyIndex(-1);
+    setSelected(-1);
     restore(index);
 }
 
 QCoro::Task<void> KeyMapViewModel::restore(int index) {
     const QPointer<KeyMapViewModel> self(this);
-    const QString profileName = m_session.currentProfile().name;
-    const EditLanding landing = co_await m_session.resetSingleKey(index);
+    const QString profileName = m_session.shown().profile().name;
+    const EditLanding landing = co_await m_session.factoryReset().resetSingleKey(index);
     if (self)
         tellNotKept(landing, profileName);
 }
 
 void KeyMapViewModel::resetAll() {
-    m_session.setSelKeyIndex(-1);
+    setSelected(-1);
     restoreAll();
 }
 
 QCoro::Task<void> KeyMapViewModel::restoreAll() {
     const QPointer<KeyMapViewModel> self(this);
-    const QString profileName = m_session.currentProfile().name;
-    const EditLanding landing = co_await m_session.resetAllMouseKeys();
+    const QString profileName = m_session.shown().profile().name;
+    const EditLanding landing = co_await m_session.factoryReset().resetAllMouseKeys();
     if (self)
         tellNotKept(landing, profileName);
 }
 
 void KeyMapViewModel::showLabels() {
-    m_labels->setState({m_session.mouseLayout(), m_session.mouseKeys(), layout(), m_session.selKeyIndex()},
+    m_labels->setState({m_session.layout().keysLayout(), m_session.shown().keys(), layout(), m_selected},
                        m_translate);
     emit keysChanged();
 }

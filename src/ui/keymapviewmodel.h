@@ -43,10 +43,13 @@ public:
     bool hasKeys() const;
     bool allAtDefault() const;
     bool alternativeLayout() const { return layout() == KeyPanelLayout::Alternative; }
-    int selected() const;
+    // The button whose settings panel is open; -1 while none is.
+    int selected() const { return m_selected; }
 
     // A click on a label; a button without a label cannot be chosen.
     Q_INVOKABLE void select(int index);
+    // Closes the settings panel.
+    Q_INVOKABLE void deselect() { setSelected(-1); }
     // An entry dropped on a label: its JSON payload. A payload from another program is ignored.
     Q_INVOKABLE void drop(int index, const QString& payload);
     // The restore pop-over of a label whose button does not do its factory function.
@@ -64,6 +67,7 @@ signals:
 
 private:
     KeyPanelLayout layout() const;
+    void setSelected(int index);
     void showLabels();
     QCoro::Task<void> write(QList<MouseKey> keys, QString confirmation);
     QCoro::Task<void> restore(int index);
@@ -75,6 +79,8 @@ private:
     DeviceSession& m_session;
     ToastModel* m_toasts;
     ButtonLabelModel* m_labels;
+    // Before the settings panel, which asks for it while it is made.
+    int m_selected = -1;
     KeySettingsViewModel* m_settings;
     Translate m_translate;
 };

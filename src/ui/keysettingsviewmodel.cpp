@@ -1,7 +1,7 @@
 #include "ui/keysettingsviewmodel.h"
 
 #include "keys/shippedkeydata.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/macrostore.h"
 #include "session/recordidentity.h"
 #include "session/rules/buttonassignment.h"
@@ -28,7 +28,7 @@ KeySettingsViewModel::KeySettingsViewModel(DeviceSession& session, KeyMapViewMod
       m_keyboardKeys(tabOf(FunctionCatalogue::Section::Keyboard, this)),
       m_instructions(tabOf(FunctionCatalogue::Section::Other, this)), m_macros(new MacroListModel(this)),
       m_open(isOpen()) {
-    connect(&m_session, &DeviceSession::selKeyIndexChanged, this, &KeySettingsViewModel::followSelection);
+    connect(&m_keyMap, &KeyMapViewModel::selectedChanged, this, &KeySettingsViewModel::followSelection);
     connect(m_session.macro(), &MacroStore::macroListChanged, this, &KeySettingsViewModel::showMacros);
     showMacros();
 }
@@ -39,7 +39,7 @@ void KeySettingsViewModel::setTranslate(const Translate& translate) {
 }
 
 bool KeySettingsViewModel::isOpen() const {
-    return m_session.selKeyIndex() >= 0;
+    return m_keyMap.selected() >= 0;
 }
 
 void KeySettingsViewModel::setCurrentTab(int tab) {
@@ -73,7 +73,7 @@ void KeySettingsViewModel::chooseEntry(CatalogueTabModel* tab, int row) {
         tab->toggle(row);
         return;
     }
-    if (m_keyMap.assign(m_session.selKeyIndex(), *assignment))
+    if (m_keyMap.assign(m_keyMap.selected(), *assignment))
         tab->choose(row);
 }
 
@@ -81,7 +81,7 @@ void KeySettingsViewModel::chooseMacro(int index) {
     const QList<MacroRecord>& macros = m_session.macro()->macroList();
     if (!isOpen() || index < 0 || index >= macros.size())
         return;
-    m_keyMap.assign(m_session.selKeyIndex(), ButtonAssignment::fromMacro(index, macros.at(index)));
+    m_keyMap.assign(m_keyMap.selected(), ButtonAssignment::fromMacro(index, macros.at(index)));
 }
 
 MacroEditorViewModel* KeySettingsViewModel::createMacro() {
@@ -125,7 +125,7 @@ std::optional<MacroRecord> KeySettingsViewModel::storedMacroAt(int index) {
 QCoro::Task<void> KeySettingsViewModel::removeMacro(RecordRef macro) {
     const QPointer<KeySettingsViewModel> self(this);
     m_deleting = true;
-    const MacroUploadResult result = co_await m_session.deleteMacro(macro);
+    const MacroUploadResult result = co_await m_session.macroSync().deleteMacro(macro);
     if (!self)
         co_return;
     m_deleting = false;

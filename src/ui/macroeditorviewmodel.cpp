@@ -2,7 +2,7 @@
 
 #include "keys/scancodemap.h"
 #include "protocol/macromemoryimage.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/rules/macroactionedit.h"
 #include "session/rules/macrotypes.h"
 #include "ui/toastmodel.h"
@@ -35,7 +35,7 @@ QString MacroEditorViewModel::step() const {
 
 QVariantList MacroEditorViewModel::macroTypes() const {
     QVariantList types;
-    for (const int type : MacroTypes::shownOrder(m_session.hasMacroType4()))
+    for (const int type : MacroTypes::shownOrder(m_session.state().hasMacroType4()))
         types.append(QVariantMap{{QStringLiteral("value"), type},
                                  {QStringLiteral("name"), MacroTypes::textKey(type)},
                                  {QStringLiteral("description"), MacroTypes::descriptionKey(type)},
@@ -81,7 +81,7 @@ void MacroEditorViewModel::rename(const QString& text) {
 }
 
 void MacroEditorViewModel::chooseType(int type) {
-    if (recording() || !MacroTypes::shownOrder(m_session.hasMacroType4()).contains(type))
+    if (recording() || !MacroTypes::shownOrder(m_session.state().hasMacroType4()).contains(type))
         return;
     m_draft.chooseType(type);
     emit draftChanged();
@@ -210,7 +210,7 @@ QCoro::Task<void> MacroEditorViewModel::store() {
         co_return;
     }
     m_saving = true;
-    const MacroUploadResult result = co_await m_session.saveMacros(*change);
+    const MacroUploadResult result = co_await m_session.macroSync().saveMacros(*change);
     if (!self)
         co_return;
     m_saving = false;

@@ -1,7 +1,7 @@
 #include "ui/otherstabviewmodel.h"
 
-#include "protocol/deviceinfo.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
+#include "session/device/devicestate.h"
 #include "ui/toastmodel.h"
 
 #include <QCoro/QCoroTask>
@@ -9,17 +9,16 @@
 
 OthersTabViewModel::OthersTabViewModel(DeviceSession& session, ToastModel* toasts, QObject* parent)
     : QObject(parent), m_session(session), m_toasts(toasts) {
-    connect(&m_session, &DeviceSession::deviceVersionChanged, this, &OthersTabViewModel::versionsChanged);
-    connect(&m_session, &DeviceSession::dongleVersionChanged, this, &OthersTabViewModel::versionsChanged);
-    connect(&m_session, &DeviceSession::connectModeChanged, this, &OthersTabViewModel::versionsChanged);
+    connect(&m_session.state(), &DeviceState::identityChanged, this, &OthersTabViewModel::versionsChanged);
 }
 
 QString OthersTabViewModel::mouseVersion() const {
-    return m_session.deviceVersion();
+    return m_session.state().deviceVersion();
 }
 
 QString OthersTabViewModel::receiverVersion() const {
-    return m_session.connectMode() == DeviceInfo::receiverMode() ? m_session.dongleVersion() : QString();
+    return m_session.state().connection() == ConnectionKind::Receiver ? m_session.state().dongleVersion()
+                                                                      : QString();
 }
 
 void OthersTabViewModel::askToRestore() {
@@ -43,8 +42,8 @@ QCoro::Task<void> OthersTabViewModel::runRestore() {
     const QPointer<OthersTabViewModel> self(this);
     setResetFailed(false);
     setResetting(true);
-    const QString profileName = m_session.currentProfile().name;
-    const EditLanding landing = co_await m_session.restoreFactorySettings();
+    const QString profileName = m_session.shown().profile().name;
+    const EditLanding landing = co_await m_session.factoryReset().restoreFactorySettings();
     if (!self)
         co_return;
     const bool done = isKept(landing);

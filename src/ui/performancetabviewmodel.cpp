@@ -1,6 +1,8 @@
 #include "ui/performancetabviewmodel.h"
 
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
+#include "session/device/devicestate.h"
+#include "session/device/shownrecords.h"
 #include "ui/configwriter.h"
 
 #include <QCoro/QCoroTask>
@@ -11,21 +13,21 @@ Q_LOGGING_CATEGORY(lcPerformanceTab, "krv.ui.performance")
 PerformanceTabViewModel::PerformanceTabViewModel(DeviceSession& session, ToastModel* toasts, QObject* parent)
     : QObject(parent), m_session(session),
       m_writer(new ConfigWriter(session, toasts, QStringLiteral("performanceSetting"), this)) {
-    connect(&m_session, &DeviceSession::mouseConfigInfoChanged, this, &PerformanceTabViewModel::adoptConfig);
-    connect(&m_session, &DeviceSession::mouseReportRateChanged, this,
+    connect(&m_session.shown(), &ShownRecords::configChanged, this, &PerformanceTabViewModel::adoptConfig);
+    connect(&m_session.state(), &DeviceState::reportedLevelChanged, this,
             &PerformanceTabViewModel::adoptReportedRate);
-    connect(&m_session, &DeviceSession::connectModeChanged, this,
+    connect(&m_session.state(), &DeviceState::identityChanged, this,
             &PerformanceTabViewModel::reportRateChanged);
     adoptConfig();
     adoptReportedRate();
 }
 
 QList<int> PerformanceTabViewModel::offeredRates() const {
-    return PerformanceSettings::offeredReportRates(m_session.connectMode());
+    return PerformanceSettings::offeredReportRates(m_session.state().connection());
 }
 
 int PerformanceTabViewModel::reportRate() const {
-    return PerformanceSettings::shownReportRate(m_rate, m_session.connectMode());
+    return PerformanceSettings::shownReportRate(m_rate, m_session.state().connection());
 }
 
 int PerformanceTabViewModel::hertz(int code) {
@@ -33,7 +35,7 @@ int PerformanceTabViewModel::hertz(int code) {
 }
 
 void PerformanceTabViewModel::adoptConfig() {
-    const std::optional<MouseConfig>& config = m_session.mouseConfigInfo();
+    const std::optional<MouseConfig>& config = m_session.shown().config();
     if (!config)
         return;
     qCDebug(lcPerformanceTab) << "updateMouseConfig" << config->toJson();
@@ -45,7 +47,7 @@ void PerformanceTabViewModel::adoptConfig() {
 }
 
 void PerformanceTabViewModel::adoptReportedRate() {
-    setRate(m_session.mouseReportRate());
+    setRate(m_session.state().reportedPollingRate());
 }
 
 void PerformanceTabViewModel::dragSleep(int minutes) {
@@ -83,18 +85,19 @@ void PerformanceTabViewModel::chooseWakeUp(int method) {
 }
 
 void PerformanceTabViewModel::chooseReportRate(int code) {
-    const QString mode = m_session.connectMode();
+    const ConnectionKind connection = m_session.state().connection();
     if (!offeredRates().contains(code))
         return;
     setRate(code);
-    write(
-        [code, mode](MouseConfig config) { return PerformanceSettings::withReportRate(config, code, mode); });
+    write([code, connection](MouseConfig config) {
+        return PerformanceSettings::withReportRate(config, code, connection);
+    });
 }
 
 void PerformanceTabViewModel::write(const std::function<ConfigEdit(MouseConfig)>& edit) {
-    if (!m_session.connectedMouse() || !m_session.mouseConfigInfo())
+    if (!m_session.connection().mouse() || !m_session.shown().config())
         return;
-    const ConfigEdit edited = edit(*m_session.mouseConfigInfo());
+    const ConfigEdit edited = edit(*m_session.shown().config());
     if (const auto* config = std::get_if<MouseConfig>(&edited))
         m_writer->write(*config);
 }

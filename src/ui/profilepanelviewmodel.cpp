@@ -1,7 +1,7 @@
 #include "ui/profilepanelviewmodel.h"
 
 #include "i18n/languageselection.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/profileactions.h"
 #include "session/profilestore.h"
 #include "session/rules/onboardname.h"

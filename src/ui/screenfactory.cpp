@@ -1,7 +1,7 @@
 #include "ui/screenfactory.h"
 
 #include "i18n/languageselection.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "ui/detailroute.h"
 #include "ui/detailviewmodel.h"
 #include "ui/grantchooser.h"

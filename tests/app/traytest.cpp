@@ -4,7 +4,7 @@
 #include "app/traymice.h"
 #include "devicerig.h"
 #include "heldconfiguration.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/profilestore.h"
 
 #include <QAction>
@@ -104,7 +104,7 @@ void TrayTest::aWindowReadingTheSameMouseMeanwhile() {
     QCoro::Task<bool> connecting = window->connectMouse(filters);
     rig.start();
     QVERIFY(QCoro::waitFor(std::move(connecting)));
-    QCOMPARE(window->battery(), 70);
+    QCOMPARE(window->state().battery(), 70);
     QCOMPARE(rig.firstBattery(), std::optional<int>(70));
 }
 

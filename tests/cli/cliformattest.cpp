@@ -86,8 +86,9 @@ void CliFormatTest::showsRecordsAsTextAndJson() {
     QCOMPARE(listed.render(false), listed.text);
 
     QCOMPARE(RecordViews::usbId(0xa8a4, 0x1f), u"a8a4:001f"_s);
-    QCOMPARE(RecordViews::connectionMode(DeviceInfo::cableMode()), u"cable"_s);
-    QCOMPARE(RecordViews::connectionMode(DeviceInfo::receiverMode()), u"receiver"_s);
+    QCOMPARE(RecordViews::connectionName(ConnectionKind::Cable), u"cable"_s);
+    QCOMPARE(RecordViews::connectionName(ConnectionKind::Receiver), u"receiver"_s);
+    QCOMPARE(RecordViews::connectionName(ConnectionKind::NotRead), u"unknown"_s);
 }
 
 QTEST_GUILESS_MAIN(CliFormatTest)

@@ -10,11 +10,11 @@ using Qt::StringLiterals::operator""_s;
 namespace {
 
 // The supported model's six levels and range.
-ConfigEditor::Context contextFor(const QString& connectMode) {
+ConfigEditor::Context contextFor(ConnectionKind connection) {
     QList<DpiLevel> levels;
     for (const int value : {800, 1200, 1600, 3200, 6400, 12000})
         levels.append(DpiLevel{u"dpi"_s, int(levels.size()), value, u"#ff0000"_s, u"#ff00001a"_s});
-    return {levels, DpiRange{200, 12000, 6, 1, {}}, connectMode};
+    return {levels, DpiRange{200, 12000, 6, 1, {}}, connection};
 }
 
 } // namespace
@@ -137,7 +137,7 @@ void ConfigEditorTest::editsThroughTheTabsRules() {
     QList<FieldAssignment> parsed;
     for (const QString& text : assignments)
         parsed.append(std::get<FieldAssignment>(FieldAssignment::parse(text)));
-    const ConfigEditor editor(contextFor(cable ? DeviceInfo::cableMode() : DeviceInfo::receiverMode()));
+    const ConfigEditor editor(contextFor(cable ? ConnectionKind::Cable : ConnectionKind::Receiver));
 
     const auto edited = editor.apply(record, parsed);
     if (!refusal.isEmpty()) {
@@ -156,7 +156,7 @@ void ConfigEditorTest::editsThroughTheTabsRules() {
 }
 
 void ConfigEditorTest::takesEveryFieldItLists() {
-    const ConfigEditor editor(contextFor(DeviceInfo::receiverMode()));
+    const ConfigEditor editor(contextFor(ConnectionKind::Receiver));
     for (const QString& field : ConfigEditor::settableFields()) {
         const auto edited = editor.apply(MouseConfig(), {FieldAssignment{field, 0, u"0"_s}});
         const auto* failure = std::get_if<CommandFailure>(&edited);

@@ -55,7 +55,7 @@ private slots:
         QCOMPARE(BatteryInfo::fromNotice(std::get<BatteryNotice>(*notice)), (BatteryInfo{80, 1}));
     }
 
-    void connectMode_data() {
+    void connectionKind_data() {
         QTest::addColumn<QString>("productName");
         QTest::addColumn<int>("vendorId");
         QTest::addColumn<int>("productId");
@@ -72,13 +72,13 @@ private slots:
         QTest::newRow("P20 W2 rule ignores the cable vendor id") << "P20 W2" << 43172 << 16780 << false;
     }
 
-    void connectMode() {
+    void connectionKind() {
         QFETCH(QString, productName);
         QFETCH(int, vendorId);
         QFETCH(int, productId);
         QFETCH(bool, cable);
-        QCOMPARE(DeviceInfo::connectMode(productName, vendorId, productId),
-                 cable ? QStringLiteral("有线连接") : QStringLiteral("2.4G连接"));
+        QCOMPARE(DeviceInfo::connectionKind(productName, vendorId, productId),
+                 cable ? ConnectionKind::Cable : ConnectionKind::Receiver);
     }
 };
 

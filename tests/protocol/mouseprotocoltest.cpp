@@ -3,6 +3,7 @@
 #include "devicerig.h"
 
 #include <QCoro/QCoroTask>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -43,13 +44,13 @@ class MouseProtocolTest : public QObject {
 
 private slots:
     void readsTheVersionAndFallsBackForASilentMouse();
-    void batteryComesFromTheMousesReportAndLeavesNoListener();
+    void batteryComesFromTheMousesReportAndOthersKeepHearing();
     void configurationWrittenReadsBack();
     void buttonsWrittenReadBackAndResetToFactory();
     void macroListUploadsAndReadsBack();
     void aListPastTheSlotIsRefusedBeforeAnythingIsSent();
     void aFailedExchangeStopsTheUploadBeforeTheCommit();
-    void notificationsReachTheFirstListenerOfTheirName();
+    void eachNotificationReachesEveryoneListening();
     void aNotificationBeforeTheReplyReachesTheListenersOnly();
     void everyLiveObjectReceivesTheNotifications();
     void tellsCableFromReceiverAndLoadsTheModel();
@@ -63,17 +64,22 @@ void MouseProtocolTest::readsTheVersionAndFallsBackForASilentMouse() {
     QCOMPARE(QCoro::waitFor(mouse->getVersionInfo()), QStringLiteral("0.0.0"));
 }
 
-void MouseProtocolTest::batteryComesFromTheMousesReportAndLeavesNoListener() {
+void MouseProtocolTest::batteryComesFromTheMousesReportAndOthersKeepHearing() {
     Bus bus;
     const auto mouse = bus.connect();
+    QSignalSpy heard(mouse.get(), &MouseProtocol::batteryReported);
     bus.device->mouse().setBattery(80, true);
     const std::optional<BatteryInfo> battery = QCoro::waitFor(mouse->getBatteryInfo());
     QCOMPARE(battery, (BatteryInfo{80, 1}));
-    QVERIFY(mouse->onListeners().isEmpty());
+    QCOMPARE(heard.count(), 1);
+
+    // The read is over: a report of the mouse's own accord still reaches whoever listens.
+    bus.device->reportBattery(75, false);
+    QTRY_COMPARE(heard.count(), 2);
+    QCOMPARE(heard.last().at(0).value<BatteryNotice>(), (BatteryNotice{75, 0}));
 
     bus.device->setSilent(true);
     QCOMPARE(QCoro::waitFor(mouse->getBatteryInfo()), std::nullopt);
-    QVERIFY(mouse->onListeners().isEmpty());
 }
 
 void MouseProtocolTest::configurationWrittenReadsBack() {
@@ -150,31 +156,34 @@ void MouseProtocolTest::aFailedExchangeStopsTheUploadBeforeTheCommit() {
     QVERIFY(!result.failure.isEmpty());
 }
 
-void MouseProtocolTest::notificationsReachTheFirstListenerOfTheirName() {
+void MouseProtocolTest::eachNotificationReachesEveryoneListening() {
     Bus bus;
     const auto mouse = bus.connect();
     QList<QString> calls;
-    std::optional<std::pair<int, int>> changed;
-    mouse->addListener(QStringLiteral("battery"),
-                       [&calls](const Notification&) { calls << QStringLiteral("first"); });
-    mouse->addListener(QStringLiteral("battery"),
-                       [&calls](const Notification&) { calls << QStringLiteral("second"); });
-    mouse->addListener(QStringLiteral("statu"), [&calls](const Notification& n) {
-        const auto& status = std::get<StatusNotice>(n);
-        calls << QStringLiteral("statu %1 %2").arg(status.dpi).arg(status.reportRate);
+    QObject::connect(mouse.get(), &MouseProtocol::batteryReported, [&calls](const BatteryNotice& battery) {
+        calls << QStringLiteral("first battery %1").arg(battery.battery);
     });
-    mouse->setOnChangeDpiAndReportRate([&changed](int dpi, int rate) { changed = std::pair(dpi, rate); });
+    QObject::connect(mouse.get(), &MouseProtocol::batteryReported,
+                     [&calls](const BatteryNotice&) { calls << QStringLiteral("second battery"); });
+    QObject::connect(mouse.get(), &MouseProtocol::levelReported, [&calls](const StatusNotice& status) {
+        calls << QStringLiteral("level %1 %2").arg(status.dpi).arg(status.reportRate);
+    });
+    QObject::connect(mouse.get(), &MouseProtocol::linkReported, [&calls](const MouseStatusNotice& link) {
+        calls << QStringLiteral("link %1").arg(link.mouse_status);
+    });
+    QObject::connect(mouse.get(), &MouseProtocol::matchReported,
+                     [&calls] { calls << QStringLiteral("match"); });
 
     QCoro::waitFor(mouse->getVersionInfo());
     bus.device->reportBattery(50, false);
     bus.device->pressDpiButton();
-    QTRY_COMPARE(calls.size(), 2);
+    bus.device->reportLinkStatus(1);
+    bus.device->reportMatch();
+    QTRY_COMPARE(calls.size(), 5);
     // From the factory level 2 (index 1) the button moves to level 3, at 1000 Hz (index 3).
-    QCOMPARE(calls, (QList<QString>{QStringLiteral("first"), QStringLiteral("statu 2 3")}));
-    QCOMPARE(changed, std::optional(std::pair(2, 3)));
-
-    mouse->removeListeners(QStringLiteral("battery"));
-    QCOMPARE(mouse->onListeners().size(), 1);
+    QCOMPARE(calls, (QList<QString>{QStringLiteral("first battery 50"), QStringLiteral("second battery"),
+                                    QStringLiteral("level 2 3"), QStringLiteral("link 1"),
+                                    QStringLiteral("match")}));
 }
 
 void MouseProtocolTest::aNotificationBeforeTheReplyReachesTheListenersOnly() {
@@ -182,11 +191,10 @@ void MouseProtocolTest::aNotificationBeforeTheReplyReachesTheListenersOnly() {
     const auto mouse = bus.connect();
     const std::optional<MouseConfig> before = QCoro::waitFor(mouse->getMouseConfigInfo());
     QVERIFY(before);
-    int statuses = 0;
-    mouse->addListener(QStringLiteral("statu"), [&statuses](const Notification&) { ++statuses; });
+    QSignalSpy statuses(mouse.get(), &MouseProtocol::levelReported);
     bus.device->setForeignReport(QByteArray::fromHex("fa00000000000000030400"));
     QCOMPARE(QCoro::waitFor(mouse->getMouseConfigInfo()), before);
-    QCOMPARE(statuses, 1);
+    QCOMPARE(statuses.count(), 1);
 }
 
 void MouseProtocolTest::everyLiveObjectReceivesTheNotifications() {
@@ -203,26 +211,24 @@ void MouseProtocolTest::everyLiveObjectReceivesTheNotifications() {
     QCOMPARE(QCoro::waitFor(newer.getBatteryInfo()), (std::optional<BatteryInfo>{{55, 1}}));
     QCOMPARE(QCoro::waitFor(std::move(olderRead)), (std::optional<BatteryInfo>{{55, 1}}));
 
-    int olderCalls = 0;
-    int newerCalls = 0;
-    older->addListener(QStringLiteral("match"), [&olderCalls](const Notification&) { ++olderCalls; });
-    newer.addListener(QStringLiteral("match"), [&newerCalls](const Notification&) { ++newerCalls; });
+    QSignalSpy olderCalls(older.get(), &MouseProtocol::matchReported);
+    QSignalSpy newerCalls(&newer, &MouseProtocol::matchReported);
     bus.device->reportMatch();
-    QTRY_COMPARE(newerCalls, 1);
-    QCOMPARE(olderCalls, 1);
+    QTRY_COMPARE(newerCalls.count(), 1);
+    QCOMPARE(olderCalls.count(), 1);
 
     // A gone object is let go: a report after it reaches the other alone, and harms nothing.
     older.reset();
     bus.device->reportMatch();
-    QTRY_COMPARE(newerCalls, 2);
+    QTRY_COMPARE(newerCalls.count(), 2);
 }
 
 void MouseProtocolTest::tellsCableFromReceiverAndLoadsTheModel() {
     Bus bus;
     const auto cable = bus.connect(VirtualMouse::Connection::Cable);
     const auto receiver = bus.connect(VirtualMouse::Connection::Receiver);
-    QCOMPARE(cable->getConnectMode(), QStringLiteral("有线连接"));
-    QCOMPARE(receiver->getConnectMode(), QStringLiteral("2.4G连接"));
+    QCOMPARE(cable->connectionKind(), ConnectionKind::Cable);
+    QCOMPARE(receiver->connectionKind(), ConnectionKind::Receiver);
     QCOMPARE(receiver->productName(), QStringLiteral("USB DONGLE"));
     for (const auto* mouse : {cable.get(), receiver.get()}) {
         const std::optional<DefaultConfig> defaults = mouse->loadDefaultConfig();

@@ -11,11 +11,11 @@ QByteArray report(const char* hex) {
     return QByteArray::fromHex(hex).leftJustified(VirtualMouse::FrameDataLength, '\0');
 }
 
-// The listener name followed by the record's values, or "none".
+// The notification's name followed by the record's values, or "none".
 QString describe(const std::optional<Notification>& notification) {
     if (!notification)
         return QStringLiteral("none");
-    QStringList parts{NotificationDecoder::listenerName(*notification)};
+    QStringList parts{NotificationDecoder::name(*notification)};
     if (const auto* status = std::get_if<StatusNotice>(&*notification))
         parts << QString::number(status->dpi) << QString::number(status->reportRate);
     if (const auto* battery = std::get_if<BatteryNotice>(&*notification))

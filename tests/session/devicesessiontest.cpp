@@ -1,4 +1,4 @@
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 
 #include "devicerig.h"
 #include "heldconfiguration.h"
@@ -104,13 +104,6 @@ MouseKey withFunction(MouseKey key, const ButtonFunction& function) {
     return key;
 }
 
-QStringList listenerNames(const MouseProtocol& mouse) {
-    QStringList names;
-    for (const MouseProtocol::NotificationListener& listener : mouse.onListeners())
-        names << listener.name;
-    return names;
-}
-
 const QList<quint8> InitialReadCommands{CommandFrame::Version, CommandFrame::Battery,
                                         CommandFrame::ReadButtons, CommandFrame::ReadConfiguration};
 
@@ -152,47 +145,56 @@ private slots:
 
 void DeviceSessionTest::connectReadsTheMouseInOrderAndListens() {
     Rig rig;
-    rig.plug(Connection::Cable)->mouse().setBattery(64, true);
-    QSignalSpy keysChanged(rig.session.get(), &DeviceSession::mouseKeysChanged);
+    SimulatedHidDevice* device = rig.plug(Connection::Cable);
+    device->mouse().setBattery(64, true);
+    QSignalSpy keysChanged(&rig.session->shown(), &ShownRecords::keysChanged);
+    QSignalSpy replaced(&rig.session->shown(), &ShownRecords::configReplaced);
 
     QVERIFY(rig.connect());
 
     QCOMPARE(commandsOf(rig.sent), InitialReadCommands);
     DeviceSession& session = *rig.session;
-    QVERIFY(session.deviceStatus());
-    QCOMPARE(session.deviceName(), Cable);
-    QCOMPARE(session.deviceId(), Cable);
-    QCOMPARE(session.connectMode(), u"有线连接"_s);
-    QCOMPARE(session.deviceVersion(), u"1.0.1"_s);
-    QCOMPARE(session.dongleVersion(), u"1.0.1"_s);
-    QVERIFY(!session.hasMacroType4());
-    QCOMPARE(session.battery(), 64);
-    QCOMPARE(session.chargeFlag(), 1);
-    QCOMPARE(session.initialReads(), (InitialReads{true, true, true, true}));
+    QVERIFY(session.connection().isOpen());
+    QCOMPARE(session.state().deviceName(), Cable);
+    QCOMPARE(session.state().deviceId(), Cable);
+    QCOMPARE(session.state().connection(), ConnectionKind::Cable);
+    QCOMPARE(session.state().deviceVersion(), u"1.0.1"_s);
+    QCOMPARE(session.state().dongleVersion(), u"1.0.1"_s);
+    QVERIFY(!session.state().hasMacroType4());
+    QCOMPARE(session.state().battery(), 64);
+    QCOMPARE(session.state().chargeFlag(), 1);
+    QCOMPARE(session.state().initialReads(), (InitialReads{true, true, true, true}));
 
     const DefaultConfig model = Rig::model();
-    QCOMPARE(session.mouseLayout(), model.keysLayout);
-    QCOMPARE(session.mouseDPIGroups(), model.dpi);
-    QCOMPARE(session.mouseDPIInfo(), model.dpiConfig);
-    QCOMPARE(session.mouseKeys().size(), model.keys.size());
+    QCOMPARE(session.layout().keysLayout(), model.keysLayout);
+    QCOMPARE(session.layout().dpiLevels(), model.dpi);
+    QCOMPARE(session.layout().dpiRange(), model.dpiConfig);
+    QCOMPARE(session.shown().keys().size(), model.keys.size());
     for (qsizetype i = 0; i < model.keys.size(); ++i)
-        QCOMPARE(session.mouseKeys().at(i).function(), model.keys.at(i).function());
+        QCOMPARE(session.shown().keys().at(i).function(), model.keys.at(i).function());
     QVERIFY(keysChanged.count() >= 1);
 
-    QVERIFY(session.mouseConfigInfo());
-    const MouseConfig& config = *session.mouseConfigInfo();
-    QCOMPARE(session.mouseDpi(), config.dpi_index);
-    QCOMPARE(session.mouseReportRate(), config.report_rate);
-    QVERIFY(session.dpiSyncData());
+    QVERIFY(session.shown().config());
+    const MouseConfig& config = *session.shown().config();
+    QCOMPARE(session.state().reportedDpiLevel(), config.dpi_index);
+    QCOMPARE(session.state().reportedPollingRate(), config.report_rate);
+    QVERIFY(!replaced.isEmpty());
 
     QCOMPARE(session.profileIndex(), 0);
-    QCOMPARE(rig.currentProfile().mouseKeys, session.mouseKeys());
+    QCOMPARE(rig.currentProfile().mouseKeys, session.shown().keys());
     QCOMPARE(rig.currentProfile().defaultConfig, config);
     QCOMPARE(session.profile()->productName(), Cable);
     QCOMPARE(session.macro()->productName(), Cable);
 
-    QCOMPARE(listenerNames(*session.connectedMouse()),
-             (QStringList{u"statu"_s, u"battery"_s, u"mouse_status"_s, u"match"_s}));
+    // It listens to what the mouse reports of its own accord.
+    const int nextLevel = (config.dpi_index + 1) % config.dpi_count;
+    device->reportBattery(50, false);
+    device->reportLinkStatus(2);
+    device->pressDpiButton();
+    QTRY_COMPARE(session.state().reportedDpiLevel(), nextLevel);
+    QCOMPARE(session.state().battery(), 50);
+    QCOMPARE(session.state().chargeFlag(), 0);
+    QCOMPARE(session.state().mouseStatus(), 2);
 }
 
 void DeviceSessionTest::choosesTheDevice_data() {
@@ -219,9 +221,9 @@ void DeviceSessionTest::choosesTheDevice() {
 
     QCOMPARE(rig.connect(asked), !connected.isEmpty());
 
-    QCOMPARE(rig.session->deviceStatus(), !connected.isEmpty());
-    QCOMPARE(rig.session->deviceName(), connected);
-    QCOMPARE(rig.session->connectedMouse() != nullptr, !connected.isEmpty());
+    QCOMPARE(rig.session->connection().isOpen(), !connected.isEmpty());
+    QCOMPARE(rig.session->state().deviceName(), connected);
+    QCOMPARE(rig.session->connection().mouse() != nullptr, !connected.isEmpty());
     if (connected.isEmpty())
         QVERIFY(rig.sent.isEmpty());
 }
@@ -235,12 +237,12 @@ void DeviceSessionTest::aSilentMouseLeavesTheDefaults() {
     // Each read asked once and left to its bound, so the whole connect takes four bounds at most.
     QCOMPARE(commandsOf(rig.sent), InitialReadCommands);
     const DeviceSession& session = *rig.session;
-    QCOMPARE(session.initialReads(), InitialReads{});
-    QCOMPARE(session.deviceVersion(), u"0.0.0"_s);
-    QVERIFY(!session.hasMacroType4());
-    QCOMPARE(session.battery(), 0);
-    QCOMPARE(session.mouseKeys(), Rig::model().keys);
-    QCOMPARE(session.mouseConfigInfo(), std::nullopt);
+    QCOMPARE(session.state().initialReads(), InitialReads{});
+    QCOMPARE(session.state().deviceVersion(), u"0.0.0"_s);
+    QVERIFY(!session.state().hasMacroType4());
+    QCOMPARE(session.state().battery(), 0);
+    QCOMPARE(session.shown().keys(), Rig::model().keys);
+    QCOMPARE(session.shown().config(), std::nullopt);
     // Nothing was read, so the profile keeps what it held.
     QCOMPARE(rig.currentProfile(), ProfileStore::defaultProfiles().first());
     QCOMPARE(rig.settings.get(ProfileStore::storageKey(Cable)), std::nullopt);
@@ -253,10 +255,10 @@ void DeviceSessionTest::aMissingBatteryReportDoesNotStopTheReads() {
     QVERIFY(rig.connect());
 
     QCOMPARE(commandsOf(rig.sent), InitialReadCommands);
-    QCOMPARE(rig.session->initialReads(), (InitialReads{true, false, true, true}));
-    QCOMPARE(rig.session->battery(), 0);
-    QCOMPARE(rig.session->connectMode(), u"2.4G连接"_s);
-    QVERIFY(rig.session->mouseConfigInfo());
+    QCOMPARE(rig.session->state().initialReads(), (InitialReads{true, false, true, true}));
+    QCOMPARE(rig.session->state().battery(), 0);
+    QCOMPARE(rig.session->state().connection(), ConnectionKind::Receiver);
+    QVERIFY(rig.session->shown().config());
 }
 
 void DeviceSessionTest::macroType4FollowsTheFirmware_data() {
@@ -277,8 +279,8 @@ void DeviceSessionTest::macroType4FollowsTheFirmware() {
 
     QVERIFY(rig.connect());
 
-    QCOMPARE(rig.session->deviceVersion(), version);
-    QCOMPARE(rig.session->hasMacroType4(), type4);
+    QCOMPARE(rig.session->state().deviceVersion(), version);
+    QCOMPARE(rig.session->state().hasMacroType4(), type4);
 }
 
 void DeviceSessionTest::buttonsReadFromTheMouseAreNamed() {
@@ -296,7 +298,7 @@ void DeviceSessionTest::buttonsReadFromTheMouseAreNamed() {
 
     QVERIFY(rig.connect());
 
-    const QList<MouseKey>& named = rig.session->mouseKeys();
+    const QList<MouseKey>& named = rig.session->shown().keys();
     // A function no list holds is named in words with its bytes.
     QCOMPARE(named.at(2).keyName, rig.language.t(u"unknownFunction"_s).arg(u"33/170/0/0"_s));
     QVERIFY(named.at(2).keyName.contains(u"33/170/0/0"_s));
@@ -314,8 +316,8 @@ void DeviceSessionTest::blankBlocksGiveTheDefaultsAndAreStored() {
 
     QVERIFY(rig.connect());
 
-    QCOMPARE(rig.session->mouseKeys(), Rig::model().keys);
-    QCOMPARE(rig.session->mouseConfigInfo(), MouseConfig::blankBlockDefaults());
+    QCOMPARE(rig.session->shown().keys(), Rig::model().keys);
+    QCOMPARE(rig.session->shown().config(), MouseConfig::blankBlockDefaults());
     QCOMPARE(rig.currentProfile().mouseKeys, Rig::model().keys);
     QCOMPARE(rig.currentProfile().defaultConfig, MouseConfig::blankBlockDefaults());
 }
@@ -332,7 +334,7 @@ void DeviceSessionTest::readingsGoIntoTheProfileTheUserLastActivated() {
 
     QCOMPARE(rig.session->profileIndex(), 1);
     const QList<ProfileRecord> profiles = rig.session->profile()->profiles();
-    QCOMPARE(profiles.at(1).defaultConfig, *rig.session->mouseConfigInfo());
+    QCOMPARE(profiles.at(1).defaultConfig, *rig.session->shown().config());
     ProfileRecord untouched = ProfileStore::defaultProfiles().first();
     untouched.active = false;
     QCOMPARE(profiles.at(0), untouched);
@@ -342,20 +344,21 @@ void DeviceSessionTest::notificationsKeepTheFieldsCurrent() {
     Rig rig;
     SimulatedHidDevice* device = rig.plug(Connection::Receiver);
     QVERIFY(rig.connect());
-    const int level = rig.session->mouseDpi();
+    const int level = rig.session->state().reportedDpiLevel();
 
     device->pressDpiButton();
-    QTRY_COMPARE(rig.session->mouseDpi(), (level + 1) % rig.session->mouseConfigInfo()->dpi_count);
+    QTRY_COMPARE(rig.session->state().reportedDpiLevel(),
+                 (level + 1) % rig.session->shown().config()->dpi_count);
     device->reportBattery(35, true);
-    QTRY_COMPARE(rig.session->battery(), 35);
-    QCOMPARE(rig.session->chargeFlag(), 1);
+    QTRY_COMPARE(rig.session->state().battery(), 35);
+    QCOMPARE(rig.session->state().chargeFlag(), 1);
     device->reportLinkStatus(2);
-    QTRY_COMPARE(rig.session->mouseStatus(), 2);
+    QTRY_COMPARE(rig.session->state().mouseStatus(), 2);
     device->reportMatch();
     // Reports arrive in order: once the next one is in, the match has been handled.
     device->reportBattery(36, true);
-    QTRY_COMPARE(rig.session->battery(), 36);
-    QCOMPARE(rig.session->mouseStatus(), 2);
+    QTRY_COMPARE(rig.session->state().battery(), 36);
+    QCOMPARE(rig.session->state().mouseStatus(), 2);
 }
 
 void DeviceSessionTest::editsGoToTheSessionTheProfileAndTheMouse() {
@@ -363,17 +366,17 @@ void DeviceSessionTest::editsGoToTheSessionTheProfileAndTheMouse() {
     rig.plug(Connection::Cable);
     QVERIFY(rig.connect());
     rig.sent.clear();
-    MouseConfig config = *rig.session->mouseConfigInfo();
+    MouseConfig config = *rig.session->shown().config();
     config.dpi3_value = 4000;
-    QList<MouseKey> keys = rig.session->mouseKeys();
+    QList<MouseKey> keys = rig.session->shown().keys();
     keys[1] = withFunction(keys.at(1), {16, 0, 7, 0});
 
-    QVERIFY(isKept(QCoro::waitFor(rig.session->writeConfig(config))));
-    QVERIFY(isKept(QCoro::waitFor(rig.session->writeKeys(keys))));
+    QVERIFY(isKept(QCoro::waitFor(rig.session->writer().writeConfig(config))));
+    QVERIFY(isKept(QCoro::waitFor(rig.session->writer().writeKeys(keys))));
 
-    QCOMPARE(rig.session->mouseConfigInfo(), config);
+    QCOMPARE(rig.session->shown().config(), config);
     QCOMPARE(rig.currentProfile().defaultConfig, config);
-    QCOMPARE(rig.session->mouseKeys(), keys);
+    QCOMPARE(rig.session->shown().keys(), keys);
     QCOMPARE(rig.currentProfile().mouseKeys, keys);
     // Each write reads its block first, so that a change made elsewhere meanwhile is not overwritten.
     const QList<quint8> writes{CommandFrame::ReadConfiguration, CommandFrame::WriteConfiguration,
@@ -383,14 +386,14 @@ void DeviceSessionTest::editsGoToTheSessionTheProfileAndTheMouse() {
     rig.session->disconnectMouse();
     MouseConfig unsent = config;
     unsent.dpi3_value = 5000;
-    QVERIFY(!isKept(QCoro::waitFor(rig.session->writeConfig(unsent))));
-    QCOMPARE(rig.session->mouseConfigInfo(), config);
+    QVERIFY(!isKept(QCoro::waitFor(rig.session->writer().writeConfig(unsent))));
+    QCOMPARE(rig.session->shown().config(), config);
     QCOMPARE(rig.currentProfile().defaultConfig, config);
     // Buttons assigned while the mouse is away are kept in the profile all the same; nothing is sent.
     QList<MouseKey> offline = keys;
     offline[2] = withFunction(keys.at(2), {16, 0, 9, 0});
-    QCOMPARE(QCoro::waitFor(rig.session->writeKeys(offline)), EditLanding::ProfileOnly);
-    QCOMPARE(rig.session->mouseKeys(), offline);
+    QCOMPARE(QCoro::waitFor(rig.session->writer().writeKeys(offline)), EditLanding::ProfileOnly);
+    QCOMPARE(rig.session->shown().keys(), offline);
     QCOMPARE(rig.currentProfile().mouseKeys, offline);
     QVERIFY(rig.settle());
     QCOMPARE(commandsOf(rig.sent), writes);
@@ -400,23 +403,23 @@ void DeviceSessionTest::changesMadeElsewhereMeanwhileAreKept() {
     Rig rig;
     rig.plug(Connection::Cable);
     QVERIFY(rig.connect());
-    const QList<MouseKey> read = rig.session->mouseKeys();
+    const QList<MouseKey> read = rig.session->shown().keys();
     QList<MouseKey> elsewhere = read;
     elsewhere[3] = withFunction(read.at(3), {16, 0, 9, 0});
     rig.writeButtons(elsewhere);
 
     QList<MouseKey> ours = read;
     ours[1] = withFunction(read.at(1), {16, 0, 7, 0});
-    QVERIFY(isKept(QCoro::waitFor(rig.session->writeKeys(ours))));
+    QVERIFY(isKept(QCoro::waitFor(rig.session->writer().writeKeys(ours))));
 
-    const QList<MouseKey> shown = rig.session->mouseKeys();
+    const QList<MouseKey> shown = rig.session->shown().keys();
     QCOMPARE(shown.at(1).function(), ours.at(1).function());
     QCOMPARE(shown.at(3).function(), elsewhere.at(3).function());
     QCOMPARE(rig.currentProfile().mouseKeys, shown);
 
     const std::unique_ptr<DeviceSession> reader(rig.newSession());
     QVERIFY(QCoro::waitFor(reader->connectMouse({HidRegistry::CommandInterface})));
-    QCOMPARE(functionsOf(reader->mouseKeys()), functionsOf(shown));
+    QCOMPARE(functionsOf(reader->shown().keys()), functionsOf(shown));
 }
 
 void DeviceSessionTest::twoSessionsWritingAtOnceLoseNoUpdate() {
@@ -426,19 +429,19 @@ void DeviceSessionTest::twoSessionsWritingAtOnceLoseNoUpdate() {
     const std::unique_ptr<DeviceSession> other(rig.newSession());
     QVERIFY(QCoro::waitFor(other->connectMouse({HidRegistry::CommandInterface})));
 
-    MouseConfig ours = *rig.session->mouseConfigInfo();
+    MouseConfig ours = *rig.session->shown().config();
     ours.dpi2_value = 2000;
-    MouseConfig theirs = *other->mouseConfigInfo();
+    MouseConfig theirs = *other->shown().config();
     theirs.report_rate = 1;
-    QList<MouseKey> ourKeys = rig.session->mouseKeys();
+    QList<MouseKey> ourKeys = rig.session->shown().keys();
     ourKeys[1] = withFunction(ourKeys.at(1), {16, 0, 7, 0});
-    QList<MouseKey> theirKeys = other->mouseKeys();
+    QList<MouseKey> theirKeys = other->shown().keys();
     theirKeys[3] = withFunction(theirKeys.at(3), {16, 0, 9, 0});
     // Started together, so that each read-modify-write would meet the other's half way without the lock.
-    QCoro::Task<EditLanding> ourConfig = rig.session->writeConfig(ours);
-    QCoro::Task<EditLanding> theirConfig = other->writeConfig(theirs);
-    QCoro::Task<EditLanding> ourButtons = rig.session->writeKeys(ourKeys);
-    QCoro::Task<EditLanding> theirButtons = other->writeKeys(theirKeys);
+    QCoro::Task<EditLanding> ourConfig = rig.session->writer().writeConfig(ours);
+    QCoro::Task<EditLanding> theirConfig = other->writer().writeConfig(theirs);
+    QCoro::Task<EditLanding> ourButtons = rig.session->writer().writeKeys(ourKeys);
+    QCoro::Task<EditLanding> theirButtons = other->writer().writeKeys(theirKeys);
     QVERIFY(isKept(QCoro::waitFor(std::move(ourConfig))));
     QVERIFY(isKept(QCoro::waitFor(std::move(theirConfig))));
     QVERIFY(isKept(QCoro::waitFor(std::move(ourButtons))));
@@ -446,10 +449,10 @@ void DeviceSessionTest::twoSessionsWritingAtOnceLoseNoUpdate() {
 
     const std::unique_ptr<DeviceSession> reader(rig.newSession());
     QVERIFY(QCoro::waitFor(reader->connectMouse({HidRegistry::CommandInterface})));
-    QCOMPARE(reader->mouseConfigInfo()->dpi2_value, 2000);
-    QCOMPARE(reader->mouseConfigInfo()->report_rate, 1);
-    QCOMPARE(reader->mouseKeys().at(1).function(), ourKeys.at(1).function());
-    QCOMPARE(reader->mouseKeys().at(3).function(), theirKeys.at(3).function());
+    QCOMPARE(reader->shown().config()->dpi2_value, 2000);
+    QCOMPARE(reader->shown().config()->report_rate, 1);
+    QCOMPARE(reader->shown().keys().at(1).function(), ourKeys.at(1).function());
+    QCOMPARE(reader->shown().keys().at(3).function(), theirKeys.at(3).function());
 }
 
 void DeviceSessionTest::resetsSendTheirFramesAndStoreTheFactoryValues() {
@@ -463,29 +466,29 @@ void DeviceSessionTest::resetsSendTheirFramesAndStoreTheFactoryValues() {
     QVERIFY(rig.connect());
     rig.sent.clear();
 
-    QVERIFY(isKept(QCoro::waitFor(rig.session->resetSingleKey(3))));
-    QCOMPARE(rig.session->mouseKeys().at(3).function(), model.keys.at(3).function());
-    QCOMPARE(rig.session->mouseKeys().at(3).keyName, model.keys.at(3).keyName);
-    QCOMPARE(rig.session->mouseKeys().at(2).function(), (ButtonFunction{16, 0, 4, 0}));
-    QCOMPARE(rig.currentProfile().mouseKeys, rig.session->mouseKeys());
+    QVERIFY(isKept(QCoro::waitFor(rig.session->factoryReset().resetSingleKey(3))));
+    QCOMPARE(rig.session->shown().keys().at(3).function(), model.keys.at(3).function());
+    QCOMPARE(rig.session->shown().keys().at(3).keyName, model.keys.at(3).keyName);
+    QCOMPARE(rig.session->shown().keys().at(2).function(), (ButtonFunction{16, 0, 4, 0}));
+    QCOMPARE(rig.currentProfile().mouseKeys, rig.session->shown().keys());
     QCOMPARE(commandsOf(rig.sent), (QList<quint8>{CommandFrame::ReadButtons, CommandFrame::WriteButtons}));
-    QVERIFY(!isKept(QCoro::waitFor(rig.session->resetSingleKey(model.keys.size()))));
+    QVERIFY(!isKept(QCoro::waitFor(rig.session->factoryReset().resetSingleKey(model.keys.size()))));
 
     rig.sent.clear();
-    QVERIFY(isKept(QCoro::waitFor(rig.session->resetAllMouseKeys())));
-    QCOMPARE(rig.session->mouseKeys(), model.keys);
+    QVERIFY(isKept(QCoro::waitFor(rig.session->factoryReset().resetAllMouseKeys())));
+    QCOMPARE(rig.session->shown().keys(), model.keys);
     QCOMPARE(rig.currentProfile().mouseKeys, model.keys);
     QCOMPARE(rig.sent.size(), 1);
     QCOMPARE(rig.sent.first().data, ButtonBlock::resetFrame().reportData());
 
-    MouseConfig edited = *rig.session->mouseConfigInfo();
+    MouseConfig edited = *rig.session->shown().config();
     edited.dpi2_value = 4000;
     edited.sleep_light = 0;
-    QCoro::waitFor(rig.session->connectedMouse()->setMouseConfigData(edited));
-    rig.session->setDpiSyncData(false);
+    QCoro::waitFor(rig.session->connection().mouse()->setMouseConfigData(edited));
+    QSignalSpy replaced(&rig.session->shown(), &ShownRecords::configReplaced);
     rig.sent.clear();
 
-    QVERIFY(isKept(QCoro::waitFor(rig.session->restoreFactorySettings())));
+    QVERIFY(isKept(QCoro::waitFor(rig.session->factoryReset().restoreFactorySettings())));
     QCOMPARE(commandsOf(rig.sent),
              (QList<quint8>{CommandFrame::WriteConfiguration, CommandFrame::WriteButtons}));
     QCOMPARE(rig.sent.at(1).data, ButtonBlock::resetFrame().reportData());
@@ -495,13 +498,13 @@ void DeviceSessionTest::resetsSendTheirFramesAndStoreTheFactoryValues() {
     QCOMPARE((QList<int>{factory.dpi1_value, factory.dpi2_value, factory.dpi3_value, factory.dpi4_value,
                          factory.dpi5_value, factory.dpi6_value}),
              (QList<int>{800, 1200, 1600, 3200, 6400, 12000}));
-    QCOMPARE(rig.session->mouseConfigInfo(), factory);
-    QVERIFY(rig.session->dpiSyncData());
+    QCOMPARE(rig.session->shown().config(), factory);
+    QCOMPARE(replaced.count(), 1);
     QCOMPARE(rig.currentProfile().defaultConfig, factory);
-    QCOMPARE(rig.session->mouseDPIGroups(), model.dpi);
-    QCOMPARE(rig.session->mouseDPIInfo(), model.dpiConfig);
+    QCOMPARE(rig.session->layout().dpiLevels(), model.dpi);
+    QCOMPARE(rig.session->layout().dpiRange(), model.dpiConfig);
     const std::optional<MouseConfig> readBack =
-        QCoro::waitFor(rig.session->connectedMouse()->getMouseConfigInfo());
+        QCoro::waitFor(rig.session->connection().mouse()->getMouseConfigInfo());
     QVERIFY(readBack);
     QCOMPARE(readBack->dpi2_value, 1200);
     QCOMPARE(readBack->sleep_light, factory.sleep_light);
@@ -515,11 +518,11 @@ void DeviceSessionTest::theMouseLevelIsFollowedExceptWhileAProfileLoads() {
 
     // Pressed on the mouse: the record and the profile follow, so that a later write keeps the level.
     device->injectReport(device->mouse().pressDpiButton());
-    QTRY_COMPARE(rig.session->mouseConfigInfo()->dpi_index, held().dpi_index);
-    QCOMPARE(rig.currentProfile().defaultConfig, *rig.session->mouseConfigInfo());
-    MouseConfig sleepier = *rig.session->mouseConfigInfo();
+    QTRY_COMPARE(rig.session->shown().config()->dpi_index, held().dpi_index);
+    QCOMPARE(rig.currentProfile().defaultConfig, *rig.session->shown().config());
+    MouseConfig sleepier = *rig.session->shown().config();
     sleepier.sleep_light = 3;
-    QVERIFY(isKept(QCoro::waitFor(rig.session->writeConfig(sleepier))));
+    QVERIFY(isKept(QCoro::waitFor(rig.session->writer().writeConfig(sleepier))));
     QCOMPARE(held(), sleepier);
 
     // Pressed while a profile loads: the profile's block, written after the press, is what the mouse keeps.
@@ -528,11 +531,11 @@ void DeviceSessionTest::theMouseLevelIsFollowedExceptWhileAProfileLoads() {
     const RecordRef levelOne = store.refAt(1);
     QVERIFY(store.editProfile(levelOne, [](ProfileRecord& record) { record.defaultConfig.dpi_index = 0; }));
     const ProfileRecord record = *store.find(levelOne);
-    QCoro::Task<bool> loading = rig.session->loadProfile(levelOne);
+    QCoro::Task<bool> loading = rig.session->profileLoader().load(levelOne);
     device->injectReport(VirtualMouse(Connection::Cable).pressDpiButton());
     QVERIFY(QCoro::waitFor(std::move(loading)));
     QCOMPARE(held().dpi_index, 0);
-    QCOMPARE(rig.session->mouseConfigInfo(), record.defaultConfig);
+    QCOMPARE(rig.session->shown().config(), record.defaultConfig);
 }
 
 void DeviceSessionTest::aStoredProfileIsSentButtonsFirst() {
@@ -548,31 +551,31 @@ void DeviceSessionTest::aStoredProfileIsSentButtonsFirst() {
     }));
     const ProfileRecord record = *store.find(sent);
     rig.sent.clear();
-    rig.session->setDpiSyncData(false);
+    QSignalSpy replaced(&rig.session->shown(), &ShownRecords::configReplaced);
 
-    QVERIFY(QCoro::waitFor(rig.session->loadProfile(sent)));
+    QVERIFY(QCoro::waitFor(rig.session->profileLoader().load(sent)));
     QVERIFY(store.find(sent)->active);
 
-    QCOMPARE(rig.session->mouseKeys(), record.mouseKeys);
-    QCOMPARE(rig.session->mouseConfigInfo(), record.defaultConfig);
-    QVERIFY(rig.session->dpiSyncData());
+    QCOMPARE(rig.session->shown().keys(), record.mouseKeys);
+    QCOMPARE(rig.session->shown().config(), record.defaultConfig);
+    QVERIFY(!replaced.isEmpty());
     QTRY_COMPARE(commandsOf(rig.sent),
                  (QList<quint8>{CommandFrame::WriteButtons, CommandFrame::WriteConfiguration}));
     const std::optional<MouseConfig> readBack =
-        QCoro::waitFor(rig.session->connectedMouse()->getMouseConfigInfo());
+        QCoro::waitFor(rig.session->connection().mouse()->getMouseConfigInfo());
     QVERIFY(readBack);
     QCOMPARE(readBack->dpi3_value, 3000);
     const std::optional<QList<MouseKey>> keysBack =
-        QCoro::waitFor(rig.session->connectedMouse()->getMouseKeys());
+        QCoro::waitFor(rig.session->connection().mouse()->getMouseKeys());
     QVERIFY(keysBack);
     QCOMPARE(keysBack->at(4).function(), (ButtonFunction{16, 0, 6, 0}));
 
     // Without a mouse nothing is sent or marked, and the session goes back to the profile it showed.
     rig.session->disconnectMouse();
     rig.sent.clear();
-    QVERIFY(!QCoro::waitFor(rig.session->loadProfile(store.refAt(0))));
-    QCOMPARE(rig.session->currentProfile(), sent);
-    QCOMPARE(rig.session->mouseKeys(), record.mouseKeys);
+    QVERIFY(!QCoro::waitFor(rig.session->profileLoader().load(store.refAt(0))));
+    QCOMPARE(rig.session->shown().profile(), sent);
+    QCOMPARE(rig.session->shown().keys(), record.mouseKeys);
     QVERIFY(store.find(sent)->active);
     QVERIFY(rig.settle());
     QVERIFY(rig.sent.isEmpty());
@@ -585,20 +588,21 @@ void DeviceSessionTest::deletingAMacroKeepsButtonsOnTheirMacros() {
     MacroStore* macros = rig.session->macro();
     for (const QString& name : {u"A"_s, u"B"_s, u"C"_s})
         QVERIFY(macros->createMacro(name));
-    QList<MouseKey> keys = rig.session->mouseKeys();
+    QList<MouseKey> keys = rig.session->shown().keys();
     keys[3] = withFunction(keys.at(3), {112, 1, 0, 0});
     keys[4] = withFunction(keys.at(4), {112, 2, 0, 0});
-    rig.session->setMouseKeys(keys);
-    rig.session->profile()->updateMouseKeys(rig.session->currentProfile(), keys);
+    rig.session->shown().show(keys);
+    rig.session->profile()->updateMouseKeys(rig.session->shown().profile(), keys);
     rig.sent.clear();
     const int commits = device->mouse().commitCount();
 
-    const MacroUploadResult result = QCoro::waitFor(rig.session->deleteMacro(rig.session->macro()->refAt(1)));
+    const MacroUploadResult result =
+        QCoro::waitFor(rig.session->macroSync().deleteMacro(rig.session->macro()->refAt(1)));
 
     QVERIFY(result.ok());
     QCOMPARE(macros->macroList().size(), 2);
     QCOMPARE(macros->macroList().at(1).name, u"C"_s);
-    const QList<MouseKey>& after = rig.session->mouseKeys();
+    const QList<MouseKey>& after = rig.session->shown().keys();
     QCOMPARE(after.at(3).function(), Rig::model().keys.at(3).function());
     // Named as the screen would name a click on the factory function, in the language of the moment.
     QCOMPARE(after.at(3).keyName, rig.language.t(u"backward"_s));
@@ -607,7 +611,7 @@ void DeviceSessionTest::deletingAMacroKeepsButtonsOnTheirMacros() {
     QCOMPARE(rig.currentProfile().mouseKeys, after);
     QCOMPARE(rig.sent.at(1).command(), CommandFrame::WriteButtons);
     QCOMPARE(device->mouse().commitCount(), commits + 1);
-    QVERIFY(!QCoro::waitFor(rig.session->deleteMacro(rig.session->macro()->refAt(5))).ok());
+    QVERIFY(!QCoro::waitFor(rig.session->macroSync().deleteMacro(rig.session->macro()->refAt(5))).ok());
 }
 
 void DeviceSessionTest::savingMacrosUploadsTheListAndRefreshesTheirButtons() {
@@ -616,9 +620,9 @@ void DeviceSessionTest::savingMacrosUploadsTheListAndRefreshesTheirButtons() {
     QVERIFY(rig.connect());
     MacroStore* macros = rig.session->macro();
     QVERIFY(macros->setMacroList(QList<MacroRecord>{pressing(u"Reload"_s, 0, 4)}));
-    QList<MouseKey> keys = rig.session->mouseKeys();
+    QList<MouseKey> keys = rig.session->shown().keys();
     keys[3] = withFunction(keys.at(3), {112, 0, 0, 0});
-    QVERIFY(isKept(QCoro::waitFor(rig.session->writeKeys(keys))));
+    QVERIFY(isKept(QCoro::waitFor(rig.session->writer().writeKeys(keys))));
     const auto memoryHolds = [&] {
         const QByteArray image = std::get<QByteArray>(MacroMemoryImage::build(macros->macroList()));
         return device->mouse().macroMemory().left(image.size()) == image;
@@ -634,28 +638,29 @@ void DeviceSessionTest::savingMacrosUploadsTheListAndRefreshesTheirButtons() {
             return stored;
         };
     };
-    QVERIFY(QCoro::waitFor(rig.session->saveMacros(append(pressing(u"Jump"_s, 2, 2)))).ok());
+    QVERIFY(QCoro::waitFor(rig.session->macroSync().saveMacros(append(pressing(u"Jump"_s, 2, 2)))).ok());
     QVERIFY(memoryHolds());
-    QVERIFY(QCoro::waitFor(rig.session->saveMacros(replace(1, pressing(u"Jump"_s, 3, 6)))).ok());
+    QVERIFY(QCoro::waitFor(rig.session->macroSync().saveMacros(replace(1, pressing(u"Jump"_s, 3, 6)))).ok());
     QCOMPARE(macros->macroList().size(), 2);
     QCOMPARE(macros->macroList().at(1).actions.size(), 6);
     QVERIFY(memoryHolds());
 
     // An edited macro's type reaches the buttons that call it, on the mouse and in the profile.
     rig.sent.clear();
-    QVERIFY(QCoro::waitFor(rig.session->saveMacros(replace(0, pressing(u"Reload"_s, 2, 4)))).ok());
+    QVERIFY(
+        QCoro::waitFor(rig.session->macroSync().saveMacros(replace(0, pressing(u"Reload"_s, 2, 4)))).ok());
     QVERIFY(memoryHolds());
     QCOMPARE(rig.sent.last().command(), CommandFrame::WriteButtons);
-    QCOMPARE(rig.session->mouseKeys().at(3).function(), (ButtonFunction{112, 0, 0, 2}));
-    QCOMPARE(rig.currentProfile().mouseKeys, rig.session->mouseKeys());
-    const auto held = QCoro::waitFor(rig.session->connectedMouse()->getMouseKeys());
+    QCOMPARE(rig.session->shown().keys().at(3).function(), (ButtonFunction{112, 0, 0, 2}));
+    QCOMPARE(rig.currentProfile().mouseKeys, rig.session->shown().keys());
+    const auto held = QCoro::waitFor(rig.session->connection().mouse()->getMouseKeys());
     QCOMPARE(held->at(3).function(), (ButtonFunction{112, 0, 0, 2}));
 
     // A list the memory cannot hold is refused before anything is stored or sent.
     rig.sent.clear();
     const QList<MacroRecord> before = macros->macroList();
     const MacroUploadResult refused = QCoro::waitFor(
-        rig.session->saveMacros(append(pressing(u"Spam"_s, 0, MacroMemoryImage::EventCapacity))));
+        rig.session->macroSync().saveMacros(append(pressing(u"Spam"_s, 0, MacroMemoryImage::EventCapacity))));
     QVERIFY(refused.refused);
     QCOMPARE(refused.refused->reason, MacroMemoryError::Reason::TooManyEvents);
     QCOMPARE(refused.refused->limit, MacroMemoryImage::EventCapacity);
@@ -665,7 +670,7 @@ void DeviceSessionTest::savingMacrosUploadsTheListAndRefreshesTheirButtons() {
 
     // Without a mouse the list is stored, and nothing is sent.
     rig.session->disconnectMouse();
-    QVERIFY(QCoro::waitFor(rig.session->saveMacros(append(pressing(u"Later"_s, 0, 1)))).ok());
+    QVERIFY(QCoro::waitFor(rig.session->macroSync().saveMacros(append(pressing(u"Later"_s, 0, 1)))).ok());
     QCOMPARE(macros->macroList().size(), 3);
     QVERIFY(rig.settle());
     QVERIFY(rig.sent.isEmpty());
@@ -693,20 +698,21 @@ void DeviceSessionTest::activatingAndDeletingProfiles() {
              Activation::Loaded);
     QCOMPARE(rig.session->profileIndex(), 2);
     QCOMPARE(store.activeIndex(), 2);
-    QCOMPARE(rig.session->mouseConfigInfo()->dpi1_value, 1000);
+    QCOMPARE(rig.session->shown().config()->dpi1_value, 1000);
     QCOMPARE(commandsOf(rig.sent),
              (QList<quint8>{CommandFrame::WriteButtons, CommandFrame::WriteConfiguration}));
 
     // A mouse that does not take the profile keeps the one in use, and so do the marks and the session.
-    const QList<MouseKey> keys = rig.session->mouseKeys();
+    const QList<MouseKey> keys = rig.session->shown().keys();
+    QSignalSpy putBack(&rig.session->shown(), &ShownRecords::configReplaced);
     device->setSilent(true);
     QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, rig.session->profile()->refAt(3))),
              Activation::NotReached);
     QCOMPARE(rig.session->profileIndex(), 2);
     QCOMPARE(store.activeIndex(), 2);
-    QCOMPARE(rig.session->mouseConfigInfo()->dpi1_value, 1000);
-    QCOMPARE(rig.session->mouseKeys(), keys);
-    QVERIFY(rig.session->dpiSyncData());
+    QCOMPARE(rig.session->shown().config()->dpi1_value, 1000);
+    QCOMPARE(rig.session->shown().keys(), keys);
+    QVERIFY(!putBack.isEmpty());
     device->setSilent(false);
 
     QCOMPARE(ProfileActions::remove(*rig.session, rig.session->profile()->refAt(0)),
@@ -745,8 +751,8 @@ void DeviceSessionTest::aProfileActivatedElsewhereBecomesTheCurrentOne() {
     using Activation = ProfileActions::Activation;
     QCOMPARE(QCoro::waitFor(ProfileActions::activate(*tray, tray->profile()->refAt(3))), Activation::Loaded);
     QTRY_COMPARE(rig.session->profileIndex(), 3);
-    QCOMPARE(rig.session->mouseConfigInfo()->dpi1_value, 1600);
-    QCOMPARE(rig.session->mouseKeys(), c.mouseKeys);
+    QCOMPARE(rig.session->shown().config()->dpi1_value, 1600);
+    QCOMPARE(rig.session->shown().keys(), c.mouseKeys);
 
     // Another program deletes a profile before it: the current profile is still C, one place up, and an edit
     // goes into C.
@@ -758,9 +764,9 @@ void DeviceSessionTest::aProfileActivatedElsewhereBecomesTheCurrentOne() {
     QCOMPARE(ProfileActions::remove(*tray, tray->profile()->refAt(1)), std::nullopt);
     QCOMPARE(tray->profileIndex(), 1);
     QTRY_COMPARE(rig.session->profileIndex(), 1);
-    MouseConfig edited = *rig.session->mouseConfigInfo();
+    MouseConfig edited = *rig.session->shown().config();
     edited.dpi1_value = 2000;
-    QVERIFY(isKept(QCoro::waitFor(rig.session->writeConfig(edited))));
+    QVERIFY(isKept(QCoro::waitFor(rig.session->writer().writeConfig(edited))));
     QCOMPARE(store.profiles().at(1).name, u"C"_s);
     QCOMPARE(store.profiles().at(1).defaultConfig.dpi1_value, 2000);
 }
@@ -804,15 +810,15 @@ void DeviceSessionTest::creatingAndImportingDecideOnTheStoredList() {
     other.initProfiles(Cable);
     QCOMPARE(other.profiles().at(1).name, u"Solo"_s);
     // The copy is of the current profile, with the buttons the session read from the mouse.
-    QCOMPARE(other.profiles().at(2).mouseKeys, rig.session->mouseKeys());
+    QCOMPARE(other.profiles().at(2).mouseKeys, rig.session->shown().keys());
 }
 
 void DeviceSessionTest::aReconnectWhileReadingEndsWithTheLaterConnection() {
     Rig rig;
     rig.plug(Connection::Cable)->setLatency(3ms);
     QCoro::Task<bool> first = rig.connecting();
-    QTRY_VERIFY(rig.session->connectedMouse());
-    const QPointer<MouseProtocol> firstMouse = rig.session->connectedMouse();
+    QTRY_VERIFY(rig.session->connection().mouse());
+    const QPointer<MouseProtocol> firstMouse = rig.session->connection().mouse();
     QTRY_VERIFY(!rig.sent.isEmpty());
 
     QVERIFY(rig.connect());
@@ -820,10 +826,10 @@ void DeviceSessionTest::aReconnectWhileReadingEndsWithTheLaterConnection() {
 
     // Both runs' exchanges went through the one queue, each in its order.
     QCOMPARE(rig.sent.size(), 8);
-    QVERIFY(rig.session->connectedMouse() != firstMouse);
-    QCOMPARE(listenerNames(*rig.session->connectedMouse()).size(), 4);
+    QVERIFY(rig.session->connection().mouse() != firstMouse);
+    QVERIFY(rig.session->connection().mouse());
     QTRY_VERIFY(!firstMouse);
-    QCOMPARE(rig.session->initialReads(), (InitialReads{true, true, true, true}));
+    QCOMPARE(rig.session->state().initialReads(), (InitialReads{true, true, true, true}));
 }
 
 void DeviceSessionTest::aSessionDestroyedWhileConnectingTouchesNothing() {
@@ -846,16 +852,16 @@ void DeviceSessionTest::buttonWritesASilentMouseDoesNotTakeAreUndone() {
     changed[3] = withFunction(changed.at(3), {16, 0, 5, 0});
     rig.writeButtons(changed);
     QVERIFY(rig.connect());
-    const QList<MouseKey> held = rig.session->mouseKeys();
+    const QList<MouseKey> held = rig.session->shown().keys();
     const ProfileRecord kept = rig.currentProfile();
     device->setSilent(true);
 
     QList<MouseKey> edited = held;
     edited[2] = withFunction(held.at(2), {16, 0, 9, 0});
-    QVERIFY(!isKept(QCoro::waitFor(rig.session->writeKeys(edited))));
-    QVERIFY(!isKept(QCoro::waitFor(rig.session->resetSingleKey(3))));
-    QVERIFY(!isKept(QCoro::waitFor(rig.session->resetAllMouseKeys())));
-    QCOMPARE(rig.session->mouseKeys(), held);
+    QVERIFY(!isKept(QCoro::waitFor(rig.session->writer().writeKeys(edited))));
+    QVERIFY(!isKept(QCoro::waitFor(rig.session->factoryReset().resetSingleKey(3))));
+    QVERIFY(!isKept(QCoro::waitFor(rig.session->factoryReset().resetAllMouseKeys())));
+    QCOMPARE(rig.session->shown().keys(), held);
     QCOMPARE(rig.currentProfile(), kept);
 }
 
@@ -863,17 +869,17 @@ void DeviceSessionTest::disconnectSendsNothing() {
     Rig rig;
     rig.plug(Connection::Cable);
     QVERIFY(rig.connect());
-    const QPointer<MouseProtocol> mouse = rig.session->connectedMouse();
+    const QPointer<MouseProtocol> mouse = rig.session->connection().mouse();
     rig.sent.clear();
-    QSignalSpy status(rig.session.get(), &DeviceSession::deviceStatusChanged);
+    QSignalSpy status(&rig.session->connection(), &DeviceConnection::openChanged);
 
     rig.session->disconnectMouse();
 
-    QVERIFY(!rig.session->deviceStatus());
-    QCOMPARE(rig.session->connectedMouse(), nullptr);
+    QVERIFY(!rig.session->connection().isOpen());
+    QCOMPARE(rig.session->connection().mouse(), nullptr);
     QCOMPARE(status.count(), 1);
-    QVERIFY(!isKept(QCoro::waitFor(rig.session->resetSingleKey(0))));
-    QVERIFY(!isKept(QCoro::waitFor(rig.session->resetAllMouseKeys())));
+    QVERIFY(!isKept(QCoro::waitFor(rig.session->factoryReset().resetSingleKey(0))));
+    QVERIFY(!isKept(QCoro::waitFor(rig.session->factoryReset().resetAllMouseKeys())));
     QTRY_VERIFY(!mouse);
     QVERIFY(rig.sent.isEmpty());
 }
@@ -896,7 +902,7 @@ void DeviceSessionTest::comparesVersions() {
     QFETCH(QString, a);
     QFETCH(QString, b);
     QFETCH(int, result);
-    QCOMPARE(DeviceSession::compareVersions(a, b), result);
+    QCOMPARE(DeviceState::compareVersions(a, b), result);
 }
 
 QTEST_MAIN(DeviceSessionTest)

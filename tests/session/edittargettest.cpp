@@ -1,7 +1,7 @@
 #include "devicerig.h"
 #include "heldconfiguration.h"
 #include "hid/hidregistry.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/profileactions.h"
 #include "session/profilestore.h"
 #include "session/settingsstore.h"
@@ -151,11 +151,13 @@ void EditTargetTest::anEditStaysWithItsProfileWhenAnotherIsActivated() {
             }
         });
 
-    MouseConfig config = *t.window->mouseConfigInfo();
+    MouseConfig config = *t.window->shown().config();
     config.dpi2_value = EditedLevel;
-    QList<MouseKey> keys = t.window->mouseKeys();
+    QList<MouseKey> keys = t.window->shown().keys();
     keys[EditedButton].setFunction(Edited);
-    const auto edit = [&] { return std::pair{t.window->writeConfig(config), t.window->writeKeys(keys)}; };
+    const auto edit = [&] {
+        return std::pair{t.window->writer().writeConfig(config), t.window->writer().writeKeys(keys)};
+    };
     std::optional<std::pair<QCoro::Task<EditLanding>, QCoro::Task<EditLanding>>> edits;
     if (order == Order::EditFirst)
         edits.emplace(edit());
@@ -199,9 +201,9 @@ void EditTargetTest::anEditStaysWithItsProfileWhenAnotherIsActivated() {
     QCOMPARE(heldConfiguration(t.device->mouse()), t.betaBefore.defaultConfig);
     QCOMPARE(functionsOf(heldButtons(t.device->mouse())), functionsOf(t.betaBefore.mouseKeys));
     // The window shows the profile the mouse holds.
-    QTRY_COMPARE(t.window->currentProfile().id, t.beta.id);
-    QCOMPARE(t.window->mouseConfigInfo(), std::optional(t.betaBefore.defaultConfig));
-    QCOMPARE(t.window->mouseKeys(), t.betaBefore.mouseKeys);
+    QTRY_COMPARE(t.window->shown().profile().id, t.beta.id);
+    QCOMPARE(t.window->shown().config(), std::optional(t.betaBefore.defaultConfig));
+    QCOMPARE(t.window->shown().keys(), t.betaBefore.mouseKeys);
 }
 
 QTEST_GUILESS_MAIN(EditTargetTest)

@@ -1,4 +1,3 @@
-#include "protocol/deviceinfo.h"
 #include "session/rules/performancesettings.h"
 #include "session/rules/sleepsetting.h"
 
@@ -60,8 +59,8 @@ void PerformanceRuleTest::fieldWrites_data() {
     };
     const std::optional<EditRefusal> none;
     const std::optional refused(EditRefusal::OutOfRange);
-    const QString receiver = DeviceInfo::receiverMode();
-    const QString cable = DeviceInfo::cableMode();
+    const ConnectionKind receiver = ConnectionKind::Receiver;
+    const ConnectionKind cable = ConnectionKind::Cable;
 
     QTest::newRow("never sleep") << Edit([](auto c) { return withSleepTime(c, 0); }) << none
                                  << changed(&MouseConfig::sleep_light, 0);
@@ -136,25 +135,25 @@ void PerformanceRuleTest::lineCorrection() {
 }
 
 void PerformanceRuleTest::ratesByConnection_data() {
-    QTest::addColumn<QString>("connectMode");
+    QTest::addColumn<ConnectionKind>("connection");
     QTest::addColumn<int>("reportRate");
     QTest::addColumn<QList<int>>("offered");
     QTest::addColumn<int>("shown");
 
     QTest::newRow("cable: 1000 only, whatever the record")
-        << DeviceInfo::cableMode() << 0 << QList<int>{3} << 3;
+        << ConnectionKind::Cable << 0 << QList<int>{3} << 3;
     QTest::newRow("receiver: the record's among four")
-        << DeviceInfo::receiverMode() << 1 << QList<int>{0, 1, 2, 3} << 1;
-    QTest::newRow("before the initial reads") << u"USB"_s << 2 << QList<int>{0, 1, 2, 3} << 2;
+        << ConnectionKind::Receiver << 1 << QList<int>{0, 1, 2, 3} << 1;
+    QTest::newRow("before the initial reads") << ConnectionKind::NotRead << 2 << QList<int>{0, 1, 2, 3} << 2;
 }
 
 void PerformanceRuleTest::ratesByConnection() {
-    QFETCH(QString, connectMode);
+    QFETCH(ConnectionKind, connection);
     QFETCH(int, reportRate);
     QFETCH(QList<int>, offered);
     QFETCH(int, shown);
-    QCOMPARE(offeredReportRates(connectMode), offered);
-    QCOMPARE(shownReportRate(reportRate, connectMode), shown);
+    QCOMPARE(offeredReportRates(connection), offered);
+    QCOMPARE(shownReportRate(reportRate, connection), shown);
 }
 
 void PerformanceRuleTest::sleepCard_data() {

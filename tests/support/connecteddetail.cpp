@@ -1,7 +1,7 @@
 #include "connecteddetail.h"
 
 #include "heldconfiguration.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/profilestore.h"
 
 #include <QCoro/QCoroTask>
@@ -11,22 +11,22 @@ ConnectedDetail::ConnectedDetail(DeviceRig& rig, VirtualMouse::Connection connec
     : device(rig.access.plug(connection)),
       detail(std::make_unique<DetailViewModel>(
           rig.newSession(), rig.monitor, toasts, [] {}, device->mouse().productName())) {
-    QObject::connect(&session(), &DeviceSession::mouseConfigInfoChanged, &session(), [this] {
-        if (session().mouseConfigInfo())
-            records.append(*session().mouseConfigInfo());
+    QObject::connect(&session().shown(), &ShownRecords::configChanged, &session(), [this] {
+        if (session().shown().config())
+            records.append(*session().shown().config());
     });
 }
 
 bool ConnectedDetail::connect() {
     return QTest::qWaitFor([this] {
-        return session().mouseConfigInfo().has_value() && !session().profile()->profiles().isEmpty();
+        return session().shown().config().has_value() && !session().profile()->profiles().isEmpty();
     });
 }
 
 void ConnectedDetail::receive(const std::function<void(MouseConfig&)>& change) {
-    MouseConfig config = *session().mouseConfigInfo();
+    MouseConfig config = *session().shown().config();
     change(config);
-    QCoro::waitFor(session().writeConfig(config));
+    QCoro::waitFor(session().writer().writeConfig(config));
     records.clear();
 }
 

@@ -1,7 +1,7 @@
 #include "devicerig.h"
 
 #include "exchangewatch.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "keymaprig.h"
 
 #include "protocol/mouseprotocol.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "ui/buttonlabelmodel.h"
 
 #include <QCoro/QCoroTask>
@@ -26,6 +26,6 @@ QString KeyMapRig::told() {
 }
 
 ButtonFunction KeyMapRig::held(int index) const {
-    const auto keys = QCoro::waitFor(session().connectedMouse()->getMouseKeys());
+    const auto keys = QCoro::waitFor(session().connection().mouse()->getMouseKeys());
     return keys ? keys->at(index).function() : ButtonFunction{};
 }

@@ -1,7 +1,7 @@
 #include "app/application.h"
 #include "apprig.h"
 #include "heldconfiguration.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/profilestore.h"
 #include "sim/simulatedhidaccess.h"
 #include "ui/detailviewmodel.h"
@@ -50,7 +50,7 @@ void DetailTabsTest::init() {
     QVERIFY(m_rig->started());
     m_rig->app().router()->navigate(u"/detail?productName=USB DONGLE"_s);
     QTRY_VERIFY(shown(u"tab_mousekey"_s));
-    QTRY_VERIFY(detail() && session().mouseConfigInfo() && !session().profile()->profiles().isEmpty());
+    QTRY_VERIFY(detail() && session().shown().config() && !session().profile()->profiles().isEmpty());
 }
 
 void DetailTabsTest::cleanup() {
@@ -86,22 +86,22 @@ void DetailTabsTest::openTab(const QString& key) {
 void DetailTabsTest::performanceTabWritesEachChoice() {
     openTab(u"mouseconfig"_s);
     QTRY_VERIFY(shown(u"scroll_1"_s));
-    QCOMPARE(item(u"rate_3"_s)->property("checked").toBool(), session().mouseConfigInfo()->report_rate == 3);
+    QCOMPARE(item(u"rate_3"_s)->property("checked").toBool(), session().shown().config()->report_rate == 3);
 
     QVERIFY(clickAtRest(u"scroll_1"_s));
     QVERIFY(clickAtRest(u"wake_0"_s));
     QVERIFY(clickAtRest(u"rate_1"_s));
     QVERIFY(clickAtRest(u"neverSleep"_s));
-    QCOMPARE(session().mouseConfigInfo()->sleep_light, 0);
+    QCOMPARE(session().shown().config()->sleep_light, 0);
     // The slider by keyboard: one step up from never-sleep, written when the key is let go.
     QQuickItem* slider = item(u"sleepSlider"_s);
     slider->forceActiveFocus();
     QTest::keyClick(m_rig->window(), Qt::Key_Right);
 
-    QTRY_COMPARE(session().mouseConfigInfo()->sleep_light, 1);
+    QTRY_COMPARE(session().shown().config()->sleep_light, 1);
     QVERIFY(!item(u"neverSleep"_s)->property("checked").toBool());
     QCOMPARE(item(u"sleepValue"_s)->property("text").toString(), u"1 分钟"_s);
-    const MouseConfig written = *session().mouseConfigInfo();
+    const MouseConfig written = *session().shown().config();
     QCOMPARE(written.scroll_flag, 1);
     QCOMPARE(written.wakeup_flag, 0);
     QCOMPARE(written.report_rate, 1);
@@ -117,7 +117,7 @@ void DetailTabsTest::factoryResetRefreshesTheTabs() {
     QTRY_VERIFY(shown(u"scroll_1"_s));
     QVERIFY(clickAtRest(u"scroll_1"_s));
     QVERIFY(clickAtRest(u"neverSleep"_s));
-    QCOMPARE(session().mouseConfigInfo()->scroll_flag, 1);
+    QCOMPARE(session().shown().config()->scroll_flag, 1);
 
     openTab(u"mousesetting"_s);
     QTRY_VERIFY(shown(u"factoryRecovery"_s));
@@ -129,8 +129,8 @@ void DetailTabsTest::factoryResetRefreshesTheTabs() {
     ToastModel& toasts = *detail()->toasts();
     QCOMPARE(toasts.count(), 1);
     QCOMPARE(toasts.index(0).data(ToastModel::DescriptionRole).toString(), u"mouseReset"_s);
-    const DefaultConfig factory = *session().connectedMouse()->loadDefaultConfig();
-    const MouseConfig restored = *session().mouseConfigInfo();
+    const DefaultConfig factory = *session().connection().mouse()->loadDefaultConfig();
+    const MouseConfig restored = *session().shown().config();
     QCOMPARE(restored.scroll_flag, factory.config.scroll_flag);
     QCOMPARE(restored.sleep_light, factory.config.sleep_light);
     QVERIFY(m_rig->settle());

@@ -2,7 +2,7 @@
 
 #include "devicerig.h"
 #include "protocol/deviceinfo.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/profilestore.h"
 #include "ui/batterypicture.h"
 #include "ui/homeviewmodel.h"
@@ -41,7 +41,7 @@ private slots:
     void waitsWithoutAMouseAndConnectsOnArrival();
     void arrivalWhileConnectedConnectsAgain();
     void removalForgetsTheMouseAndGoesBack();
-    void tabChoiceWritesCurrentTab();
+    void tabChoiceSelectsKnownTabsOnly();
     void modelNameBadgeAndBattery();
     void batteryPictures_data();
     void batteryPictures();
@@ -67,8 +67,8 @@ void DetailViewModelTest::connectsOnEntry() {
     QCOMPARE(detail.model->productName(), productName);
     // Only a named entry raises the flag; the empty-name rule does not consult it.
     QCOMPARE(detail.model->connecting(), !productName.isEmpty());
-    QTRY_VERIFY(detail.session().deviceStatus());
-    QCOMPARE(detail.session().deviceName(), connectedName);
+    QTRY_VERIFY(detail.session().connection().isOpen());
+    QCOMPARE(detail.session().state().deviceName(), connectedName);
     QTRY_VERIFY(!detail.model->connecting());
     QVERIFY(rig.monitor.isMonitoring());
     QCOMPARE(detail.backs, 0);
@@ -84,22 +84,22 @@ void DetailViewModelTest::waitsWithoutAMouseAndConnectsOnArrival() {
     rig.access.plug(Connection::Cable);
     QTRY_VERIFY(detail.model->mouseConnected());
     QVERIFY(!shown.isEmpty());
-    QCOMPARE(detail.session().deviceName(), QStringLiteral("KRV512QX"));
+    QCOMPARE(detail.session().state().deviceName(), QStringLiteral("KRV512QX"));
 }
 
 void DetailViewModelTest::arrivalWhileConnectedConnectsAgain() {
     DeviceRig rig;
     rig.access.plug(Connection::Receiver);
     Detail detail(rig, QStringLiteral("USB DONGLE"));
-    QTRY_VERIFY(detail.session().deviceStatus());
+    QTRY_VERIFY(detail.session().connection().isOpen());
     QTRY_VERIFY(!detail.model->connecting());
-    QSignalSpy replaced(detail.model->session(), &DeviceSession::connectedMouseChanged);
+    QSignalSpy replaced(&detail.session().connection(), &DeviceConnection::mouseChanged);
 
     // With both attached, the empty-name rule of the new connection opens the cabled mouse.
     rig.access.plug(Connection::Cable);
-    QTRY_COMPARE(detail.session().deviceName(), QStringLiteral("KRV512QX"));
+    QTRY_COMPARE(detail.session().state().deviceName(), QStringLiteral("KRV512QX"));
     QVERIFY(replaced.count() >= 1);
-    QVERIFY(detail.session().deviceStatus());
+    QVERIFY(detail.session().connection().isOpen());
 }
 
 void DetailViewModelTest::removalForgetsTheMouseAndGoesBack() {
@@ -107,12 +107,12 @@ void DetailViewModelTest::removalForgetsTheMouseAndGoesBack() {
     rig.access.plug(Connection::Cable);
     SimulatedHidDevice* receiver = rig.access.plug(Connection::Receiver);
     Detail detail(rig, QStringLiteral("KRV512QX"));
-    QTRY_VERIFY(detail.session().deviceStatus());
+    QTRY_VERIFY(detail.session().connection().isOpen());
 
     // Any removal counts, also of the device that is not the connected one.
     rig.access.unplug(receiver);
-    QVERIFY(!detail.session().deviceStatus());
-    QCOMPARE(detail.session().connectedMouse(), nullptr);
+    QVERIFY(!detail.session().connection().isOpen());
+    QCOMPARE(detail.session().connection().mouse(), nullptr);
     QCOMPARE(detail.backs, 1);
     QVERIFY(!rig.monitor.isMonitoring());
 
@@ -120,13 +120,12 @@ void DetailViewModelTest::removalForgetsTheMouseAndGoesBack() {
     QCOMPARE(detail.backs, 2);
 }
 
-void DetailViewModelTest::tabChoiceWritesCurrentTab() {
+void DetailViewModelTest::tabChoiceSelectsKnownTabsOnly() {
     DeviceRig rig;
     Detail detail(rig, QString());
     QAbstractItemModelTester tester(detail.model->tabs(),
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(detail.model->selectedTab(), QStringLiteral("mousekey"));
-    QCOMPARE(detail.session().currentTab(), QStringLiteral("home"));
 
     QStringList keys;
     for (int row = 0; row < detail.model->tabs()->rowCount(); ++row)
@@ -137,11 +136,9 @@ void DetailViewModelTest::tabChoiceWritesCurrentTab() {
     for (const QString& key : {QStringLiteral("mousedpi"), QStringLiteral("mousekey")}) {
         detail.model->selectTab(key);
         QCOMPARE(detail.model->selectedTab(), key);
-        QCOMPARE(detail.session().currentTab(), key);
     }
     detail.model->selectTab(QStringLiteral("light"));
     QCOMPARE(detail.model->selectedTab(), QStringLiteral("mousekey"));
-    QCOMPARE(detail.session().currentTab(), QStringLiteral("mousekey"));
 }
 
 void DetailViewModelTest::modelNameBadgeAndBattery() {

@@ -3,7 +3,7 @@
 #include "apprig.h"
 #include "dpirecord.h"
 #include "heldconfiguration.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/profilestore.h"
 #include "sim/simulatedhidaccess.h"
 #include "ui/detailviewmodel.h"
@@ -39,7 +39,7 @@ private:
     }
     // Waits until the mouse and the profile both hold the record the session holds.
     bool written() const {
-        const MouseConfig& session = *detail()->session()->mouseConfigInfo();
+        const MouseConfig& session = *detail()->session()->shown().config();
         return m_rig->settle() && held().dpi_index == session.dpi_index &&
                dpiValuesOf(held()) == dpiValuesOf(session) && stored() == session;
     }

@@ -4,7 +4,7 @@
 #include "dpirecord.h"
 #include "heldconfiguration.h"
 #include "protocol/configurationblock.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/profilestore.h"
 #include "ui/dpilevelmodel.h"
 #include "ui/toastmodel.h"
@@ -33,7 +33,7 @@ struct TabRig {
     explicit TabRig(DpiNoticeTiming timing = Quick)
         : cable(rig.access.plug(Connection::Cable)), session(rig.newSession()), toasts(10s, 10s) {
         QVERIFY(QCoro::waitFor(session->connectMouse({HidRegistry::CommandInterface}, u"KRV512QX"_s)));
-        session->profile()->initProfiles(session->deviceId());
+        session->profile()->initProfiles(session->state().deviceId());
         tab = std::make_unique<DpiTabViewModel>(*session, &toasts, timing);
     }
     ~TabRig() {
@@ -55,8 +55,8 @@ struct TabRig {
     // The mouse holds the record too, as after a connect: a write keeps what the mouse holds beyond the
     // tab's own change.
     void load(const MouseConfig& config) {
-        QVERIFY(isKept(QCoro::waitFor(session->writeConfig(config))));
-        session->setDpiSyncData(true);
+        QVERIFY(isKept(QCoro::waitFor(session->writer().writeConfig(config))));
+        session->shown().replaceConfig(*session->shown().config());
     }
 
     DeviceRig rig;
@@ -103,8 +103,6 @@ void DpiTabViewModelTest::showsWhatTheMouseHolds() {
     QCOMPARE(t.tab->sliderMarks().first(), 200);
     QCOMPARE(t.tab->sliderMarks().last(), 12000);
     QCOMPARE(t.tab->selectedColor(), QColor(u"#00ff00"_s));
-    // The flag is cleared once the record is taken.
-    QVERIFY(!t.session->dpiSyncData());
 
     const QModelIndex first = t.tab->levels()->index(0);
     QCOMPARE(first.data(DpiLevelModel::ColorRole).value<QColor>(), QColor(u"#ff0000"_s));
@@ -137,24 +135,23 @@ void DpiTabViewModelTest::adoptsRecords() {
     QFETCH(int, selected);
     TabRig t;
     QSignalSpy changed(t.tab.get(), &DpiTabViewModel::stateChanged);
-    // Without the flag the record is not taken.
-    t.session->setMouseConfigInfo(record);
+    // An edit is not taken: the tab made it.
+    t.session->shown().show(record);
     QCOMPARE(t.shownValues(), FactoryValues);
     QVERIFY(changed.isEmpty());
 
     // A change of profile asks for it. (Some of these records are out of the stored ranges, so the session's
     // own signal stands for the switch.)
-    emit t.session->currentProfileChanged();
+    emit t.session->shown().profileChanged();
     QCOMPARE(t.shownValues(), shown);
     QCOMPARE(t.tab->selected(), selected);
     QCOMPARE(t.tab->editValue(), shown.at(selected));
     QCOMPARE(t.tab->sliderValue(), shown.at(selected));
-    QVERIFY(!t.session->dpiSyncData());
 }
 
 void DpiTabViewModelTest::followsTheMouseLevel() {
     TabRig t;
-    const MouseConfig before = *t.session->mouseConfigInfo();
+    const MouseConfig before = *t.session->shown().config();
     t.cable->pressDpiButton();
     QTRY_COMPARE(t.tab->selected(), 2);
     QCOMPARE(t.tab->editValue(), 1600);
@@ -163,7 +160,7 @@ void DpiTabViewModelTest::followsTheMouseLevel() {
     // back nor misses a level the user then picks.
     MouseConfig followed = before;
     followed.dpi_index = 2;
-    QCOMPARE(*t.session->mouseConfigInfo(), followed);
+    QCOMPARE(*t.session->shown().config(), followed);
     QCOMPARE(t.stored(), followed);
     t.tab->chooseLevel(1);
     QTRY_COMPARE(t.held().dpi_index, 1);
@@ -175,7 +172,7 @@ void DpiTabViewModelTest::choosingALevelWritesThrough() {
     t.tab->chooseLevel(4);
     QCOMPARE(t.tab->selected(), 4);
     QCOMPARE(t.tab->sliderValue(), 6400);
-    QCOMPARE(t.session->mouseConfigInfo()->dpi_index, 4);
+    QCOMPARE(t.session->shown().config()->dpi_index, 4);
     // The profile takes the record once the mouse has.
     QTRY_COMPARE(t.stored().dpi_index, 4);
     QCOMPARE(t.held().dpi_index, 4);
@@ -184,7 +181,7 @@ void DpiTabViewModelTest::choosingALevelWritesThrough() {
     t.load(dpiRecord(FactoryValues, 3, 0));
     t.tab->chooseLevel(4);
     QCOMPARE(t.tab->selected(), 0);
-    QCOMPARE(t.session->mouseConfigInfo()->dpi_index, 0);
+    QCOMPARE(t.session->shown().config()->dpi_index, 0);
 }
 
 void DpiTabViewModelTest::commits_data() {
@@ -235,7 +232,7 @@ void DpiTabViewModelTest::commits() {
     expected.dpi_index = selected;
     for (int level = 0; level < values.size(); ++level)
         expected.setDpiValue(level, values.at(level));
-    QCOMPARE(*t.session->mouseConfigInfo(), expected);
+    QCOMPARE(*t.session->shown().config(), expected);
     QTRY_COMPARE(t.stored(), expected);
     const MouseConfig held = t.held();
     QCOMPARE(dpiValuesOf(held), values);
@@ -295,7 +292,7 @@ void DpiTabViewModelTest::restoresTheModelDefaults() {
     QCOMPARE(t.tab->editValue(), 1200);
     MouseConfig expected = dpiRecord(FactoryValues, 6, 1);
     expected.report_rate = 0;
-    QCOMPARE(*t.session->mouseConfigInfo(), expected);
+    QCOMPARE(*t.session->shown().config(), expected);
     QTRY_COMPARE(t.stored(), expected);
     QCOMPARE(t.held().report_rate, 0);
     QCOMPARE(dpiValuesOf(t.held()), FactoryValues);
@@ -316,7 +313,7 @@ void DpiTabViewModelTest::withoutTheMouseOnlyTheDisplayChanges() {
     QCOMPARE(t.tab->editValue(), 300);
     QCOMPARE(t.shownValues().first(), 300);
     QCOMPARE(t.stored(), good);
-    QCOMPARE(*t.session->mouseConfigInfo(), good);
+    QCOMPARE(*t.session->shown().config(), good);
     QCOMPARE(t.cable->mouse().configurationBlock(), held);
 }
 
@@ -337,7 +334,7 @@ void DpiTabViewModelTest::silentMouseDuringACommit() {
     // Then the tab shows again what the mouse holds, the profile kept its record, and the user is told.
     QTRY_COMPARE(t.shownValues(), shown);
     QCOMPARE(t.tab->selected(), selected);
-    QCOMPARE(*t.session->mouseConfigInfo(), good);
+    QCOMPARE(*t.session->shown().config(), good);
     QCOMPARE(t.stored(), good);
     QTRY_COMPARE(t.toasts.rowCount(), 1);
     QCOMPARE(t.toasts.index(0).data(ToastModel::TitleRole).toString(), u"dpiSetting"_s);
@@ -347,9 +344,9 @@ void DpiTabViewModelTest::silentMouseDuringACommit() {
 void DpiTabViewModelTest::factoryRestoreShowsTheFactoryLevels() {
     TabRig t;
     t.tab->commitText(u"5000"_s);
-    QVERIFY(isKept(QCoro::waitFor(t.session->restoreFactorySettings())));
+    QVERIFY(isKept(QCoro::waitFor(t.session->factoryReset().restoreFactorySettings())));
     QCOMPARE(t.shownValues(), FactoryValues);
-    QCOMPARE(t.tab->selected(), t.session->mouseConfigInfo()->dpi_index);
+    QCOMPARE(t.tab->selected(), t.session->shown().config()->dpi_index);
     QCOMPARE(dpiValuesOf(t.held()), FactoryValues);
 }
 
@@ -372,7 +369,7 @@ void DpiTabViewModelTest::noticeToasts() {
     QFETCH(QString, value);
     QFETCH(QString, rate);
     TabRig t;
-    t.session->setMouseConfigInfo(record);
+    t.session->shown().show(record);
     QByteArray report(VirtualMouse::FrameDataLength, '\0');
     report[0] = char(0xfa);
     report[8] = char(3); // level 3

@@ -3,7 +3,7 @@
 #include "protocol/buttonblock.h"
 #include "protocol/configurationblock.h"
 #include "protocol/macromemoryimage.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/macrostore.h"
 #include "session/profilestore.h"
 #include "ui/detailviewmodel.h"
@@ -143,10 +143,11 @@ struct Program {
     void showsTheMouse() const {
         const MouseConfig held = heldConfiguration(mouse());
         const QList<MouseKey> heldKeys = heldButtons(mouse());
-        QCOMPARE(session().mouseConfigInfo(), held);
+        QCOMPARE(session().shown().config(), held);
         QCOMPARE(detail->performance()->reportRate(), held.report_rate);
         QCOMPARE(detail->performance()->sleepMinutes(), held.sleep_light);
-        QCOMPARE(functionsOf(session().mouseKeys(), heldKeys.size()), functionsOf(heldKeys, heldKeys.size()));
+        QCOMPARE(functionsOf(session().shown().keys(), heldKeys.size()),
+                 functionsOf(heldKeys, heldKeys.size()));
         const ProfileRecord current = stored().profiles.value(session().profileIndex());
         QCOMPARE(current.defaultConfig, held);
         QCOMPARE(functionsOf(current.mouseKeys, heldKeys.size()), functionsOf(heldKeys, heldKeys.size()));
@@ -181,7 +182,7 @@ void FaultTest::silenceDuringConnect() {
     program.plug(customisedMouse());
     program.device->setSilent(true);
     QVERIFY(program.openDetail());
-    QCOMPARE(program.session().initialReads(), InitialReads{});
+    QCOMPARE(program.session().state().initialReads(), InitialReads{});
     // Nothing read is nothing stored: the profiles are the ones a first start makes.
     QCOMPARE(program.stored().profiles, ProfileStore::defaultProfiles());
     QCOMPARE(program.told(), QStringList{u"mouseSilentTitle"_s});
@@ -191,7 +192,7 @@ void FaultTest::silenceDuringConnect() {
     program.detail->goBack();
     program.showHome();
     QVERIFY(program.openDetail());
-    QVERIFY(program.session().initialReads().any());
+    QVERIFY(program.session().state().initialReads().any());
     program.showsTheMouse();
     QCOMPARE(program.told(), QStringList());
 }

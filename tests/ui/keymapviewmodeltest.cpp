@@ -1,7 +1,7 @@
 #include "ui/keymapviewmodel.h"
 
 #include "keymaprig.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/profilestore.h"
 #include "ui/buttonlabelmodel.h"
 #include "ui/toastmodel.h"
@@ -39,11 +39,11 @@ void KeyMapViewModelTest::labelsFollowTheLayoutTheButtonsAndTheLanguage() {
     KeyMapRig t;
     QVERIFY(t.screen.connect());
     QVERIFY(t.map().hasKeys());
-    QCOMPARE(t.map().labels()->rowCount(), t.session().mouseLayout().size());
+    QCOMPARE(t.map().labels()->rowCount(), t.session().layout().keysLayout().size());
     QCOMPARE(t.label(0, ButtonLabelModel::NameRole).toString(), u"Left button"_s);
     QVERIFY(t.label(0, ButtonLabelModel::AnchoredRightRole).toBool());
     QCOMPARE(t.label(0, ButtonLabelModel::KeyXRole).toDouble(),
-             t.session().mouseLayout().at(0).keyRight.value());
+             t.session().layout().keysLayout().at(0).keyRight.value());
     QVERIFY(!t.label(1, ButtonLabelModel::AnchoredRightRole).toBool());
     QVERIFY(t.map().allAtDefault());
     for (int row = 0; row < t.map().labels()->rowCount(); ++row) {
@@ -52,11 +52,11 @@ void KeyMapViewModelTest::labelsFollowTheLayoutTheButtonsAndTheLanguage() {
     }
 
     // A macro's name shows as it is; other names follow the language.
-    QList<MouseKey> keys = t.session().mouseKeys();
+    QList<MouseKey> keys = t.session().shown().keys();
     keys[3].keyName = u"rightButton"_s;
     keys[4].keyName = u"rightButton"_s;
     keys[4].setFunction({112, 0, 0, 1});
-    t.session().setMouseKeys(keys);
+    t.session().shown().show(keys);
     QCOMPARE(t.label(3, ButtonLabelModel::NameRole).toString(), u"Right button"_s);
     QCOMPARE(t.label(4, ButtonLabelModel::NameRole).toString(), u"rightButton"_s);
     QVERIFY(!t.map().allAtDefault());
@@ -67,7 +67,7 @@ void KeyMapViewModelTest::labelsFollowTheLayoutTheButtonsAndTheLanguage() {
     // A button without a name (a profile file may carry one) is named from its function.
     keys[3].keyName = u" "_s;
     keys[3].setFunction({16, 0, 104, 0});
-    t.session().setMouseKeys(keys);
+    t.session().shown().show(keys);
     QCOMPARE(t.label(3, ButtonLabelModel::NameRole).toString(), u"按键 0x68"_s);
 }
 
@@ -111,20 +111,20 @@ void KeyMapViewModelTest::drops() {
     QVERIFY(t.screen.connect());
     QVERIFY(t.rig.settle());
     t.map().select(2);
-    const QList<MouseKey> before = t.session().mouseKeys();
+    const QList<MouseKey> before = t.session().shown().keys();
 
     t.map().drop(index, QString::fromUtf8(payload));
     if (shown.isEmpty()) {
         QCOMPARE(t.told(), toast);
-        QCOMPARE(t.session().mouseKeys(), before);
+        QCOMPARE(t.session().shown().keys(), before);
         QCOMPARE(t.screen.currentProfile().mouseKeys, before);
         return;
     }
     QTRY_VERIFY(t.toasts.count() > 0);
     QCOMPARE(t.told(), toast);
     QCOMPARE(t.label(index, ButtonLabelModel::NameRole).toString(), shown);
-    const ButtonFunction function = t.session().mouseKeys().at(index).function();
-    QCOMPARE(t.screen.currentProfile().mouseKeys, t.session().mouseKeys());
+    const ButtonFunction function = t.session().shown().keys().at(index).function();
+    QCOMPARE(t.screen.currentProfile().mouseKeys, t.session().shown().keys());
     QCOMPARE(t.held(index), function);
     // A drop on another button leaves the selection as it was.
     QCOMPARE(t.map().selected(), 2);
@@ -150,20 +150,20 @@ void KeyMapViewModelTest::restoringOneAndAll() {
     t.map().resetAll();
     QCOMPARE(t.map().selected(), -1);
     QTRY_VERIFY(t.map().allAtDefault());
-    QTRY_COMPARE(t.screen.currentProfile().mouseKeys, t.session().mouseKeys());
-    QCOMPARE(t.held(4), t.session().mouseKeys().at(4).function());
+    QTRY_COMPARE(t.screen.currentProfile().mouseKeys, t.session().shown().keys());
+    QCOMPARE(t.held(4), t.session().shown().keys().at(4).function());
 }
 
 void KeyMapViewModelTest::aWriteTheMouseDoesNotTakeIsUndone() {
     KeyMapRig t;
     QVERIFY(t.screen.connect());
     QVERIFY(t.rig.settle());
-    const QList<MouseKey> before = t.session().mouseKeys();
+    const QList<MouseKey> before = t.session().shown().keys();
     t.screen.device->setSilent(true);
     t.map().drop(3, QString::fromUtf8(payload(Copy, u"Ctrl + C"_s)));
     QTRY_VERIFY(t.toasts.count() > 0);
     QCOMPARE(t.told(), u"keySetting"_s);
-    QCOMPARE(t.session().mouseKeys(), before);
+    QCOMPARE(t.session().shown().keys(), before);
     QCOMPARE(t.screen.currentProfile().mouseKeys, before);
     QCOMPARE(t.label(3, ButtonLabelModel::NameRole).toString(), u"Backward"_s);
 }
@@ -176,7 +176,7 @@ void KeyMapViewModelTest::withoutTheMouseAnAssignmentIsKept() {
     t.map().drop(3, QString::fromUtf8(payload(Copy, u"Ctrl + C"_s)));
     QTRY_VERIFY(t.toasts.count() > 0);
     QCOMPARE(t.told(), u"Have set：Ctrl + C"_s);
-    QCOMPARE(t.session().mouseKeys().at(3).function(), Copy);
+    QCOMPARE(t.session().shown().keys().at(3).function(), Copy);
     QCOMPARE(t.screen.currentProfile().mouseKeys.at(3).function(), Copy);
 }
 

@@ -1,7 +1,7 @@
 #include "ui/keysettingsviewmodel.h"
 
 #include "keymaprig.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/macrostore.h"
 #include "session/profilestore.h"
 #include "ui/buttonlabelmodel.h"
@@ -124,7 +124,7 @@ void KeySettingsViewModelTest::choosingEntries() {
     CatalogueTabModel* model = QList{panel.systemKeys(), panel.keyboardKeys(), panel.instructions()}.at(tab);
     const int row = rowOf(model, entry);
     QVERIFY(row > 0);
-    const QList<MouseKey> before = t.session().mouseKeys();
+    const QList<MouseKey> before = t.session().shown().keys();
 
     panel.chooseEntry(model, row);
     QTRY_VERIFY(t.toasts.count() > 0);
@@ -132,13 +132,13 @@ void KeySettingsViewModelTest::choosingEntries() {
     QCOMPARE(t.label(button, ButtonLabelModel::NameRole).toString(), label);
     QCOMPARE(cell(model, row, CatalogueTabModel::ChosenRole).toBool(), !keyName.isEmpty());
     if (keyName.isEmpty()) {
-        QCOMPARE(t.session().mouseKeys(), before);
+        QCOMPARE(t.session().shown().keys(), before);
         QCOMPARE(t.screen.currentProfile().mouseKeys, before);
         return;
     }
-    const MouseKey assigned = t.session().mouseKeys().at(button);
+    const MouseKey assigned = t.session().shown().keys().at(button);
     QCOMPARE(assigned.keyName, keyName);
-    QCOMPARE(t.screen.currentProfile().mouseKeys, t.session().mouseKeys());
+    QCOMPARE(t.screen.currentProfile().mouseKeys, t.session().shown().keys());
     QCOMPARE(t.held(button), assigned.function());
     QCOMPARE(t.map().selected(), button);
 }
@@ -209,8 +209,8 @@ void KeySettingsViewModelTest::macros() {
     panel.chooseMacro(1);
     const ButtonFunction grenade{112, 1, 0, quint8(store.macroList().at(1).type)};
     QTRY_COMPARE(t.held(4), grenade);
-    QCOMPARE(t.session().mouseKeys().at(4).keyName, u"Grenade"_s);
-    QCOMPARE(t.screen.currentProfile().mouseKeys, t.session().mouseKeys());
+    QCOMPARE(t.session().shown().keys().at(4).keyName, u"Grenade"_s);
+    QCOMPARE(t.screen.currentProfile().mouseKeys, t.session().shown().keys());
     QCOMPARE(t.toasts.count(), 0);
 
     // Its drag payload puts the same function on the button it is dropped on.
@@ -224,7 +224,7 @@ void KeySettingsViewModelTest::macros() {
     t.map().select(0);
     panel.chooseMacro(0);
     QCOMPARE(t.told(), u"Left button modification not allowed"_s);
-    QCOMPARE(t.session().mouseKeys().at(0).function(), (ButtonFunction{32, 1, 0, 0}));
+    QCOMPARE(t.session().shown().keys().at(0).function(), (ButtonFunction{32, 1, 0, 0}));
 }
 
 void KeySettingsViewModelTest::deletingAMacroKeepsEveryButtonOnItsMacro() {
@@ -248,12 +248,12 @@ void KeySettingsViewModelTest::deletingAMacroKeepsEveryButtonOnItsMacro() {
     // Both buttons on the deleted macro do their factory functions again, named in the screen's language;
     // the button on the last macro follows it down the list.
     QTRY_COMPARE(t.held(4).code1, quint8(1));
-    QCOMPARE(t.session().mouseKeys().at(1).function(), (ButtonFunction{32, 2, 0, 0}));
-    QCOMPARE(t.session().mouseKeys().at(1).keyName, u"Right button"_s);
-    QCOMPARE(t.session().mouseKeys().at(2).function(), (ButtonFunction{32, 4, 0, 0}));
+    QCOMPARE(t.session().shown().keys().at(1).function(), (ButtonFunction{32, 2, 0, 0}));
+    QCOMPARE(t.session().shown().keys().at(1).keyName, u"Right button"_s);
+    QCOMPARE(t.session().shown().keys().at(2).function(), (ButtonFunction{32, 4, 0, 0}));
     QCOMPARE(t.label(4, ButtonLabelModel::NameRole).toString(), u"C"_s);
     QCOMPARE(t.held(1), (ButtonFunction{32, 2, 0, 0}));
-    QCOMPARE(t.screen.currentProfile().mouseKeys, t.session().mouseKeys());
+    QCOMPARE(t.screen.currentProfile().mouseKeys, t.session().shown().keys());
     QCOMPARE(store.macroList().at(1).name, u"C"_s);
     QCOMPARE(t.toasts.count(), 0);
 

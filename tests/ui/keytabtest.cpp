@@ -3,7 +3,7 @@
 #include "heldconfiguration.h"
 #include "macrofill.h"
 #include "protocol/macromemoryimage.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/macrostore.h"
 #include "session/profilestore.h"
 #include "session/rules/buttonassignment.h"
@@ -39,7 +39,7 @@ private:
     DetailViewModel* detail() const { return m_rig->detail(); }
     DeviceSession& session() const { return *detail()->session(); }
     QList<MouseKey> held() const {
-        const auto keys = QCoro::waitFor(session().connectedMouse()->getMouseKeys());
+        const auto keys = QCoro::waitFor(session().connection().mouse()->getMouseKeys());
         return keys.value_or(QList<MouseKey>{});
     }
     // The tab's own dialog: the tab is made by a loader in a repeater's delegate, so it is found through
@@ -93,11 +93,11 @@ private:
         });
     }
     void storedAndHeldAgree() const {
-        QCOMPARE(session().profile()->currentProfile()->mouseKeys, session().mouseKeys());
+        QCOMPARE(session().profile()->currentProfile()->mouseKeys, session().shown().keys());
         const QList<MouseKey> mouse = held();
-        QCOMPARE(mouse.size(), session().mouseKeys().size());
+        QCOMPARE(mouse.size(), session().shown().keys().size());
         for (int i = 0; i < mouse.size(); ++i)
-            QCOMPARE(mouse.at(i).function(), session().mouseKeys().at(i).function());
+            QCOMPARE(mouse.at(i).function(), session().shown().keys().at(i).function());
     }
 
     std::unique_ptr<AppRig> m_rig;
@@ -110,10 +110,10 @@ void KeyTabTest::chooseRestoreAndResetAll() {
 
     // Chosen by a click, then from the keyboard.
     m_rig->click(item(u"keyLabel_2"_s));
-    QTRY_COMPARE(session().selKeyIndex(), 2);
+    QTRY_COMPARE(detail()->keyMap()->selected(), 2);
     item(u"keyLabel_3"_s)->forceActiveFocus();
     QTest::keyClick(window, Qt::Key_Return);
-    QTRY_COMPARE(session().selKeyIndex(), 3);
+    QTRY_COMPARE(detail()->keyMap()->selected(), 3);
 
     // Two buttons given another function, as the settings panel gives them.
     const ButtonAssignment copy{{16, 1, 6, 0}, u"Ctrl + C"_s, u"Ctrl + C"_s};
@@ -128,8 +128,8 @@ void KeyTabTest::chooseRestoreAndResetAll() {
     QTRY_VERIFY(item(u"restoreDefault_3"_s) && item(u"restoreDefault_3"_s)->hasActiveFocus());
     QTest::keyClick(window, Qt::Key_Return);
     QTRY_COMPARE(held().value(3).function(), (ButtonFunction{32, 8, 0, 0}));
-    QCOMPARE(session().selKeyIndex(), -1);
-    QCOMPARE(session().profile()->currentProfile()->mouseKeys, session().mouseKeys());
+    QCOMPARE(detail()->keyMap()->selected(), -1);
+    QCOMPARE(session().profile()->currentProfile()->mouseKeys, session().shown().keys());
 
     // Every button, after the confirmation.
     m_rig->click(item(u"resetAllButtons"_s));
@@ -143,7 +143,7 @@ void KeyTabTest::chooseRestoreAndResetAll() {
     m_rig->click(AppRig::findItem(content, u"dialogConfirm"_s));
     QTRY_COMPARE(held().value(4).function(), (ButtonFunction{32, 16, 0, 0}));
     QTRY_VERIFY(!item(u"resetAllButtons"_s)->isEnabled());
-    QCOMPARE(session().profile()->currentProfile()->mouseKeys, session().mouseKeys());
+    QCOMPARE(session().profile()->currentProfile()->mouseKeys, session().shown().keys());
     QVERIFY(m_rig->settle());
     m_rig.reset();
 }
@@ -157,7 +157,7 @@ void KeyTabTest::assignByClickDragAndKeyboard() {
     openPanelFrom(u"keyLabel_3"_s);
     m_rig->click(shown(u"entry_Forward"_s));
     QTRY_COMPARE(held().value(3).function(), (ButtonFunction{32, 16, 0, 0}));
-    QCOMPARE(session().mouseKeys().at(3).keyName, u"Forward"_s);
+    QCOMPARE(session().shown().keys().at(3).keyName, u"Forward"_s);
     QTRY_VERIFY(shown(u"entry_Forward"_s)->property("chosen").toBool());
     storedAndHeldAgree();
 
@@ -166,25 +166,25 @@ void KeyTabTest::assignByClickDragAndKeyboard() {
     QTRY_VERIFY(shown(u"entry_["_s));
     drag(u"entry_["_s, u"keyLabel_4"_s);
     QTRY_COMPARE(held().value(4).function(), (ButtonFunction{16, 0, 47, 0}));
-    QCOMPARE(session().selKeyIndex(), 3);
+    QCOMPARE(detail()->keyMap()->selected(), 3);
     QTRY_COMPARE(shown(u"keyLabel_4"_s)->property("border").isValid(), true);
     storedAndHeldAgree();
     // Nor does a drag onto the left button change it.
     drag(u"entry_["_s, u"keyLabel_0"_s);
     QVERIFY(m_rig->settle());
-    QCOMPARE(session().mouseKeys().at(0).function(), (ButtonFunction{32, 1, 0, 0}));
+    QCOMPARE(session().shown().keys().at(0).function(), (ButtonFunction{32, 1, 0, 0}));
 
     // From the keyboard: Enter on a label hands the keyboard to the panel, which opens on System again
     // only when it was closed; the arrows choose an entry, Enter gives it, Escape goes back to the label.
     shown(u"keyLabel_2"_s)->forceActiveFocus();
     QTest::keyClick(window, Qt::Key_Return);
-    QTRY_COMPARE(session().selKeyIndex(), 2);
+    QTRY_COMPARE(detail()->keyMap()->selected(), 2);
     QTRY_VERIFY(shown(u"keyboardKeyList"_s) && shown(u"keyboardKeyList"_s)->hasActiveFocus());
     QTest::keyClick(window, Qt::Key_Down); // "-", the first key after the heading
     QTest::keyClick(window, Qt::Key_Down); // "，"
     QTest::keyClick(window, Qt::Key_Return);
     QTRY_COMPARE(held().value(2).function(), (ButtonFunction{16, 0, 54, 0}));
-    QCOMPARE(session().mouseKeys().at(2).keyName, u"，"_s);
+    QCOMPARE(session().shown().keys().at(2).keyName, u"，"_s);
     storedAndHeldAgree();
     // Enter on a heading closes its group.
     QTest::keyClick(window, Qt::Key_Home);
@@ -224,7 +224,7 @@ void KeyTabTest::macroTab() {
     m_rig->click(macroRow(1));
     QTRY_COMPARE(held().value(4).function().type, quint8(112));
     QCOMPARE(held().value(4).function().code1, quint8(1));
-    QCOMPARE(session().mouseKeys().at(4).keyName, u"Grenade"_s);
+    QCOMPARE(session().shown().keys().at(4).keyName, u"Grenade"_s);
     drag(macroRow(0)->mapToScene(QPointF(40, 20)).toPoint(), centre(u"keyLabel_3"_s));
     QTRY_COMPARE(held().value(3).function().code1, quint8(0));
     QCOMPARE(held().value(3).function().type, quint8(112));
@@ -236,7 +236,7 @@ void KeyTabTest::macroTab() {
     QTRY_COMPARE(macros.macroList().size(), 1);
     QTRY_COMPARE(held().value(3).function(), (ButtonFunction{32, 8, 0, 0}));
     QTRY_COMPARE(held().value(4).function().code1, quint8(0));
-    QCOMPARE(session().mouseKeys().at(4).keyName, u"Grenade"_s);
+    QCOMPARE(session().shown().keys().at(4).keyName, u"Grenade"_s);
     storedAndHeldAgree();
 
     // From the keyboard: Delete on the list's current macro.

@@ -2,7 +2,7 @@
 
 #include "keymaprig.h"
 #include "protocol/macromemoryimage.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/macrostore.h"
 #include "session/profilestore.h"
 #include "session/settingsstore.h"
@@ -127,7 +127,7 @@ void MacroEditorViewModelTest::editingAMacroReachesItsButtons() {
     QTRY_VERIFY(editor->saved());
     QCOMPARE(t.macros().macroList().first().name, u"未命名"_s);
     QTRY_COMPARE(t.held(4), (ButtonFunction{112, 0, 0, 3}));
-    QCOMPARE(t.screen.currentProfile().mouseKeys, t.session().mouseKeys());
+    QCOMPARE(t.screen.currentProfile().mouseKeys, t.session().shown().keys());
 }
 
 void MacroEditorViewModelTest::aListTheMemoryCannotHoldIsNotSaved() {
@@ -224,7 +224,7 @@ void MacroEditorViewModelTest::macroActionsKeepTheirMacroWhileAnotherProgramChan
     // Another program deletes a macro; this one has not read its change yet.
     SettingsStore otherSettings(t.rig.settings.filePath());
     MacroStore other(otherSettings);
-    other.initMacro(t.session().deviceId());
+    other.initMacro(t.session().state().deviceId());
     QVERIFY(other.deleteMacro(other.refAt(deleted == u"A"_s ? 0 : 1)));
     QCOMPARE(t.macros().macroList().size(), 3);
 

@@ -1,7 +1,7 @@
 #include "ui/otherstabviewmodel.h"
 
 #include "connecteddetail.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/profilestore.h"
 #include "ui/performancetabviewmodel.h"
 #include "ui/toastmodel.h"
@@ -49,9 +49,9 @@ void OthersTabViewModelTest::resetRestoresEveryTabAndTheCurrentProfile() {
     ProfileStore& profiles = *screen.session().profile();
     QVERIFY(profiles.createProfile(QStringLiteral("second"), 0));
     const ProfileRecord second = profiles.profiles().at(1);
-    MouseConfig custom = *screen.session().mouseConfigInfo();
+    MouseConfig custom = *screen.session().shown().config();
     customise(custom);
-    QVERIFY(isKept(QCoro::waitFor(screen.session().writeConfig(custom))));
+    QVERIFY(isKept(QCoro::waitFor(screen.session().writer().writeConfig(custom))));
     OthersTabViewModel& tab = *screen.detail->others();
 
     tab.askToRestore();
@@ -76,14 +76,14 @@ void OthersTabViewModelTest::resetRestoresEveryTabAndTheCurrentProfile() {
     QVERIFY(toast.data(ToastModel::ClosableRole).toBool());
     QTRY_COMPARE(toasts.count(), 0);
 
-    const DefaultConfig factory = *screen.session().connectedMouse()->loadDefaultConfig();
-    const MouseConfig restored = *screen.session().mouseConfigInfo();
+    const DefaultConfig factory = *screen.session().connection().mouse()->loadDefaultConfig();
+    const MouseConfig restored = *screen.session().shown().config();
     QCOMPARE(restored.sleep_light, factory.config.sleep_light);
     QCOMPARE(restored.dpi2_value, factory.config.dpi2_value);
     QCOMPARE(screen.onMouse(), restored);
     QCOMPARE(screen.currentProfile().defaultConfig, restored);
     QCOMPARE(screen.currentProfile().mouseKeys, factory.keys);
-    QCOMPARE(screen.session().mouseKeys(), factory.keys);
+    QCOMPARE(screen.session().shown().keys(), factory.keys);
     QCOMPARE(profiles.profiles().at(1), second);
 
     const PerformanceTabViewModel& performance = *screen.detail->performance();
@@ -128,12 +128,12 @@ void OthersTabViewModelTest::resetThatDoesNotReachTheMouse() {
     ToastModel toasts;
     ConnectedDetail screen(rig, Connection::Receiver, &toasts);
     QVERIFY(screen.connect());
-    MouseConfig custom = *screen.session().mouseConfigInfo();
+    MouseConfig custom = *screen.session().shown().config();
     customise(custom);
-    QVERIFY(isKept(QCoro::waitFor(screen.session().writeConfig(custom))));
+    QVERIFY(isKept(QCoro::waitFor(screen.session().writer().writeConfig(custom))));
     QVERIFY(rig.settle());
     const ProfileRecord kept = screen.currentProfile();
-    const QList<MouseKey> keys = screen.session().mouseKeys();
+    const QList<MouseKey> keys = screen.session().shown().keys();
     OthersTabViewModel& tab = *screen.detail->others();
     if (fault == QStringLiteral("silent"))
         screen.device->setSilent(true);
@@ -152,13 +152,13 @@ void OthersTabViewModelTest::resetThatDoesNotReachTheMouse() {
 
     const ProfileRecord& stored = screen.currentProfile();
     QCOMPARE(stored.mouseKeys, kept.mouseKeys);
-    QCOMPARE(screen.session().mouseKeys(), keys);
+    QCOMPARE(screen.session().shown().keys(), keys);
     if (configurationTaken) {
-        QCOMPARE(stored.defaultConfig, *screen.session().mouseConfigInfo());
+        QCOMPARE(stored.defaultConfig, *screen.session().shown().config());
         QVERIFY(stored.defaultConfig != custom);
     } else {
         QCOMPARE(stored.defaultConfig, custom);
-        QCOMPARE(*screen.session().mouseConfigInfo(), custom);
+        QCOMPARE(*screen.session().shown().config(), custom);
     }
 
     // The user may cancel, and a new question starts without the old failure.
@@ -182,9 +182,9 @@ void OthersTabViewModelTest::firmwareVersions() {
     ConnectedDetail screen(rig, connection);
     QVERIFY(screen.connect());
     const OthersTabViewModel& tab = *screen.detail->others();
-    QTRY_COMPARE(tab.mouseVersion(), screen.session().deviceVersion());
+    QTRY_COMPARE(tab.mouseVersion(), screen.session().state().deviceVersion());
     QVERIFY(!tab.mouseVersion().isEmpty());
-    QCOMPARE(tab.receiverVersion(), receiverShown ? screen.session().dongleVersion() : QString());
+    QCOMPARE(tab.receiverVersion(), receiverShown ? screen.session().state().dongleVersion() : QString());
 }
 
 QTEST_MAIN(OthersTabViewModelTest)

@@ -1,7 +1,7 @@
 #include "ui/performancetabviewmodel.h"
 
 #include "connecteddetail.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/profilestore.h"
 #include "ui/toastmodel.h"
 
@@ -76,7 +76,7 @@ void PerformanceTabViewModelTest::sleepCard() {
     QCOMPARE(tab.neverSleep(), neverSleep);
     // The profile takes the record once the mouse has answered.
     QVERIFY(rig.settle());
-    const MouseConfig expected = *screen.session().mouseConfigInfo();
+    const MouseConfig expected = *screen.session().shown().config();
     QCOMPARE(screen.currentProfile().defaultConfig, expected);
     QCOMPARE(screen.onMouse(), expected);
     QCOMPARE(expected.sleep_light, written.isEmpty() ? recordSleep : written.last());
@@ -112,7 +112,7 @@ void PerformanceTabViewModelTest::choicesWriteOneField() {
         config.report_rate = 2;
         config.dpi2_value = 2400;
     });
-    MouseConfig expected = *screen.session().mouseConfigInfo();
+    MouseConfig expected = *screen.session().shown().config();
 
     if (control == QStringLiteral("scroll")) {
         tab.chooseScrollDirection(choice);
@@ -130,7 +130,7 @@ void PerformanceTabViewModelTest::choicesWriteOneField() {
 
     QCOMPARE(screen.records.size(), writes ? 1 : 0);
     QVERIFY(rig.settle());
-    QCOMPARE(*screen.session().mouseConfigInfo(), expected);
+    QCOMPARE(*screen.session().shown().config(), expected);
     QCOMPARE(screen.currentProfile().defaultConfig, expected);
     QCOMPARE(screen.onMouse(), expected);
 }
@@ -178,7 +178,7 @@ void PerformanceTabViewModelTest::rateReportedByTheMouseMovesTheChoiceWithoutAWr
     QTRY_COMPARE(tab.reportRate(), 1);
     // The record and the profile follow the mouse, so that a later write does not set the old rate again;
     // nothing is sent for it.
-    QCOMPARE(screen.session().mouseConfigInfo()->report_rate, 1);
+    QCOMPARE(screen.session().shown().config()->report_rate, 1);
     QCOMPARE(screen.session().profile()->currentProfile()->defaultConfig.report_rate, 1);
     QVERIFY(rig.settle());
     QCOMPARE(screen.device->mouse().configurationBlock(), before);
@@ -203,7 +203,7 @@ void PerformanceTabViewModelTest::withoutAMouseOnlyTheTabChanges() {
     QCOMPARE(tab.scrollDirection(), 1);
     QCOMPARE(tab.wakeUp(), 0);
     QCOMPARE(tab.reportRate(), 2);
-    QVERIFY(!detail.session()->mouseConfigInfo());
+    QVERIFY(!detail.session()->shown().config());
     QVERIFY(detail.session()->profile()->profiles().isEmpty());
     QVERIFY(rig.settle());
 }
@@ -222,7 +222,7 @@ void PerformanceTabViewModelTest::aWriteTheMouseDoesNotAnswerIsUndone() {
     QVERIFY(screen.connect());
     screen.receive([](MouseConfig& config) { config.scroll_flag = 0; });
     QVERIFY(rig.settle());
-    const MouseConfig good = *screen.session().mouseConfigInfo();
+    const MouseConfig good = *screen.session().shown().config();
     PerformanceTabViewModel& tab = *screen.detail->performance();
     if (unplugged)
         rig.access.unplugAfterWrites(screen.device, 0);
@@ -233,7 +233,7 @@ void PerformanceTabViewModelTest::aWriteTheMouseDoesNotAnswerIsUndone() {
     QCOMPARE(tab.scrollDirection(), 1);
 
     QTRY_COMPARE(tab.scrollDirection(), 0);
-    QCOMPARE(*screen.session().mouseConfigInfo(), good);
+    QCOMPARE(*screen.session().shown().config(), good);
     QCOMPARE(screen.currentProfile().defaultConfig, good);
     QCOMPARE(toasts.count(), 1);
     QCOMPARE(toasts.index(0).data(ToastModel::DescriptionRole).toString(), u"writeNotReached"_s);

@@ -1,7 +1,7 @@
 #include "app/application.h"
 #include "apprig.h"
 #include "heldconfiguration.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/profilestore.h"
 #include "session/rules/profileexportfile.h"
 #include "sim/simulatedhidaccess.h"

@@ -2,7 +2,7 @@
 
 #include "connecteddetail.h"
 #include "heldconfiguration.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/profileactions.h"
 #include "session/profilestore.h"
 #include "session/rules/profileexportfile.h"
@@ -249,7 +249,7 @@ void ProfilePanelViewModelTest::activationLoadsTheProfileOnce() {
     QCOMPARE(t.screen.session().profileIndex(), 1);
     QVERIFY(t.panel().profiles()->index(1).data(ProfileListModel::ActiveRole).toBool());
     QCOMPARE(t.screen.onMouse().dpi2_value, 4400);
-    QCOMPARE(t.screen.session().mouseKeys(), t.store().profiles().at(1).mouseKeys);
+    QCOMPARE(t.screen.session().shown().keys(), t.store().profiles().at(1).mouseKeys);
     QCOMPARE(t.told(), std::nullopt);
 }
 
@@ -270,7 +270,7 @@ void ProfilePanelViewModelTest::activationTheMouseDoesNotTakeIsUndone() {
     QCOMPARE(t.told(), (Told{u"activateFail"_s, u"profileNotReached"_s}));
     QCOMPARE(t.store().activeIndex(), 0);
     QCOMPARE(t.screen.session().profileIndex(), 0);
-    QCOMPARE(t.screen.session().mouseConfigInfo(), held);
+    QCOMPARE(t.screen.session().shown().config(), held);
     QCOMPARE(t.screen.onMouse(), held);
 }
 
@@ -344,7 +344,7 @@ void ProfilePanelViewModelTest::exportImportRoundTripAndNaming() {
     QFile written(file.toLocalFile());
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
-    QCOMPARE(bytes, ProfileExportFile::content(t.screen.session().deviceName(), game));
+    QCOMPARE(bytes, ProfileExportFile::content(t.screen.session().state().deviceName(), game));
     QVERIFY(bytes.startsWith(R"({"deviceModel":"KRV512QX","profileData":{"name":"Game",)"));
 
     for (const QString& expected : {u"Game(1)"_s, u"Game(2)"_s}) {
@@ -414,7 +414,7 @@ void ProfilePanelViewModelTest::anotherProgramsChangeShows() {
     // The command line, say: a program of its own on the same settings file.
     SettingsStore otherSettings(t.rig.settings.filePath());
     ProfileStore other(otherSettings);
-    other.initProfiles(t.screen.session().deviceId());
+    other.initProfiles(t.screen.session().state().deviceId());
     QVERIFY(other.createProfile(u"From the command line"_s, 0));
     QTRY_COMPARE(t.panel().profiles()->rowCount(), 2);
     QCOMPARE(t.panel().profiles()->index(1).data(ProfileListModel::NameRole).toString(),
@@ -467,7 +467,7 @@ void ProfilePanelViewModelTest::actionsKeepTheirProfileWhileOtherProgramsChangeT
 
     SettingsStore otherSettings(t.rig.settings.filePath());
     ProfileStore other(otherSettings);
-    other.initProfiles(t.screen.session().deviceId());
+    other.initProfiles(t.screen.session().state().deviceId());
     if (change == ListChange::InsertedBefore)
         QVERIFY(other.setProfiles([](QList<ProfileRecord> stored) {
             ProfileRecord inserted = stored.at(0);

@@ -20,7 +20,7 @@
 #include "apprig.h"
 #include "i18n/languageselection.h"
 #include "macrofill.h"
-#include "session/devicesession.h"
+#include "session/device/devicesession.h"
 #include "session/macrostore.h"
 #include "ui/detailviewmodel.h"
 #include "ui/router.h"

@@ -25,7 +25,7 @@ DpiRange withSliderMarks(DpiRange range);
 // The model's levels and range, as the session holds them.
 DpiTabState takeModelLevels(DpiTabState state, const QList<DpiLevel>& groups, const DpiRange& info);
 
-// Takes over a configuration record while the session's dpiSyncData is set; the caller clears the flag. A
+// Takes over a configuration record the session replaced whole (read, loaded, restored, put back). A
 // value of 0 in the record leaves the level's value. The level in use is kept among the shown levels.
 DpiTabState adoptConfig(DpiTabState state, const MouseConfig& config);
 

@@ -2,21 +2,16 @@
 
 #include <algorithm>
 
-DpiRange DpiTabState::builtInRange() {
-    return {
-        200, 12000, 6, 2, {200, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 11000, 12000}};
-}
-
 int DpiTabState::shownCount() const {
     return std::clamp(count, 0, int(levels.size()));
 }
 
 int DpiTabState::lowest() const {
-    return range.min > 0 ? range.min : builtInRange().min;
+    return range.min > 0 ? range.min : DpiRange::fallback().min;
 }
 
 int DpiTabState::highest() const {
-    return std::max(lowest(), range.max > 0 ? range.max : builtInRange().max);
+    return std::max(lowest(), range.max > 0 ? range.max : DpiRange::fallback().max);
 }
 
 int DpiTabState::selectedValue() const {

@@ -11,18 +11,15 @@ struct DpiTabState {
     static constexpr int FallbackValue = 800;
 
     QList<DpiLevel> levels;
-    DpiRange range = builtInRange();
+    DpiRange range = DpiRange::fallback();
     int selected = 2;
     int count = 6;
     int sliderValue = 2400;
     int editValue = 2400;
 
-    static DpiRange builtInRange();
-
     // The levels a user sees and the mouse cycles through: the first count of the list.
     int shownCount() const;
-    // The slider's limits; a range without them (a model description not loaded) falls back to the
-    // built-in ones.
+    // The slider's limits; a bound the range lacks is the fallback range's.
     int lowest() const;
     int highest() const;
     int selectedValue() const;

@@ -1,7 +1,5 @@
 #include "session/rules/performancesettings.h"
 
-#include "protocol/deviceinfo.h"
-
 namespace PerformanceSettings {
 
 namespace {
@@ -15,10 +13,6 @@ ConfigEdit withField(MouseConfig config, int MouseConfig::*field, int value, int
         return EditRefusal::OutOfRange;
     config.*field = value;
     return config;
-}
-
-bool onCable(const QString& connectMode) {
-    return connectMode == DeviceInfo::cableMode();
 }
 
 } // namespace
@@ -45,18 +39,18 @@ MouseConfig withLineCorrection(MouseConfig config, bool enabled) {
     return config;
 }
 
-QList<int> offeredReportRates(const QString& connectMode) {
-    if (onCable(connectMode))
+QList<int> offeredReportRates(ConnectionKind connection) {
+    if (connection == ConnectionKind::Cable)
         return {CableRate};
     return {0, 1, 2, 3};
 }
 
-int shownReportRate(int reportRate, const QString& connectMode) {
-    return onCable(connectMode) ? CableRate : reportRate;
+int shownReportRate(int reportRate, ConnectionKind connection) {
+    return connection == ConnectionKind::Cable ? CableRate : reportRate;
 }
 
-ConfigEdit withReportRate(MouseConfig config, int code, const QString& connectMode) {
-    if (onCable(connectMode))
+ConfigEdit withReportRate(MouseConfig config, int code, ConnectionKind connection) {
+    if (connection == ConnectionKind::Cable)
         return EditRefusal::FixedOnCable;
     return withField(config, &MouseConfig::report_rate, code, HighestRate);
 }

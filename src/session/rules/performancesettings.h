@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/connectionkind.h"
 #include "protocol/mouseconfig.h"
 #include "session/rules/editrefusal.h"
 
@@ -29,10 +30,10 @@ ConfigEdit withMoveLight(MouseConfig config, int behaviour);
 MouseConfig withLineCorrection(MouseConfig config, bool enabled);
 
 // The rate codes the polling-rate card offers: on the cable the mouse runs at 1000 Hz only.
-QList<int> offeredReportRates(const QString& connectMode);
+QList<int> offeredReportRates(ConnectionKind connection);
 // The code shown as selected, whatever the record holds on the cable.
-int shownReportRate(int reportRate, const QString& connectMode);
+int shownReportRate(int reportRate, ConnectionKind connection);
 // 0 = 125 Hz to 3 = 1000 Hz; on the cable nothing is written.
-ConfigEdit withReportRate(MouseConfig config, int code, const QString& connectMode);
+ConfigEdit withReportRate(MouseConfig config, int code, ConnectionKind connection);
 
 } // namespace PerformanceSettings

@@ -208,8 +208,8 @@ TabPanel {
                 width: 600
                 height: 30
                 padding: 0
-                from: panel.dpi ? panel.dpi.minimum : 200
-                to: panel.dpi ? panel.dpi.maximum : 12000
+                from: panel.dpi ? panel.dpi.minimum : 0
+                to: panel.dpi ? panel.dpi.maximum : 0
                 stepSize: 1
                 hoverEnabled: true
                 value: panel.dpi ? panel.dpi.sliderValue : from
