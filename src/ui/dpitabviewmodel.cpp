@@ -1,6 +1,5 @@
 #include "ui/dpitabviewmodel.h"
 
-#include "hid/monotonicclock.h"
 #include "session/device/devicesession.h"
 #include "session/device/devicestate.h"
 #include "session/device/modellayout.h"
@@ -86,8 +85,7 @@ void DpiTabViewModel::followMouse() {
 }
 
 void DpiTabViewModel::noticeMouseChange(int level, int rateCode) {
-    const auto notice =
-        m_filter.take(MonotonicClock::system().nowMs(), level, rateCode, m_session.shown().config());
+    const auto notice = m_filter.take(m_timing.clock->nowMs(), level, rateCode, m_session.shown().config());
     if (!notice || !m_toasts)
         return;
     ToastDescription toast;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hid/monotonicclock.h"
 #include "session/rules/dpichangefilter.h"
 #include "session/rules/dpirules.h"
 #include "session/rules/dpitabstate.h"
@@ -18,10 +19,11 @@ class DpiLevelModel;
 class ToastModel;
 
 // How the DPI tab's toast about a change made on the mouse is paced: presses within `throttle` of the last
-// one let through give none, and the toast appears `delay` after the press.
+// one let through give none, and the toast appears `delay` after the press; clock: what the throttle reads.
 struct DpiNoticeTiming {
     std::chrono::milliseconds throttle{DpiChangeFilter::DefaultThrottleMs};
     std::chrono::milliseconds delay{500};
+    const MonotonicClock* clock = &MonotonicClock::system();
 };
 
 // The DPI tab: the shown levels and the one in use, the slider and the selected level's value box, the

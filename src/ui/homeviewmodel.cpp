@@ -14,13 +14,12 @@
 Q_LOGGING_CATEGORY(lcHome, "krv.ui.home")
 
 HomeViewModel::HomeViewModel(HidRegistry& registry, HidHotplugMonitor& monitor, DeviceSession* session,
-                             Navigate navigate, std::chrono::milliseconds debounce, QObject* parent)
+                             Navigate navigate, std::chrono::milliseconds debounce, Scheduler& scheduler,
+                             QObject* parent)
     : QObject(parent), m_registry(registry), m_monitor(monitor), m_session(session),
-      m_navigate(std::move(navigate)), m_devices(new DeviceListModel(this)) {
+      m_navigate(std::move(navigate)), m_devices(new DeviceListModel(this)), m_scheduler(scheduler),
+      m_debounce(debounce) {
     m_session->setParent(this);
-    m_debounce.setSingleShot(true);
-    m_debounce.setInterval(debounce);
-    connect(&m_debounce, &QTimer::timeout, this, [this] { refreshDeviceList(); });
     m_subscribed = true;
 
     refreshDeviceList();
@@ -50,12 +49,12 @@ void HomeViewModel::close() {
     m_monitor.off(HidHotplugMonitor::Event::Connect, m_deviceEvent);
     m_monitor.off(HidHotplugMonitor::Event::Remove, m_deviceEvent);
     m_monitor.stopMonitoring();
-    m_debounce.stop();
+    m_refresh.reset();
 }
 
 void HomeViewModel::scheduleRefresh() {
     if (m_subscribed)
-        m_debounce.start();
+        m_refresh = m_scheduler.callAfter(m_debounce, [this] { refreshDeviceList(); });
 }
 
 QCoro::Task<void> HomeViewModel::refreshDeviceList() {

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "hid/hidhotplugmonitor.h"
+#include "hid/scheduler.h"
 #include "ui/devicelistmodel.h"
 
 #include <QCoro/QCoroFwd>
 #include <QObject>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 class DeviceSession;
 class HidRegistry;
@@ -30,15 +31,16 @@ public:
 
     static constexpr std::chrono::milliseconds DefaultDebounce{300};
 
-    // The session is the page's own (never connected here) and becomes this object's child.
+    // The session is the page's own (never connected here) and becomes this object's child. scheduler: the
+    // debounce's clock.
     HomeViewModel(HidRegistry& registry, HidHotplugMonitor& monitor, DeviceSession* session,
                   Navigate navigate, std::chrono::milliseconds debounce = DefaultDebounce,
-                  QObject* parent = nullptr);
+                  Scheduler& scheduler = Scheduler::system(), QObject* parent = nullptr);
     ~HomeViewModel() override;
 
     bool busy() const { return m_busy; }
     DeviceListModel* devices() const { return m_devices; }
-    int debounceMs() const { return m_debounce.interval(); }
+    int debounceMs() const { return int(m_debounce.count()); }
 
     // The add-device button: the user's own action, so the grant chooser may be shown.
     Q_INVOKABLE void requestDeviceAccess();
@@ -62,7 +64,10 @@ private:
     DeviceSession* m_session;
     Navigate m_navigate;
     DeviceListModel* m_devices;
-    QTimer m_debounce;
+    Scheduler& m_scheduler;
+    std::chrono::milliseconds m_debounce;
+    // The listing that waits for the events to be quiet.
+    std::unique_ptr<Scheduler::Call> m_refresh;
     HidHotplugMonitor::Listener m_deviceEvent;
     bool m_subscribed = false;
     bool m_busy = false;

@@ -30,7 +30,7 @@ HomeViewModel* ScreenFactory::home(QObject* owner) {
     if (!m_devices.registry)
         return nullptr;
     auto* model = new HomeViewModel(*m_devices.registry, *m_devices.monitor, makeSession(), m_navigate,
-                                    HomeViewModel::DefaultDebounce, owner);
+                                    HomeViewModel::DefaultDebounce, Scheduler::system(), owner);
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     return model;
 }

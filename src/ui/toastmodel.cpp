@@ -1,7 +1,6 @@
 #include "ui/toastmodel.h"
 
 #include <QQmlEngine>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -14,8 +13,9 @@ template <typename List> auto findToast(List& toasts, int id) {
 } // namespace
 
 ToastModel::ToastModel(std::chrono::milliseconds shortDuration, std::chrono::milliseconds longDuration,
-                       QObject* parent)
-    : QAbstractListModel(parent), m_shortDuration(shortDuration), m_longDuration(longDuration) {}
+                       Scheduler& scheduler, QObject* parent)
+    : QAbstractListModel(parent), m_scheduler(scheduler), m_shortDuration(shortDuration),
+      m_longDuration(longDuration) {}
 
 ToastModel* ToastModel::of(QQmlEngine* engine) {
     return engine ? engine->singletonInstance<ToastModel*>(qmlTypeId("Krv512qx", 1, 0, "Toasts")) : nullptr;
@@ -23,15 +23,11 @@ ToastModel* ToastModel::of(QQmlEngine* engine) {
 
 int ToastModel::show(const ToastDescription& description) {
     const int id = m_nextId++;
-    auto* timer = new QTimer(this);
-    timer->setSingleShot(true);
-    m_waiting.append({id, description, timer});
-    if (description.delay.count() > 0) {
-        connect(timer, &QTimer::timeout, this, [this, id] { appear(id); });
-        timer->start(description.delay);
-    } else {
+    m_waiting.append({id, description, {}});
+    if (description.delay.count() > 0)
+        m_waiting.last().due = m_scheduler.callAfter(description.delay, [this, id] { appear(id); });
+    else
         appear(id);
-    }
     return id;
 }
 
@@ -41,12 +37,11 @@ int ToastModel::show(const QVariantMap& description) {
 
 void ToastModel::appear(int id) {
     const auto waiting = findToast(m_waiting, id);
-    const Toast toast = *waiting;
+    Toast toast = *waiting;
     m_waiting.erase(waiting);
-    toast.timer->disconnect(this);
-    connect(toast.timer, &QTimer::timeout, this, [this, id] { close(id); });
-    toast.timer->start(toast.description.duration == ToastDescription::Duration::Long ? m_longDuration
-                                                                                      : m_shortDuration);
+    toast.due = m_scheduler.callAfter(
+        toast.description.duration == ToastDescription::Duration::Long ? m_longDuration : m_shortDuration,
+        [this, id] { close(id); });
     beginInsertRows({}, count(), count());
     m_shown.append(toast);
     endInsertRows();
@@ -55,7 +50,6 @@ void ToastModel::appear(int id) {
 
 void ToastModel::close(int id) {
     if (const auto waiting = findToast(m_waiting, id); waiting != m_waiting.end()) {
-        waiting->timer->deleteLater();
         m_waiting.erase(waiting);
         return;
     }
@@ -63,7 +57,6 @@ void ToastModel::close(int id) {
     if (shown == m_shown.end())
         return;
     const int row = int(shown - m_shown.begin());
-    shown->timer->deleteLater();
     beginRemoveRows({}, row, row);
     m_shown.removeAt(row);
     endRemoveRows();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hid/scheduler.h"
 #include "ui/toastdescription.h"
 
 #include <QAbstractListModel>
@@ -9,9 +10,9 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
+#include <memory>
 
 class QQmlEngine;
-class QTimer;
 
 // The toasts on show, newest last, each as its description tells: shown after its delay, at the top of the
 // window or at the bottom right (for the mouse's own notices), closing itself after the short or the long
@@ -39,9 +40,11 @@ public:
     static constexpr std::chrono::milliseconds ShortDuration{2000};
     static constexpr std::chrono::milliseconds LongDuration{3000};
 
-    // The two durations are parameters so that tests need not wait for the real ones.
+    // The two durations are parameters so that tests need not wait for the real ones; scheduler: the
+    // clock of the delays and the durations.
     explicit ToastModel(std::chrono::milliseconds shortDuration = ShortDuration,
-                        std::chrono::milliseconds longDuration = LongDuration, QObject* parent = nullptr);
+                        std::chrono::milliseconds longDuration = LongDuration,
+                        Scheduler& scheduler = Scheduler::system(), QObject* parent = nullptr);
 
     // The engine's toasts, the ones its screens show; none without an engine.
     static ToastModel* of(QQmlEngine* engine);
@@ -65,12 +68,13 @@ private:
     struct Toast {
         int id = 0;
         ToastDescription description;
-        // Runs out first at the end of the delay, then at the end of the toast's time.
-        QTimer* timer = nullptr;
+        // Falls due first at the end of the delay, then at the end of the toast's time.
+        std::shared_ptr<Scheduler::Call> due;
     };
 
     void appear(int id);
 
+    Scheduler& m_scheduler;
     std::chrono::milliseconds m_shortDuration;
     std::chrono::milliseconds m_longDuration;
     QList<Toast> m_waiting;

@@ -6,6 +6,7 @@
 #include "protocol/configurationblock.h"
 #include "session/device/devicesession.h"
 #include "session/profilestore.h"
+#include "sim/manualscheduler.h"
 #include "ui/dpilevelmodel.h"
 #include "ui/toastmodel.h"
 
@@ -28,10 +29,10 @@ const QList<int> FactoryValues{800, 1200, 1600, 3200, 6400, 12000};
 // A connected cabled mouse, its session with the device's profiles, and the tab on them; the notice's
 // pacing is short so that tests need not wait for the real one.
 struct TabRig {
-    static constexpr DpiNoticeTiming Quick{150ms, 0ms};
+    static inline const DpiNoticeTiming Quick{150ms, 0ms};
 
-    explicit TabRig(DpiNoticeTiming timing = Quick)
-        : cable(rig.access.plug(Connection::Cable)), session(rig.newSession()), toasts(10s, 10s) {
+    explicit TabRig(DpiNoticeTiming timing = Quick, Scheduler& scheduler = Scheduler::system())
+        : cable(rig.access.plug(Connection::Cable)), session(rig.newSession()), toasts(10s, 10s, scheduler) {
         QVERIFY(QCoro::waitFor(session->connectMouse({HidRegistry::CommandInterface}, u"KRV512QX"_s)));
         session->profile()->initProfiles(session->state().deviceId());
         tab = std::make_unique<DpiTabViewModel>(*session, &toasts, timing);
@@ -391,28 +392,34 @@ void DpiTabViewModelTest::noticeToasts() {
 }
 
 void DpiTabViewModelTest::noticeThrottle() {
-    TabRig t(DpiNoticeTiming{400ms, 300ms});
-    QElapsedTimer clock;
-    clock.start();
+    ManualScheduler scheduler;
+    TabRig t(DpiNoticeTiming{400ms, 300ms, &scheduler}, scheduler);
+    ToastModel& toasts = t.toasts;
     for (int press = 0; press < 3; ++press)
         t.cable->pressDpiButton();
     QTRY_COMPARE(t.tab->selected(), 4);
     // Shown after its delay, once for the burst.
-    QTRY_COMPARE(t.toasts.rowCount(), 1);
-    QVERIFY(clock.elapsed() >= 300);
-    QTest::qWait(50);
-    QCOMPARE(t.toasts.rowCount(), 1);
+    scheduler.advance(299ms);
+    QCOMPARE(toasts.rowCount(), 0);
+    scheduler.advance(1ms);
+    QCOMPARE(toasts.rowCount(), 1);
+    QCOMPARE(scheduler.waiting(), 1); // the toast's own time
 
-    QTest::qWait(400);
+    // A press once the throttle time has passed gives a toast of its own.
+    scheduler.advance(100ms);
     t.cable->pressDpiButton();
-    QTRY_COMPARE(t.toasts.rowCount(), 2);
+    QTRY_COMPARE(t.tab->selected(), 5);
+    scheduler.advance(300ms);
+    QCOMPARE(toasts.rowCount(), 2);
 
-    // Once the tab is gone, the mouse's slot is empty again.
+    // Once the tab is gone, nothing tells the mouse's presses.
     t.tab.reset();
-    QTest::qWait(450);
+    scheduler.advance(450ms);
     t.cable->pressDpiButton();
-    QTest::qWait(400);
-    QCOMPARE(t.toasts.rowCount(), 2);
+    QTRY_COMPARE(t.session->state().reportedDpiLevel(), 0);
+    QCOMPARE(scheduler.waiting(), 2);
+    scheduler.advance(400ms);
+    QCOMPARE(toasts.rowCount(), 2);
 }
 
 void DpiTabViewModelTest::noticeTimingDefaults() {

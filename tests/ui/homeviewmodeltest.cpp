@@ -1,6 +1,7 @@
 #include "ui/homeviewmodel.h"
 
 #include "devicerig.h"
+#include "sim/manualscheduler.h"
 #include "ui/detailroute.h"
 #include "ui/grantchooser.h"
 #include "ui/router.h"
@@ -19,13 +20,19 @@ namespace {
 
 constexpr auto Debounce = 150ms;
 
-// A home screen on the rig, with the routes it asks for kept.
+// A home screen on the rig, with the routes it asks for kept; its debounce runs on a clock the test moves.
 struct Home {
     explicit Home(DeviceRig& rig, std::chrono::milliseconds debounce = Debounce)
         : model(std::make_unique<HomeViewModel>(
               rig.registry, rig.monitor, rig.newSession(),
-              [this](const QString& target) { routes << target; }, debounce)),
+              [this](const QString& target) { routes << target; }, debounce, scheduler)),
           tester(model->devices(), QAbstractItemModelTester::FailureReportingMode::QtTest) {}
+
+    // The events already sent reach the screen, then the time passes.
+    void pass(std::chrono::milliseconds time) {
+        QCoreApplication::processEvents();
+        scheduler.advance(time);
+    }
 
     QStringList names() const {
         QStringList list;
@@ -35,6 +42,7 @@ struct Home {
     }
 
     QStringList routes;
+    ManualScheduler scheduler;
     std::unique_ptr<HomeViewModel> model;
     QAbstractItemModelTester tester;
 };
@@ -65,10 +73,11 @@ void HomeViewModelTest::listsAtOnceAndAgainAfterTheDebounce() {
     // The first listing runs at once and shows the card.
     QCOMPARE(rig.access.listings, 1);
     QTRY_COMPARE(home.model->devices()->count(), 1);
-    QTest::qWait(int(Debounce.count()) / 2);
+    home.pass(Debounce / 2);
     QCOMPARE(rig.access.listings, 1);
+    home.pass(Debounce / 2);
     QTRY_COMPARE(rig.access.listings, 2);
-    QTest::qWait(int(Debounce.count()) * 3);
+    home.pass(Debounce * 3);
     QCOMPARE(rig.access.listings, 2);
     QVERIFY(!home.model->busy());
 }
@@ -76,17 +85,21 @@ void HomeViewModelTest::listsAtOnceAndAgainAfterTheDebounce() {
 void HomeViewModelTest::aBurstOfDeviceEventsGivesOneListing() {
     DeviceRig rig;
     Home home(rig);
+    home.pass(Debounce);
     QTRY_COMPARE(rig.access.listings, 2);
     QCOMPARE(home.model->devices()->count(), 0);
 
     // Each arrival reaches the screen twice (platform and monitor); three of them close together.
     SimulatedHidDevice* cable = rig.access.plug(Connection::Cable);
-    QTest::qWait(int(Debounce.count()) / 3);
+    home.pass(Debounce / 3);
     rig.access.plug(Connection::Receiver);
-    QTest::qWait(int(Debounce.count()) / 3);
+    home.pass(Debounce / 3);
     rig.access.unplug(cable);
+    home.pass(Debounce / 3);
+    QCOMPARE(rig.access.listings, 2);
+    home.pass(Debounce);
     QTRY_COMPARE(rig.access.listings, 3);
-    QTest::qWait(int(Debounce.count()) * 3);
+    home.pass(Debounce * 3);
     QCOMPARE(rig.access.listings, 3);
     QCOMPARE(home.names(), QStringList{QStringLiteral("USB DONGLE")});
 }
@@ -94,10 +107,12 @@ void HomeViewModelTest::aBurstOfDeviceEventsGivesOneListing() {
 void HomeViewModelTest::followsPluggingWhileAnotherScreenStoppedTheMonitor() {
     DeviceRig rig;
     Home home(rig);
+    home.pass(Debounce);
     QTRY_COMPARE(rig.access.listings, 2);
     // The shared flag is off; the platform's own events still reach the screen.
     rig.monitor.stopMonitoring();
     rig.access.plug(Connection::Cable);
+    home.pass(Debounce);
     QTRY_COMPARE(home.model->devices()->count(), 1);
     QCOMPARE(rig.access.listings, 3);
 }
@@ -228,13 +243,15 @@ void HomeViewModelTest::refusedOrCancelledGrantKeepsTheList() {
 void HomeViewModelTest::closingEndsTheSubscriptions() {
     DeviceRig rig;
     Home home(rig);
+    home.pass(Debounce);
     QTRY_COMPARE(rig.access.listings, 2);
     QVERIFY(rig.monitor.isMonitoring());
     home.model->close();
     QVERIFY(!rig.monitor.isMonitoring());
     rig.access.plug(Connection::Cable);
-    QTest::qWait(int(Debounce.count()) * 3);
+    home.pass(Debounce * 3);
     QCOMPARE(rig.access.listings, 2);
+    QCOMPARE(home.scheduler.waiting(), 0);
 }
 
 QTEST_MAIN(HomeViewModelTest)

@@ -1,5 +1,7 @@
 #include "ui/toastmodel.h"
 
+#include "sim/manualscheduler.h"
+
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
@@ -60,26 +62,32 @@ void ToastModelTest::userClosesAToastEarly() {
 
 void ToastModelTest::delayedToastAppearsLaterForItsWholeTime() {
     // The delay is longer than the toast's time: the time must start when the toast appears.
-    ToastModel toasts(150ms, 150ms);
+    ManualScheduler scheduler;
+    ToastModel toasts(150ms, 150ms, scheduler);
     QAbstractItemModelTester tester(&toasts, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy inserted(&toasts, &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(&toasts, &QAbstractItemModel::rowsRemoved);
     const int id = toasts.show({.title = QStringLiteral("dpi_updated"), .delay = 300ms});
     QCOMPARE(toasts.count(), 0);
-    QTest::qWait(200);
+    scheduler.advance(299ms);
     QCOMPARE(inserted.count(), 0);
-    QTRY_COMPARE(toasts.count(), 1);
+    scheduler.advance(1ms);
+    QCOMPARE(toasts.count(), 1);
     QCOMPARE(toasts.index(0).data(ToastModel::IdRole).toInt(), id);
+    scheduler.advance(149ms);
     QCOMPARE(removed.count(), 0);
-    QTRY_COMPARE(toasts.count(), 0);
+    scheduler.advance(1ms);
+    QCOMPARE(toasts.count(), 0);
 }
 
 void ToastModelTest::closingAWaitingToastCancelsIt() {
-    ToastModel toasts(60ms, 60ms);
+    ManualScheduler scheduler;
+    ToastModel toasts(60ms, 60ms, scheduler);
     QSignalSpy inserted(&toasts, &QAbstractItemModel::rowsInserted);
     const int id = toasts.show({.title = QStringLiteral("a"), .delay = 50ms});
     toasts.close(id);
-    QTest::qWait(150);
+    QCOMPARE(scheduler.waiting(), 0);
+    scheduler.advance(150ms);
     QCOMPARE(inserted.count(), 0);
     QCOMPARE(toasts.count(), 0);
 }
