@@ -42,9 +42,9 @@ Upload upload(std::chrono::milliseconds latency) {
     QObject::connect(device, &HidDevice::inputReport, [&exchanges](const HidInputReport&) { ++exchanges; });
     QElapsedTimer timer;
     timer.start();
-    const MacroUploadResult result = QCoro::waitFor(mouse.setMacro({fullSlot()}));
+    const Outcome failure = QCoro::waitFor(mouse.setMacro({fullSlot()}));
     Upload measured{double(timer.nsecsElapsed()) / 1e6, exchanges,
-                    result.ok() && device->mouse().commitCount() == 1};
+                    !failure && device->mouse().commitCount() == 1};
     return measured;
 }
 

@@ -516,9 +516,8 @@ bool macroEditorCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
     const QList<MacroRecord> macros = fullMacroMemory();
     if (!detail || !std::holds_alternative<QByteArray>(MacroMemoryImage::build(macros)))
         return false;
-    if (!QCoro::waitFor(detail->session()->macroSync().saveMacros([macros](const QList<MacroRecord>&) {
-             return macros;
-         })).ok())
+    if (QCoro::waitFor(detail->session()->macroSync().saveMacros(
+            [macros](const QList<MacroRecord>&) { return macros; })))
         return false;
 
     if (!click(window, QStringLiteral("tab_mousekey")))

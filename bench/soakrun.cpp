@@ -382,11 +382,12 @@ std::optional<QString> SoakRun::saveMacro() {
         };
     }
     const bool fits = std::holds_alternative<QByteArray>(MacroMemoryImage::build(change(before)));
-    const MacroUploadResult result = QCoro::waitFor(m_session->macroSync().saveMacros(change));
-    if (result.ok() != fits)
+    const Outcome failure = QCoro::waitFor(m_session->macroSync().saveMacros(change));
+    if (failure.has_value() == fits)
         return QStringLiteral("a macro list that %1 was %2: %3")
             .arg(fits ? QStringLiteral("fits") : QStringLiteral("does not fit"),
-                 result.ok() ? QStringLiteral("saved") : QStringLiteral("refused"), result.failure);
+                 failure ? QStringLiteral("refused") : QStringLiteral("saved"),
+                 failure ? failure->detail : QString());
     if (!fits && m_session->macro()->macroList() != before)
         return QStringLiteral("a refused macro list changed the stored one");
     return std::nullopt;
@@ -398,10 +399,10 @@ std::optional<QString> SoakRun::deleteMacro() {
         return saveMacro();
     const int index = pick(0, count - 1);
     m_operation = QStringLiteral("delete macro %1").arg(index);
-    const MacroUploadResult result =
+    const Outcome failure =
         QCoro::waitFor(m_session->macroSync().deleteMacro(m_session->macro()->refAt(index)));
-    if (!result.ok())
-        return QStringLiteral("deleting a macro failed: ") + result.failure;
+    if (failure)
+        return QStringLiteral("deleting a macro failed: ") + failure->detail;
     return std::nullopt;
 }
 

@@ -344,18 +344,18 @@ QCoro::Task<CommandResult> CommandRunner::macroDelete() {
     if (index >= macros.size())
         co_return CommandFailure::refused(
             QStringLiteral("there is no macro %1; 'macro list' lists them").arg(index));
-    const MacroUploadResult result =
+    const Outcome failure =
         co_await session().macroSync().deleteMacro(RecordIdentity::refOf(macros.at(index)));
     if (!self)
         co_return stopped();
-    co_return uploaded(result,
+    co_return uploaded(failure,
                        QStringLiteral("the macro was deleted but writing the mouse's macro memory failed"));
 }
 
 QCoro::Task<CommandResult> CommandRunner::macroUpload() {
     const auto image = MacroMemoryImage::build(session().macro()->macroList());
     if (const auto* error = std::get_if<MacroMemoryError>(&image))
-        co_return CommandFailure::refused(RefusalMessages::macroMemory(*error));
+        co_return CommandFailure::of(error->failure());
     CommandResult uploaded = co_await upload();
     co_return uploaded;
 }
@@ -366,17 +366,15 @@ QCoro::Task<CommandResult> CommandRunner::upload() {
     if (!mouse)
         co_return deviceFailed(QStringLiteral("the mouse has gone"));
     const QList<MacroRecord> macros = session().macro()->macroList();
-    const MacroUploadResult result = co_await mouse->setMacro(macros);
+    const Outcome failure = co_await mouse->setMacro(macros);
     if (!self)
         co_return stopped();
-    co_return uploaded(result, QStringLiteral("writing the mouse's macro memory failed"));
+    co_return uploaded(failure, QStringLiteral("writing the mouse's macro memory failed"));
 }
 
-CommandResult CommandRunner::uploaded(const MacroUploadResult& result, const QString& failure) const {
-    if (result.refused)
-        return CommandFailure::refused(RefusalMessages::macroMemory(*result.refused));
-    if (!result.failure.isEmpty())
-        return deviceFailed(QStringLiteral("%1: %2").arg(failure, result.failure));
+CommandResult CommandRunner::uploaded(const Outcome& failure, const QString& context) const {
+    if (failure)
+        return CommandFailure::of(*failure, context);
     return macroList();
 }
 
@@ -401,7 +399,7 @@ QCoro::Task<CommandResult> CommandRunner::macroImport() {
                      session().state().deviceVersion()));
     const auto image = MacroMemoryImage::build(session().macro()->macroList() + imported);
     if (const auto* error = std::get_if<MacroMemoryError>(&image))
-        co_return CommandFailure::refused(RefusalMessages::macroMemory(*error));
+        co_return CommandFailure::of(error->failure());
     const bool stored =
         session().macro()->setMacroList([imported](QList<MacroRecord> macros) { return macros + imported; });
     if (!stored)

@@ -5,7 +5,7 @@
 #include "cli/commandresult.h"
 #include "cli/invocation.h"
 #include "hid/hiddeviceentry.h"
-#include "protocol/macrouploadresult.h"
+#include "protocol/failure.h"
 
 #include <QCoro/QCoroFwd>
 #include <QObject>
@@ -71,7 +71,8 @@ private:
 
     QCoro::Task<CommandResult> upload();
     // The macro list after an upload, or why the upload did not go through, after the failure's context.
-    CommandResult uploaded(const MacroUploadResult& result, const QString& failure) const;
+    // The macro list after an upload, or why the upload failed, context saying what was under way.
+    CommandResult uploaded(const Outcome& failure, const QString& context) const;
     std::optional<CommandFailure> noSuchProfile() const;
     // Why the buttons cannot be shown or changed: the mouse did not report them, so the session holds
     // the model's factory buttons, not the mouse's. consequence follows the reason.

@@ -62,21 +62,3 @@ QString RefusalMessages::profileName(const UserMessage& message, const QString& 
         return QStringLiteral("the profile could not be saved");
     return QStringLiteral("the profile name cannot hold < > : \" / \\ | ? * or control characters");
 }
-
-QString RefusalMessages::macroMemory(const MacroMemoryError& error) {
-    switch (error.reason) {
-    case MacroMemoryError::Reason::TooManyMacros:
-        return QStringLiteral("%1 macros would not fit: the mouse holds at most %2")
-            .arg(error.found)
-            .arg(error.limit);
-    case MacroMemoryError::Reason::TooManyEvents:
-        return QStringLiteral(
-                   "%1 key and button events would not fit the mouse's macro memory, which holds %2")
-            .arg(error.found)
-            .arg(error.limit);
-    case MacroMemoryError::Reason::SlotOutOfRange:
-    case MacroMemoryError::Reason::DataTooLong:
-        break;
-    }
-    return QStringLiteral("the macros do not fit the mouse's macro memory");
-}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "protocol/macromemoryerror.h"
 #include "session/rules/editrefusal.h"
 #include "session/rules/profileimport.h"
 #include "session/rules/usermessage.h"
@@ -18,5 +17,4 @@ public:
     // Why a profile was not created or renamed: a rule its name breaks, or a full list.
     static QString profileName(const UserMessage& message, const QString& name);
     static QString profilesFull();
-    static QString macroMemory(const MacroMemoryError& error);
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/failure.h"
+
 // Why a macro list or memory image was refused before anything was sent, with the figures a message
 // to the user needs.
 struct MacroMemoryError {
@@ -13,6 +15,9 @@ struct MacroMemoryError {
     Reason reason;
     int found = 0;
     int limit = 0;
+
+    // Invalid: the screens' "macroMemoryFull" with the figures, and the line a user at a terminal reads.
+    Failure failure() const;
 
     friend bool operator==(const MacroMemoryError&, const MacroMemoryError&) = default;
 };

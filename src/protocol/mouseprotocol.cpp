@@ -152,34 +152,36 @@ QCoro::Task<bool> MouseProtocol::resetAllMouseKeys() {
     co_return !reply.data.isEmpty();
 }
 
-QCoro::Task<MacroUploadResult> MouseProtocol::setMacro(QList<MacroRecord> macros, int slot) {
+QCoro::Task<Outcome> MouseProtocol::setMacro(QList<MacroRecord> macros, int slot) {
     const auto frames = MacroMemoryFrames::setMacro(macros, slot);
     if (const auto* refused = std::get_if<MacroMemoryError>(&frames))
-        co_return MacroUploadResult{*refused, {}};
-    const MacroUploadResult result = co_await sendPieces(std::get<QList<CommandFrame>>(frames));
-    co_return result;
+        co_return refused->failure();
+    const Outcome sent = co_await sendPieces(std::get<QList<CommandFrame>>(frames));
+    co_return sent;
 }
 
-QCoro::Task<MacroUploadResult> MouseProtocol::setMacroData(QByteArray bytes) {
+QCoro::Task<Outcome> MouseProtocol::setMacroData(QByteArray bytes) {
     const auto frames = MacroMemoryFrames::setMacroData(bytes);
     if (const auto* refused = std::get_if<MacroMemoryError>(&frames))
-        co_return MacroUploadResult{*refused, {}};
-    const MacroUploadResult result = co_await sendPieces(std::get<QList<CommandFrame>>(frames));
-    co_return result;
+        co_return refused->failure();
+    const Outcome sent = co_await sendPieces(std::get<QList<CommandFrame>>(frames));
+    co_return sent;
 }
 
-QCoro::Task<MacroUploadResult> MouseProtocol::sendPieces(QList<CommandFrame> frames) {
+QCoro::Task<Outcome> MouseProtocol::sendPieces(QList<CommandFrame> frames) {
     const QPointer<MouseProtocol> self(this);
     // One after another, each after the previous exchange; the commit (the last frame) only if every
     // piece went out.
     for (const CommandFrame& frame : frames) {
         if (!self)
-            co_return MacroUploadResult{std::nullopt, HidDevice::GoneError};
+            co_return Failure{
+                Failure::Kind::DeviceGone, QStringLiteral("writeNotReached"), {}, HidDevice::GoneError};
         const HidReply reply = co_await exchange(frame);
+        // An exchange fails only without a device to carry it: a silent mouse leaves the reply empty.
         if (reply.failed())
-            co_return MacroUploadResult{std::nullopt, reply.error};
+            co_return Failure{Failure::Kind::DeviceGone, QStringLiteral("writeNotReached"), {}, reply.error};
     }
-    co_return MacroUploadResult{};
+    co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<QByteArray>> MouseProtocol::getMacroData() {

@@ -5,8 +5,8 @@
 #include "protocol/commandframe.h"
 #include "protocol/connectionkind.h"
 #include "protocol/defaultconfig.h"
+#include "protocol/failure.h"
 #include "protocol/macrorecord.h"
-#include "protocol/macrouploadresult.h"
 #include "protocol/mouseconfig.h"
 #include "protocol/mousekey.h"
 #include "protocol/notification.h"
@@ -56,8 +56,10 @@ public:
     QCoro::Task<bool> resetAllMouseKeys();
 
     // The whole macro list as one image at the start of the slot, then the commit.
-    QCoro::Task<MacroUploadResult> setMacro(QList<MacroRecord> macros, int slot = 0);
-    QCoro::Task<MacroUploadResult> setMacroData(QByteArray bytes);
+    // Refused as Invalid before anything is sent when the list does not fit; a piece that was not answered
+    // stops the upload there (the pieces before it stay in the mouse, and no commit is sent).
+    QCoro::Task<Outcome> setMacro(QList<MacroRecord> macros, int slot = 0);
+    QCoro::Task<Outcome> setMacroData(QByteArray bytes);
     // The 4096 bytes of the macro memory; nothing when a read went unanswered.
     QCoro::Task<std::optional<QByteArray>> getMacroData();
     QCoro::Task<void> resetMacroData();
@@ -83,7 +85,7 @@ signals:
 private:
     void addListeners();
     QCoro::Task<HidReply> exchange(CommandFrame frame);
-    QCoro::Task<MacroUploadResult> sendPieces(QList<CommandFrame> frames);
+    QCoro::Task<Outcome> sendPieces(QList<CommandFrame> frames);
 
     CommandQueue m_api;
     int m_vendorId = 0;

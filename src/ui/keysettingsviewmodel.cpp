@@ -125,12 +125,12 @@ std::optional<MacroRecord> KeySettingsViewModel::storedMacroAt(int index) {
 QCoro::Task<void> KeySettingsViewModel::removeMacro(RecordRef macro) {
     const QPointer<KeySettingsViewModel> self(this);
     m_deleting = true;
-    const MacroUploadResult result = co_await m_session.macroSync().deleteMacro(macro);
+    const Outcome failure = co_await m_session.macroSync().deleteMacro(macro);
     if (!self)
         co_return;
     m_deleting = false;
-    if (!result.ok() && m_toasts)
-        m_toasts->show(ToastDescription::notReached(QStringLiteral("recordMacro")));
+    if (failure && m_toasts)
+        m_toasts->show(ToastDescription::failed(*failure, QStringLiteral("recordMacro")));
 }
 
 void KeySettingsViewModel::showMacros() {

@@ -210,37 +210,31 @@ QCoro::Task<void> MacroEditorViewModel::store() {
         co_return;
     }
     m_saving = true;
-    const MacroUploadResult result = co_await m_session.macroSync().saveMacros(*change);
+    const Outcome failure = co_await m_session.macroSync().saveMacros(*change);
     if (!self)
         co_return;
     m_saving = false;
-    if (result.refused) {
-        // Nothing was stored: the list would not fit the mouse's memory.
-        tell(QStringLiteral("macroMemoryFull"), true,
-             {{QStringLiteral("found"), result.refused->found},
-              {QStringLiteral("limit"), result.refused->limit}});
+    if (failure && m_toasts)
+        m_toasts->show(ToastDescription::failed(*failure, QStringLiteral("recordMacro")));
+    // An invalid list was not stored: the editor stays open on it.
+    if (failure && failure->kind == Failure::Kind::Invalid) {
         emit saveFinished(false);
         co_return;
     }
     m_draft.markSaved();
     emit draftChanged();
-    if (result.ok())
+    if (!failure)
         tell(QStringLiteral("saveSuccess"), false);
-    else if (m_toasts)
-        m_toasts->show(ToastDescription::notReached(QStringLiteral("recordMacro")));
     emit saveFinished(true);
 }
 
-void MacroEditorViewModel::tell(const QString& key, bool failed, const QVariantMap& values) {
+void MacroEditorViewModel::tell(const QString& key, bool failed) {
     if (!m_toasts)
         return;
-    m_toasts->show(ToastDescription{
-        .title = key,
-        .values = values,
-        .status = failed ? ToastDescription::Status::Error : ToastDescription::Status::Success,
-        // A sentence with figures to take in, where the others are a word or two.
-        .duration = values.isEmpty() ? ToastDescription::Duration::Short : ToastDescription::Duration::Long,
-        .placement = ToastDescription::Placement::Top,
-        .closable = true,
-        .checkMark = !failed});
+    m_toasts->show(ToastDescription{.title = key,
+                                    .status = failed ? ToastDescription::Status::Error
+                                                     : ToastDescription::Status::Success,
+                                    .placement = ToastDescription::Placement::Top,
+                                    .closable = true,
+                                    .checkMark = !failed});
 }

@@ -104,7 +104,7 @@ signals:
 private:
     void setActions(const QList<MacroAction>& actions);
     QCoro::Task<void> store();
-    void tell(const QString& key, bool failed, const QVariantMap& values = {});
+    void tell(const QString& key, bool failed);
 
     DeviceSession& m_session;
     ToastModel* m_toasts;

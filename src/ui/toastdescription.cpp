@@ -66,12 +66,18 @@ QString ToastDescription::schemeName(Scheme scheme) {
     return nameOf(schemeNames, scheme);
 }
 
-ToastDescription ToastDescription::notReached(const QString& title) {
+ToastDescription ToastDescription::failed(const Failure& failure, const QString& title) {
     return ToastDescription{.title = title,
-                            .description = QStringLiteral("writeNotReached"),
+                            .description = failure.key,
+                            .values = failure.values,
                             .status = Status::Error,
+                            .duration = failure.values.isEmpty() ? Duration::Short : Duration::Long,
                             .placement = Placement::Top,
                             .closable = true};
+}
+
+ToastDescription ToastDescription::notReached(const QString& title) {
+    return failed(Failure{Failure::Kind::NoAnswer, QStringLiteral("writeNotReached"), {}, {}}, title);
 }
 
 std::optional<ToastDescription> ToastDescription::notKept(const QString& title, EditLanding landing,

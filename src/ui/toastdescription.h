@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/failure.h"
 #include "session/editlanding.h"
 
 #include <QString>
@@ -35,7 +36,10 @@ struct ToastDescription {
     // The keys are the field names; enumerations are given by name ("success", "long", "bottomRight",
     // "blue"). A missing or unknown entry keeps the field's default, and negative lengths count as none.
     static ToastDescription fromVariantMap(const QVariantMap& map);
-    // A write that did not reach the mouse, headed by the screen's title (a catalogue key).
+    // How every screen tells a failure: its text under the screen's title (a catalogue key), kept up
+    // longer when it carries figures to take in.
+    static ToastDescription failed(const Failure& failure, const QString& title);
+    // A write that did not reach the mouse, headed by the screen's title.
     static ToastDescription notReached(const QString& title);
     // What an edit that was kept nowhere tells: it did not reach the mouse, or its profile (named) was
     // deleted meanwhile. Nothing for an edit that was kept.

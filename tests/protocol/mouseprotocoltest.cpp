@@ -7,6 +7,7 @@
 #include <QTest>
 
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -123,8 +124,7 @@ void MouseProtocolTest::macroListUploadsAndReadsBack() {
     const auto mouse = bus.connect();
     const QList<MacroRecord> macros = {macro({key("KeyA", "keydown"), wait(50), key("KeyA", "keyup")}),
                                        macro({})};
-    const MacroUploadResult result = QCoro::waitFor(mouse->setMacro(macros));
-    QVERIFY(result.ok());
+    QVERIFY(!QCoro::waitFor(mouse->setMacro(macros)));
     QCOMPARE(bus.device->mouse().commitCount(), 1);
     const QByteArray memory = bus.device->mouse().macroMemory();
     QCOMPARE(memory.left(4), QByteArray::fromHex("44004000"));
@@ -141,9 +141,11 @@ void MouseProtocolTest::aListPastTheSlotIsRefusedBeforeAnythingIsSent() {
     MacroRecord long_ = macro({});
     for (int i = 0; i < 496; ++i)
         long_.actions << key("KeyB", "keydown");
-    const MacroUploadResult result = QCoro::waitFor(mouse->setMacro({long_}));
-    QVERIFY(result.refused);
-    QCOMPARE(result.refused->reason, MacroMemoryError::Reason::TooManyEvents);
+    const Outcome refused = QCoro::waitFor(mouse->setMacro({long_}));
+    QVERIFY(refused);
+    QCOMPARE(refused->kind, Failure::Kind::Invalid);
+    QCOMPARE(refused->key, u"macroMemoryFull"_s);
+    QCOMPARE(refused->values.value(u"found"_s).toInt(), 496);
     QCOMPARE(bus.device->mouse().commitCount(), 0);
     QCOMPARE(bus.device->mouse().macroMemory(), QByteArray(4096, '\0'));
 }
@@ -151,9 +153,10 @@ void MouseProtocolTest::aListPastTheSlotIsRefusedBeforeAnythingIsSent() {
 void MouseProtocolTest::aFailedExchangeStopsTheUploadBeforeTheCommit() {
     Bus bus;
     MouseProtocol mouse(CommandQueue(bus.registry, QStringLiteral("gone")));
-    const MacroUploadResult result = QCoro::waitFor(mouse.setMacro({}));
-    QVERIFY(!result.ok());
-    QVERIFY(!result.failure.isEmpty());
+    const Outcome failure = QCoro::waitFor(mouse.setMacro({}));
+    QVERIFY(failure);
+    QCOMPARE(failure->kind, Failure::Kind::DeviceGone);
+    QVERIFY(!failure->detail.isEmpty());
 }
 
 void MouseProtocolTest::eachNotificationReachesEveryoneListening() {

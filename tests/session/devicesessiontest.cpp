@@ -596,10 +596,10 @@ void DeviceSessionTest::deletingAMacroKeepsButtonsOnTheirMacros() {
     rig.sent.clear();
     const int commits = device->mouse().commitCount();
 
-    const MacroUploadResult result =
+    const Outcome failure =
         QCoro::waitFor(rig.session->macroSync().deleteMacro(rig.session->macro()->refAt(1)));
 
-    QVERIFY(result.ok());
+    QVERIFY(!failure);
     QCOMPARE(macros->macroList().size(), 2);
     QCOMPARE(macros->macroList().at(1).name, u"C"_s);
     const QList<MouseKey>& after = rig.session->shown().keys();
@@ -611,7 +611,10 @@ void DeviceSessionTest::deletingAMacroKeepsButtonsOnTheirMacros() {
     QCOMPARE(rig.currentProfile().mouseKeys, after);
     QCOMPARE(rig.sent.at(1).command(), CommandFrame::WriteButtons);
     QCOMPARE(device->mouse().commitCount(), commits + 1);
-    QVERIFY(!QCoro::waitFor(rig.session->macroSync().deleteMacro(rig.session->macro()->refAt(5))).ok());
+    const Outcome gone =
+        QCoro::waitFor(rig.session->macroSync().deleteMacro(RecordRef{u"no such id"_s, u"Z"_s}));
+    QVERIFY(gone);
+    QCOMPARE(gone->kind, Failure::Kind::Refused);
 }
 
 void DeviceSessionTest::savingMacrosUploadsTheListAndRefreshesTheirButtons() {
@@ -638,17 +641,16 @@ void DeviceSessionTest::savingMacrosUploadsTheListAndRefreshesTheirButtons() {
             return stored;
         };
     };
-    QVERIFY(QCoro::waitFor(rig.session->macroSync().saveMacros(append(pressing(u"Jump"_s, 2, 2)))).ok());
+    QVERIFY(!QCoro::waitFor(rig.session->macroSync().saveMacros(append(pressing(u"Jump"_s, 2, 2)))));
     QVERIFY(memoryHolds());
-    QVERIFY(QCoro::waitFor(rig.session->macroSync().saveMacros(replace(1, pressing(u"Jump"_s, 3, 6)))).ok());
+    QVERIFY(!QCoro::waitFor(rig.session->macroSync().saveMacros(replace(1, pressing(u"Jump"_s, 3, 6)))));
     QCOMPARE(macros->macroList().size(), 2);
     QCOMPARE(macros->macroList().at(1).actions.size(), 6);
     QVERIFY(memoryHolds());
 
     // An edited macro's type reaches the buttons that call it, on the mouse and in the profile.
     rig.sent.clear();
-    QVERIFY(
-        QCoro::waitFor(rig.session->macroSync().saveMacros(replace(0, pressing(u"Reload"_s, 2, 4)))).ok());
+    QVERIFY(!QCoro::waitFor(rig.session->macroSync().saveMacros(replace(0, pressing(u"Reload"_s, 2, 4)))));
     QVERIFY(memoryHolds());
     QCOMPARE(rig.sent.last().command(), CommandFrame::WriteButtons);
     QCOMPARE(rig.session->shown().keys().at(3).function(), (ButtonFunction{112, 0, 0, 2}));
@@ -659,18 +661,18 @@ void DeviceSessionTest::savingMacrosUploadsTheListAndRefreshesTheirButtons() {
     // A list the memory cannot hold is refused before anything is stored or sent.
     rig.sent.clear();
     const QList<MacroRecord> before = macros->macroList();
-    const MacroUploadResult refused = QCoro::waitFor(
+    const Outcome refused = QCoro::waitFor(
         rig.session->macroSync().saveMacros(append(pressing(u"Spam"_s, 0, MacroMemoryImage::EventCapacity))));
-    QVERIFY(refused.refused);
-    QCOMPARE(refused.refused->reason, MacroMemoryError::Reason::TooManyEvents);
-    QCOMPARE(refused.refused->limit, MacroMemoryImage::EventCapacity);
+    QVERIFY(refused);
+    QCOMPARE(refused->kind, Failure::Kind::Invalid);
+    QCOMPARE(refused->values.value(u"limit"_s).toInt(), MacroMemoryImage::EventCapacity);
     QCOMPARE(macros->macroList(), before);
     QVERIFY(rig.settle());
     QVERIFY(rig.sent.isEmpty());
 
     // Without a mouse the list is stored, and nothing is sent.
     rig.session->disconnectMouse();
-    QVERIFY(QCoro::waitFor(rig.session->macroSync().saveMacros(append(pressing(u"Later"_s, 0, 1)))).ok());
+    QVERIFY(!QCoro::waitFor(rig.session->macroSync().saveMacros(append(pressing(u"Later"_s, 0, 1)))));
     QCOMPARE(macros->macroList().size(), 3);
     QVERIFY(rig.settle());
     QVERIFY(rig.sent.isEmpty());

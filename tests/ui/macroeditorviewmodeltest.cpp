@@ -151,7 +151,9 @@ void MacroEditorViewModelTest::aListTheMemoryCannotHoldIsNotSaved() {
     QTRY_VERIFY(t.toasts.count() > 0);
     QCOMPARE(t.newestValues().value(u"found"_s).toInt(), MacroMemoryImage::EventCapacity + 1);
     QCOMPARE(t.newestValues().value(u"limit"_s).toInt(), MacroMemoryImage::EventCapacity);
-    QCOMPARE(t.told(), u"macroMemoryFull"_s);
+    QCOMPARE(t.toasts.index(t.toasts.count() - 1).data(ToastModel::DescriptionRole).toString(),
+             u"macroMemoryFull"_s);
+    QCOMPARE(t.told(), u"recordMacro"_s);
     QVERIFY(!editor->saved());
     QVERIFY(editor->exitAsks());
     QCOMPARE(t.macros().macroList().size(), 1);

@@ -15,6 +15,14 @@
 
 Q_LOGGING_CATEGORY(lcMacroSync, "krv.session.macros")
 
+namespace {
+
+Failure notReached(Failure::Kind kind, const QString& detail) {
+    return {kind, QStringLiteral("writeNotReached"), {}, detail};
+}
+
+} // namespace
+
 MacroSync::MacroSync(DeviceConnection& connection, DeviceState& state, ShownRecords& shown,
                      ProfileStore& profiles, MacroStore& macros, BlockWriter& writer, Translate translate,
                      QObject* parent)
@@ -30,36 +38,41 @@ QList<MouseKey> MacroSync::factoryKeys() const {
     return {};
 }
 
-QCoro::Task<MacroUploadResult> MacroSync::saveMacros(MacroStore::Change change) {
+QCoro::Task<Outcome> MacroSync::saveMacros(MacroStore::Change change) {
     const QPointer<MacroSync> self(this);
     const QList<MacroRecord> before = m_macros.macroList();
     if (const auto image = MacroMemoryImage::build(change(before));
         const auto* error = std::get_if<MacroMemoryError>(&image))
-        co_return MacroUploadResult{*error, {}};
+        co_return error->failure();
+    // Another program's macros, stored meanwhile, may take the list past what the mouse holds.
     if (!m_macros.setMacroList(change))
-        co_return MacroUploadResult{
-            std::nullopt, QStringLiteral("the list would pass %1 macros").arg(MacroStore::MaxMacros)};
+        co_return MacroMemoryError{MacroMemoryError::Reason::TooManyMacros, MacroStore::MaxMacros + 1,
+                                   MacroStore::MaxMacros}
+            .failure();
     const QPointer<MouseProtocol> mouse = m_connection.mouse();
     if (!mouse)
-        co_return MacroUploadResult{};
-    const MacroUploadResult uploaded = co_await uploadStoredMacros(mouse);
-    if (!self || !uploaded.ok())
+        co_return std::nullopt;
+    const Outcome uploaded = co_await uploadStoredMacros(mouse);
+    if (!self || uploaded)
         co_return uploaded;
     const QList<MacroRecord> macros = m_macros.macroList();
     const QList<MouseKey> keys = MacroStore::keysWithMacroTypes(m_shown.keys(), macros, int(before.size()));
     if (keys == m_shown.keys())
-        co_return uploaded;
+        co_return std::nullopt;
     const EditLanding landing = co_await m_writer.writeKeys(keys);
     if (!isKept(landing))
-        co_return MacroUploadResult{std::nullopt, QStringLiteral("the mouse did not take the buttons")};
-    co_return uploaded;
+        co_return notReached(Failure::Kind::NoAnswer, QStringLiteral("the mouse did not take the buttons"));
+    co_return std::nullopt;
 }
 
-QCoro::Task<MacroUploadResult> MacroSync::deleteMacro(RecordRef macro) {
+QCoro::Task<Outcome> MacroSync::deleteMacro(RecordRef macro) {
     const QPointer<MacroSync> self(this);
     const std::optional<int> deleted = m_macros.deleteMacro(macro);
     if (!deleted)
-        co_return MacroUploadResult{std::nullopt, QStringLiteral("the macro %1 has gone").arg(macro.name)};
+        co_return Failure{Failure::Kind::Refused,
+                          QStringLiteral("macroGone"),
+                          {},
+                          QStringLiteral("the macro %1 has gone").arg(macro.name)};
     const int index = *deleted;
     // A button that called the deleted macro gets its factory function back, named in today's language
     // as the key assignment screen names what it assigns.
@@ -71,27 +84,27 @@ QCoro::Task<MacroUploadResult> MacroSync::deleteMacro(RecordRef macro) {
     const QPointer<MouseProtocol> mouse = m_connection.mouse();
     if (!mouse) {
         m_shown.show(keys);
-        co_return MacroUploadResult{};
+        co_return std::nullopt;
     }
     // The profiles follow the deletion already; a button write the mouse missed leaves them so.
     co_await m_writer.writeKeys(keys, BlockWriter::OnFailure::Keep);
     if (!self || !mouse)
-        co_return MacroUploadResult{std::nullopt, QStringLiteral("the mouse has gone")};
-    const MacroUploadResult uploaded = co_await uploadStoredMacros(mouse);
+        co_return notReached(Failure::Kind::DeviceGone, QStringLiteral("the mouse has gone"));
+    const Outcome uploaded = co_await uploadStoredMacros(mouse);
     co_return uploaded;
 }
 
-QCoro::Task<MacroUploadResult> MacroSync::uploadStoredMacros(QPointer<MouseProtocol> mouse) {
+QCoro::Task<Outcome> MacroSync::uploadStoredMacros(QPointer<MouseProtocol> mouse) {
     const QPointer<MacroSync> self(this);
     const std::optional<DeviceLock> lock = co_await m_connection.lock(mouse);
     if (!self || !mouse)
-        co_return MacroUploadResult{std::nullopt, QStringLiteral("the mouse has gone")};
+        co_return notReached(Failure::Kind::DeviceGone, QStringLiteral("the mouse has gone"));
     if (!lock)
-        co_return MacroUploadResult{std::nullopt, QStringLiteral("another program kept the mouse busy")};
+        co_return notReached(Failure::Kind::NoAnswer, QStringLiteral("another program kept the mouse busy"));
     // Another program may have stored and uploaded a newer list while this one waited for the lock; the
     // mouse must end with the list as stored now, not with this program's older copy.
     m_macros.catchUp();
     const QList<MacroRecord> macros = m_macros.macroList();
-    const MacroUploadResult uploaded = co_await mouse->setMacro(macros);
+    const Outcome uploaded = co_await mouse->setMacro(macros);
     co_return uploaded;
 }

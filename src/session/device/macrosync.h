@@ -1,7 +1,7 @@
 #pragma once
 
 #include "keys/translate.h"
-#include "protocol/macrouploadresult.h"
+#include "protocol/failure.h"
 #include "session/macrostore.h"
 #include "session/recordref.h"
 
@@ -28,17 +28,18 @@ public:
     // The macro editor's save: the change applied to the stored list, unless the list it makes would not
     // fit the mouse's macro memory (then nothing is stored or sent). With a mouse, the whole list is
     // uploaded, then the buttons that call one of the macros that were there before are given their
-    // macro's type (code3), each write awaited. Without one, the list is only stored.
-    QCoro::Task<MacroUploadResult> saveMacros(MacroStore::Change change);
+    // macro's type (code3), each write awaited. Without one, the list is only stored. A failure after the
+    // list was stored leaves it stored.
+    QCoro::Task<Outcome> saveMacros(MacroStore::Change change);
     // Deletes a macro while every button keeps calling the macro it was given, in the session, in every
     // profile and on the mouse, whose macro memory is written anew; buttons that called the deleted macro
     // get back their factory function. The upload's outcome; nothing is sent without a mouse, nor when the
-    // macro has gone already.
-    QCoro::Task<MacroUploadResult> deleteMacro(RecordRef macro);
+    // macro has gone already (refused).
+    QCoro::Task<Outcome> deleteMacro(RecordRef macro);
 
 private:
     // The macro list as stored at this moment, uploaded under the device's lock.
-    QCoro::Task<MacroUploadResult> uploadStoredMacros(QPointer<MouseProtocol> mouse);
+    QCoro::Task<Outcome> uploadStoredMacros(QPointer<MouseProtocol> mouse);
     // The factory buttons of the connected product's model; none when its description cannot be read.
     QList<MouseKey> factoryKeys() const;
 
