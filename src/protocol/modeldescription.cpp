@@ -2,8 +2,6 @@
 
 #include "protocol/jsonshapereader.h"
 
-#include <QJsonArray>
-
 namespace {
 
 KeyLayout keyLayout(JsonShapeReader& entry) {
@@ -79,41 +77,4 @@ std::variant<ModelDescription, QString> ModelDescription::fromJson(const QJsonOb
     if (!file.ok())
         return file.error();
     return model;
-}
-
-QJsonObject KeyLayout::toJson() const {
-    const auto numberOrNull = [](const std::optional<double>& value) {
-        return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-    };
-    return {{QStringLiteral("keyLeft"), numberOrNull(keyLeft)},
-            {QStringLiteral("keyRight"), numberOrNull(keyRight)},
-            {QStringLiteral("keyTop"), keyTop},
-            {QStringLiteral("line1Left"), line1Left},
-            {QStringLiteral("line1Top"), line1Top},
-            {QStringLiteral("line1Width"), line1Width},
-            {QStringLiteral("line2Left"), line2Left},
-            {QStringLiteral("line2Top"), line2Top},
-            {QStringLiteral("line2Width"), line2Width},
-            {QStringLiteral("line2Rotate"), line2Rotate},
-            {QStringLiteral("keyDotLeft"), keyDotLeft},
-            {QStringLiteral("keyDotTop"), keyDotTop}};
-}
-
-QJsonObject DpiLevel::toJson() const {
-    return {{QStringLiteral("key"), key},
-            {QStringLiteral("dpiIndex"), dpiIndex},
-            {QStringLiteral("dpiValue"), dpiValue},
-            {QStringLiteral("dpiColor"), dpiColor},
-            {QStringLiteral("dpiBgColor"), dpiBgColor}};
-}
-
-QJsonObject DpiRange::toJson() const {
-    QJsonArray marks;
-    for (int mark : sliderMarks)
-        marks.append(mark);
-    return {{QStringLiteral("min"), min},
-            {QStringLiteral("max"), max},
-            {QStringLiteral("defaultCount"), defaultCount},
-            {QStringLiteral("defaultSelected"), defaultSelected},
-            {QStringLiteral("sliderMarks"), marks}};
 }

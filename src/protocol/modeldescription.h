@@ -26,7 +26,6 @@ struct KeyLayout {
     double line2Rotate = 0;
     double keyDotLeft = 0;
     double keyDotTop = 0;
-    QJsonObject toJson() const; // keyLeft or keyRight null, as in the file
     friend bool operator==(const KeyLayout&, const KeyLayout&) = default;
 };
 
@@ -36,7 +35,6 @@ struct DpiLevel {
     int dpiValue = 0;
     QString dpiColor;   // "#rrggbb"
     QString dpiBgColor; // the same colour with alpha 1a
-    QJsonObject toJson() const;
     friend bool operator==(const DpiLevel&, const DpiLevel&) = default;
 };
 
@@ -51,7 +49,6 @@ struct DpiRange {
     int defaultCount = 0;
     int defaultSelected = 0; // 0-based
     QList<int> sliderMarks;
-    QJsonObject toJson() const;
     friend bool operator==(const DpiRange&, const DpiRange&) = default;
 };
 
