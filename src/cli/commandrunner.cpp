@@ -38,6 +38,8 @@ const QString NoneWritten = QStringLiteral(", so none is written");
 // What the user may check when the device went away or the mouse fell silent.
 const QString StillPlugged = QStringLiteral("is it still plugged in?");
 const QString InRange = QStringLiteral("is it switched on and, through the receiver, in range?");
+const QString ButtonsNotTaken =
+    QStringLiteral("the mouse did not take the buttons, so the profile keeps its last ones; ") + InRange;
 
 CommandFailure deviceFailed(const QString& message) {
     return {ExitCode::DeviceFailed, message};
@@ -49,13 +51,9 @@ CommandFailure stopped() {
 
 // Why an edit of the profile named was kept nowhere, notReached telling a mouse that did not take it.
 std::optional<CommandFailure> notKept(EditLanding landing, const QString& profileName,
-                                      const CommandFailure& notReached) {
-    if (landing == EditLanding::ProfileGone)
-        return CommandFailure::refused(
-            QStringLiteral("profile \"%1\" was deleted meanwhile, so the change was not kept")
-                .arg(TerminalText::escaped(profileName)));
-    if (landing == EditLanding::NotReached)
-        return notReached;
+                                      const QString& notReached) {
+    if (const Outcome failure = failureOf(landing, TerminalText::escaped(profileName), notReached))
+        return CommandFailure::of(*failure);
     return std::nullopt;
 }
 
@@ -248,11 +246,10 @@ QCoro::Task<CommandResult> CommandRunner::configSet() {
     const EditLanding landing = co_await session().writer().writeConfig(std::get<MouseConfig>(edited));
     if (!self)
         co_return stopped();
-    if (const auto failure =
-            notKept(landing, profileName,
-                    deviceFailed(QStringLiteral("the mouse did not take the configuration, so "
-                                                "the profile keeps its last one; ") +
-                                 InRange)))
+    if (const auto failure = notKept(
+            landing, profileName,
+            QStringLiteral("the mouse did not take the configuration, so the profile keeps its last one; ") +
+                InRange))
         co_return *failure;
     co_return RecordViews::config(*session().shown().config());
 }
@@ -293,14 +290,9 @@ QCoro::Task<CommandResult> CommandRunner::buttonsSet() {
     const EditLanding landing = co_await session().writer().writeKeys(keys);
     if (!self)
         co_return stopped();
-    if (const auto failure = notKept(landing, profileName, buttonsNotTaken()))
+    if (const auto failure = notKept(landing, profileName, ButtonsNotTaken))
         co_return *failure;
     co_return buttonsGet();
-}
-
-CommandFailure CommandRunner::buttonsNotTaken() {
-    return deviceFailed(
-        QStringLiteral("the mouse did not take the buttons, so the profile keeps its last ones; ") + InRange);
 }
 
 QCoro::Task<CommandResult> CommandRunner::buttonsReset() {
@@ -319,7 +311,7 @@ QCoro::Task<CommandResult> CommandRunner::buttonsReset() {
     }
     if (!self)
         co_return stopped();
-    if (const auto failure = notKept(landing, profileName, buttonsNotTaken()))
+    if (const auto failure = notKept(landing, profileName, ButtonsNotTaken))
         co_return *failure;
     co_return buttonsGet();
 }
@@ -504,10 +496,9 @@ QCoro::Task<CommandResult> CommandRunner::factoryReset() {
     const EditLanding landing = co_await session().factoryReset().restoreFactorySettings();
     if (!self)
         co_return stopped();
-    if (const auto failure =
-            notKept(landing, profileName,
-                    deviceFailed(QStringLiteral(
-                        "the factory settings did not reach the mouse, or the model's cannot be read"))))
+    if (const auto failure = notKept(
+            landing, profileName,
+            QStringLiteral("the factory settings did not reach the mouse, or the model's cannot be read")))
         co_return *failure;
     co_return RecordViews::config(*session().shown().config());
 }

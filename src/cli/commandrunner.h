@@ -52,8 +52,6 @@ private:
     QCoro::Task<CommandResult> configSet();
     CommandResult buttonsGet() const;
     QCoro::Task<CommandResult> buttonsSet();
-    // A button write the mouse did not take.
-    static CommandFailure buttonsNotTaken();
     QCoro::Task<CommandResult> buttonsReset();
     CommandResult macroList() const;
     CommandResult macroShow() const;

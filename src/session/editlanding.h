@@ -1,5 +1,9 @@
 #pragma once
 
+#include "protocol/failure.h"
+
+#include <QString>
+
 // Where an edit of a profile's buttons or configuration ended up. An edit belongs to the profile it was
 // made on, so it reaches the mouse only while the mouse holds that profile.
 enum class EditLanding {
@@ -18,3 +22,7 @@ enum class EditLanding {
 constexpr bool isKept(EditLanding landing) {
     return landing == EditLanding::MouseAndProfile || landing == EditLanding::ProfileOnly;
 }
+
+// Why an edit of the named profile was kept nowhere: refused when the profile was deleted meanwhile, no
+// answer (with notReachedDetail) when the mouse did not take it. Nothing for an edit that was kept.
+Outcome failureOf(EditLanding landing, const QString& profileName, const QString& notReachedDetail);

@@ -82,12 +82,7 @@ ToastDescription ToastDescription::notReached(const QString& title) {
 
 std::optional<ToastDescription> ToastDescription::notKept(const QString& title, EditLanding landing,
                                                           const QString& profileName) {
-    if (isKept(landing))
-        return std::nullopt;
-    ToastDescription toast = notReached(title);
-    if (landing == EditLanding::ProfileGone) {
-        toast.description = QStringLiteral("profileEditLost");
-        toast.values = {{QStringLiteral("name"), profileName}};
-    }
-    return toast;
+    if (const Outcome failure = failureOf(landing, profileName, {}))
+        return failed(*failure, title);
+    return std::nullopt;
 }
