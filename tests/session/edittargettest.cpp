@@ -85,6 +85,8 @@ class EditTargetTest : public QObject {
 private slots:
     void anEditStaysWithItsProfileWhenAnotherIsActivated_data();
     void anEditStaysWithItsProfileWhenAnotherIsActivated();
+    void anEditKeptNowhereIsAFailure_data();
+    void anEditKeptNowhereIsAFailure();
 };
 
 void EditTargetTest::anEditStaysWithItsProfileWhenAnotherIsActivated_data() {
@@ -204,6 +206,42 @@ void EditTargetTest::anEditStaysWithItsProfileWhenAnotherIsActivated() {
     QTRY_COMPARE(t.window->shown().profile().id, t.beta.id);
     QCOMPARE(t.window->shown().config(), std::optional(t.betaBefore.defaultConfig));
     QCOMPARE(t.window->shown().keys(), t.betaBefore.mouseKeys);
+}
+
+void EditTargetTest::anEditKeptNowhereIsAFailure_data() {
+    QTest::addColumn<EditLanding>("landing");
+    QTest::addColumn<bool>("failed");
+    QTest::addColumn<Failure::Kind>("kind");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("detail");
+
+    QTest::newRow("on the mouse and in the profile")
+        << EditLanding::MouseAndProfile << false << Failure::Kind::Refused << QString() << QString();
+    QTest::newRow("in its profile alone")
+        << EditLanding::ProfileOnly << false << Failure::Kind::Refused << QString() << QString();
+    QTest::newRow("its profile deleted meanwhile")
+        << EditLanding::ProfileGone << true << Failure::Kind::Refused << QStringLiteral("profileEditLost")
+        << QStringLiteral("profile \"Game\" was deleted meanwhile, so the change was not kept");
+    QTest::newRow("the mouse did not take it")
+        << EditLanding::NotReached << true << Failure::Kind::NoAnswer << QStringLiteral("writeNotReached")
+        << QStringLiteral("silent");
+}
+
+void EditTargetTest::anEditKeptNowhereIsAFailure() {
+    QFETCH(EditLanding, landing);
+    QFETCH(bool, failed);
+    QFETCH(Failure::Kind, kind);
+    QFETCH(QString, key);
+    QFETCH(QString, detail);
+    const Outcome failure = failureOf(landing, QStringLiteral("Game"), QStringLiteral("silent"));
+    QCOMPARE(failure.has_value(), failed);
+    if (!failure)
+        return;
+    QCOMPARE(failure->kind, kind);
+    QCOMPARE(failure->key, key);
+    QCOMPARE(failure->detail, detail);
+    if (landing == EditLanding::ProfileGone)
+        QCOMPARE(failure->values.value(QStringLiteral("name")).toString(), QStringLiteral("Game"));
 }
 
 QTEST_GUILESS_MAIN(EditTargetTest)
