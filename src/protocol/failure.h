@@ -4,6 +4,7 @@
 #include <QVariantMap>
 
 #include <optional>
+#include <utility>
 
 // Why an operation did not do what it was asked, in one shape from the protocol up to the screens and the
 // command line: its kind, which the command line turns into its exit status; the catalogue text the screens
@@ -26,6 +27,11 @@ struct Failure {
     QString key;
     QVariantMap values;
     QString detail;
+
+    // A write that did not reach the mouse: the screens' "writeNotReached".
+    static Failure notReached(Kind kind, QString detail) {
+        return {kind, QStringLiteral("writeNotReached"), {}, std::move(detail)};
+    }
 
     friend bool operator==(const Failure&, const Failure&) = default;
 };

@@ -174,12 +174,11 @@ QCoro::Task<Outcome> MouseProtocol::sendPieces(QList<CommandFrame> frames) {
     // piece went out.
     for (const CommandFrame& frame : frames) {
         if (!self)
-            co_return Failure{
-                Failure::Kind::DeviceGone, QStringLiteral("writeNotReached"), {}, HidDevice::GoneError};
+            co_return Failure::notReached(Failure::Kind::DeviceGone, HidDevice::GoneError);
         const HidReply reply = co_await exchange(frame);
         // An exchange fails only without a device to carry it: a silent mouse leaves the reply empty.
         if (reply.failed())
-            co_return Failure{Failure::Kind::DeviceGone, QStringLiteral("writeNotReached"), {}, reply.error};
+            co_return Failure::notReached(Failure::Kind::DeviceGone, reply.error);
     }
     co_return std::nullopt;
 }

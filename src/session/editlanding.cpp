@@ -12,7 +12,7 @@ Outcome failureOf(EditLanding landing, const QString& profileName, const QString
                        QStringLiteral("profile \"%1\" was deleted meanwhile, so the change was not kept")
                            .arg(profileName)};
     case EditLanding::NotReached:
-        return Failure{Failure::Kind::NoAnswer, QStringLiteral("writeNotReached"), {}, notReachedDetail};
+        return Failure::notReached(Failure::Kind::NoAnswer, notReachedDetail);
     }
     return std::nullopt;
 }

@@ -77,7 +77,7 @@ ToastDescription ToastDescription::failed(const Failure& failure, const QString&
 }
 
 ToastDescription ToastDescription::notReached(const QString& title) {
-    return failed(Failure{Failure::Kind::NoAnswer, QStringLiteral("writeNotReached"), {}, {}}, title);
+    return failed(Failure::notReached(Failure::Kind::NoAnswer, {}), title);
 }
 
 std::optional<ToastDescription> ToastDescription::notKept(const QString& title, EditLanding landing,

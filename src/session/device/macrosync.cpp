@@ -15,14 +15,6 @@
 
 Q_LOGGING_CATEGORY(lcMacroSync, "krv.session.macros")
 
-namespace {
-
-Failure notReached(Failure::Kind kind, const QString& detail) {
-    return {kind, QStringLiteral("writeNotReached"), {}, detail};
-}
-
-} // namespace
-
 MacroSync::MacroSync(DeviceConnection& connection, DeviceState& state, ShownRecords& shown,
                      ProfileStore& profiles, MacroStore& macros, BlockWriter& writer, Translate translate,
                      QObject* parent)
@@ -61,7 +53,8 @@ QCoro::Task<Outcome> MacroSync::saveMacros(MacroStore::Change change) {
         co_return std::nullopt;
     const EditLanding landing = co_await m_writer.writeKeys(keys);
     if (!isKept(landing))
-        co_return notReached(Failure::Kind::NoAnswer, QStringLiteral("the mouse did not take the buttons"));
+        co_return Failure::notReached(Failure::Kind::NoAnswer,
+                                      QStringLiteral("the mouse did not take the buttons"));
     co_return std::nullopt;
 }
 
@@ -89,7 +82,7 @@ QCoro::Task<Outcome> MacroSync::deleteMacro(RecordRef macro) {
     // The profiles follow the deletion already; a button write the mouse missed leaves them so.
     co_await m_writer.writeKeys(keys, BlockWriter::OnFailure::Keep);
     if (!self || !mouse)
-        co_return notReached(Failure::Kind::DeviceGone, QStringLiteral("the mouse has gone"));
+        co_return Failure::notReached(Failure::Kind::DeviceGone, QStringLiteral("the mouse has gone"));
     const Outcome uploaded = co_await uploadStoredMacros(mouse);
     co_return uploaded;
 }
@@ -98,9 +91,10 @@ QCoro::Task<Outcome> MacroSync::uploadStoredMacros(QPointer<MouseProtocol> mouse
     const QPointer<MacroSync> self(this);
     const std::optional<DeviceLock> lock = co_await m_connection.lock(mouse);
     if (!self || !mouse)
-        co_return notReached(Failure::Kind::DeviceGone, QStringLiteral("the mouse has gone"));
+        co_return Failure::notReached(Failure::Kind::DeviceGone, QStringLiteral("the mouse has gone"));
     if (!lock)
-        co_return notReached(Failure::Kind::NoAnswer, QStringLiteral("another program kept the mouse busy"));
+        co_return Failure::notReached(Failure::Kind::NoAnswer,
+                                      QStringLiteral("another program kept the mouse busy"));
     // Another program may have stored and uploaded a newer list while this one waited for the lock; the
     // mouse must end with the list as stored now, not with this program's older copy.
     m_macros.catchUp();
