@@ -289,7 +289,7 @@ std::optional<QString> SoakRun::createProfile() {
     const QString name = nextName(QStringLiteral("P"));
     m_operation = QStringLiteral("create profile %1").arg(name);
     const bool full = m_session->profile()->profiles().size() >= ProfileStore::MaxProfiles;
-    const std::optional<UserMessage> refused = ProfileActions::create(*m_session, name);
+    const Outcome refused = ProfileActions::create(*m_session, name);
     if (refused.has_value() != full)
         return QStringLiteral("creating a profile with room %1 was %2")
             .arg(full ? QStringLiteral("full") : QStringLiteral("left"),
@@ -310,9 +310,9 @@ std::optional<QString> SoakRun::renameProfile() {
 std::optional<QString> SoakRun::activateProfile() {
     const int position = pick(0, int(m_session->profile()->profiles().size()) - 1);
     m_operation = QStringLiteral("activate profile %1").arg(position);
-    if (QCoro::waitFor(ProfileActions::activate(*m_session, m_session->profile()->refAt(position))) ==
-        ProfileActions::Activation::NotReached)
-        return QStringLiteral("the mouse did not take the profile");
+    if (const Outcome failure =
+            QCoro::waitFor(ProfileActions::activate(*m_session, m_session->profile()->refAt(position))))
+        return failure->detail;
     return std::nullopt;
 }
 
@@ -332,11 +332,9 @@ std::optional<QString> SoakRun::removeProfile() {
 std::optional<QString> SoakRun::exportAndImport() {
     const int position = pick(0, int(m_session->profile()->profiles().size()) - 1);
     const QString path = m_rig.dir.filePath(QStringLiteral("exported.json"));
-    if (const auto refusal =
+    if (const Outcome failure =
             ProfileActions::exportTo(*m_session, m_session->profile()->refAt(position), path))
-        return QStringLiteral("export: ") + (std::holds_alternative<QString>(*refusal)
-                                                 ? std::get<QString>(*refusal)
-                                                 : QStringLiteral("the profile has gone"));
+        return QStringLiteral("export: ") + failure->detail;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("the exported file cannot be read");
@@ -349,8 +347,7 @@ std::optional<QString> SoakRun::exportAndImport() {
                       .arg(position)
                       .arg(damaged ? QStringLiteral(" cut to %1 bytes").arg(bytes.size()) : QString());
     const QList<ProfileRecord> before = m_session->profile()->profiles();
-    const ImportOutcome outcome = ProfileActions::importFile(*m_session, bytes);
-    const bool imported = std::holds_alternative<ProfileRecord>(outcome);
+    const bool imported = !ProfileActions::importFile(*m_session, bytes);
     if (imported != (m_session->profile()->profiles().size() == before.size() + 1))
         return QStringLiteral("an import changed the list unlike its outcome");
     if (imported && damaged)

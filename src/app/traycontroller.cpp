@@ -99,15 +99,11 @@ QString TrayController::warningText(const BatteryWarning& warning) const {
 
 QCoro::Task<void> TrayController::activate(QString device, RecordRef profile) {
     const QPointer<TrayController> self(this);
-    const ProfileActions::Activation activation = co_await m_mice->activate(device, profile);
+    const Outcome failure = co_await m_mice->activate(device, profile);
     if (!self)
         co_return;
-    if (activation == ProfileActions::Activation::NotReached)
-        notify(m_language.t(QStringLiteral("activateFail")),
-               m_language.t(QStringLiteral("profileNotReached")), true);
-    else if (activation == ProfileActions::Activation::Gone)
-        notify(m_language.t(QStringLiteral("activateFail")), m_language.t(QStringLiteral("profileGone")),
-               true);
+    if (failure)
+        notify(m_language.t(QStringLiteral("activateFail")), m_language.t(failure->key), true);
     refresh();
 }
 

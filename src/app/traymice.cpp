@@ -122,18 +122,18 @@ void TrayMice::takeBatteryReading(Entry& entry) {
     emit changed();
 }
 
-QCoro::Task<ProfileActions::Activation> TrayMice::activate(QString device, RecordRef profile) {
+QCoro::Task<Outcome> TrayMice::activate(QString device, RecordRef profile) {
     Entry* entry = find(device);
     if (!entry || entry->activating)
-        co_return ProfileActions::Activation::Unchanged;
+        co_return std::nullopt;
     const QPointer<DeviceSession> session(entry->session.get());
     entry->activating = true;
     emit changed();
-    const ProfileActions::Activation activation = co_await ProfileActions::activate(*session, profile);
+    const Outcome failure = co_await ProfileActions::activate(*session, profile);
     // The device may have gone meanwhile, and its entry with it.
     if (session && (entry = find(device)) && entry->session.get() == session) {
         entry->activating = false;
         emit changed();
     }
-    co_return activation;
+    co_return failure;
 }

@@ -45,9 +45,9 @@ public:
 
     QList<TrayMouse> mice() const;
 
-    // Activates the device's profile as the profile panel does; what became of it (Unchanged also for a
-    // device no longer present, or while an activation of it runs).
-    QCoro::Task<ProfileActions::Activation> activate(QString device, RecordRef profile);
+    // Activates the device's profile as the profile panel does; why it was not (nothing also for a device
+    // no longer present, or while an activation of it runs).
+    QCoro::Task<Outcome> activate(QString device, RecordRef profile);
 
     // Whether the present devices are being listed and opened.
     bool isRefreshing() const { return m_refreshing; }

@@ -8,7 +8,6 @@
 #include "cli/functionparser.h"
 #include "cli/macroimportfile.h"
 #include "cli/recordviews.h"
-#include "cli/refusalmessages.h"
 #include "cli/terminaltext.h"
 #include "hid/hidregistry.h"
 #include "keys/shippedkeydata.h"
@@ -23,6 +22,7 @@
 #include "session/rules/assignbutton.h"
 #include "session/rules/macrotypes.h"
 #include "session/rules/profileimport.h"
+#include "session/rules/refusalmessages.h"
 #include "session/userfile.h"
 
 #include <QCoro/QCoroTask>
@@ -283,7 +283,7 @@ QCoro::Task<CommandResult> CommandRunner::buttonsSet() {
     const auto assigned = assignButton(session().shown().keys(), *m_invocation.number,
                                        std::get<ButtonAssignment>(parsed), translate);
     if (const auto* refusal = std::get_if<EditRefusal>(&assigned))
-        co_return CommandFailure::refused(RefusalMessages::edit(*refusal));
+        co_return CommandFailure::of(failureOf(*refusal));
     const QPointer<CommandRunner> self(this);
     const QList<MouseKey> keys = std::get<ButtonAssigned>(assigned).keys;
     const QString profileName = session().shown().profile().name;
@@ -304,7 +304,7 @@ QCoro::Task<CommandResult> CommandRunner::buttonsReset() {
             co_return *unread;
         const int index = *m_invocation.number;
         if (index < 0 || index >= session().shown().keys().size())
-            co_return CommandFailure::refused(RefusalMessages::edit(EditRefusal::NoSuchButton));
+            co_return CommandFailure::of(failureOf(EditRefusal::NoSuchButton));
         landing = co_await session().factoryReset().resetSingleKey(index);
     } else {
         landing = co_await session().factoryReset().resetAllMouseKeys();
@@ -415,7 +415,7 @@ std::optional<CommandFailure> CommandRunner::buttonsUnread(const QString& conseq
 std::optional<CommandFailure> CommandRunner::noSuchProfile() const {
     if (*m_invocation.number < session().profile()->profiles().size())
         return std::nullopt;
-    return CommandFailure::refused(RefusalMessages::edit(EditRefusal::NoSuchProfile));
+    return CommandFailure::of(failureOf(EditRefusal::NoSuchProfile));
 }
 
 QCoro::Task<CommandResult> CommandRunner::profileActivate() {
@@ -424,40 +424,36 @@ QCoro::Task<CommandResult> CommandRunner::profileActivate() {
         co_return *failure;
     // A profile in use already is not sent again, as a click on its row does nothing.
     const int position = *m_invocation.number;
-    const ProfileActions::Activation activation =
+    const Outcome failure =
         co_await ProfileActions::activate(session(), session().profile()->refAt(position));
     if (!self)
         co_return stopped();
-    if (activation == ProfileActions::Activation::Gone)
-        co_return CommandFailure::refused(RefusalMessages::edit(EditRefusal::NoSuchProfile));
-    if (activation == ProfileActions::Activation::NotReached)
+    if (failure && failure->kind == Failure::Kind::NoAnswer)
         co_return deviceFailed(
             QStringLiteral("the mouse did not take profile %1, so the profile in use before stays active; %2")
                 .arg(QString::number(position), InRange));
+    if (failure)
+        co_return CommandFailure::of(*failure);
     co_return profileList();
 }
 
 CommandResult CommandRunner::profileCreate() {
-    if (const auto error = ProfileActions::create(session(), m_invocation.text))
-        return CommandFailure::refused(RefusalMessages::profileName(*error, m_invocation.text));
+    if (const Outcome failure = ProfileActions::create(session(), m_invocation.text))
+        return CommandFailure::of(*failure);
     return profileList();
 }
 
 CommandResult CommandRunner::profileRename() {
-    const auto refusal = ProfileActions::rename(session(), session().profile()->refAt(*m_invocation.number),
-                                                m_invocation.text);
-    if (!refusal)
-        return profileList();
-    if (const auto* edit = std::get_if<EditRefusal>(&*refusal))
-        return CommandFailure::refused(RefusalMessages::edit(*edit));
-    return CommandFailure::refused(
-        RefusalMessages::profileName(std::get<UserMessage>(*refusal), m_invocation.text));
+    if (const Outcome failure = ProfileActions::rename(
+            session(), session().profile()->refAt(*m_invocation.number), m_invocation.text))
+        return CommandFailure::of(*failure);
+    return profileList();
 }
 
 CommandResult CommandRunner::profileDelete() {
-    if (const auto refusal =
+    if (const Outcome failure =
             ProfileActions::remove(session(), session().profile()->refAt(*m_invocation.number)))
-        return CommandFailure::refused(RefusalMessages::edit(*refusal));
+        return CommandFailure::of(*failure);
     return profileList();
 }
 
@@ -466,12 +462,9 @@ CommandResult CommandRunner::profileExport() const {
         return *failure;
     const int position = *m_invocation.number;
     const QString path = m_invocation.text;
-    if (const auto refusal =
-            ProfileActions::exportTo(session(), session().profile()->refAt(position), path)) {
-        if (const auto* edit = std::get_if<EditRefusal>(&*refusal))
-            return CommandFailure::refused(RefusalMessages::edit(*edit));
-        return CommandFailure::refused(std::get<QString>(*refusal));
-    }
+    if (const Outcome failure =
+            ProfileActions::exportTo(session(), session().profile()->refAt(position), path))
+        return CommandFailure::of(*failure);
     return CommandOutput{
         QJsonObject{{QStringLiteral("profile"), position}, {QStringLiteral("file"), path}},
         QStringLiteral("profile %1 written to %2\n").arg(position).arg(TerminalText::escaped(path))};
@@ -482,11 +475,8 @@ CommandResult CommandRunner::profileImport() {
     auto content = readImport(path);
     if (const auto* error = std::get_if<QString>(&content))
         return CommandFailure::refused(*error);
-    const ImportOutcome outcome = ProfileActions::importFile(session(), std::get<QByteArray>(content));
-    if (std::holds_alternative<std::monostate>(outcome))
-        return CommandFailure::refused(QStringLiteral("%1 is empty; nothing imported").arg(path));
-    if (const auto* refusal = std::get_if<ImportRefusal>(&outcome))
-        return CommandFailure::refused(QStringLiteral("%1: %2").arg(path, RefusalMessages::import(*refusal)));
+    if (const Outcome failure = ProfileActions::importFile(session(), std::get<QByteArray>(content)))
+        return CommandFailure::refused(QStringLiteral("%1: %2").arg(path, failure->detail));
     return profileList();
 }
 

@@ -1,8 +1,8 @@
 #include "cli/configeditor.h"
 
-#include "cli/refusalmessages.h"
 #include "session/rules/dpirules.h"
 #include "session/rules/performancesettings.h"
+#include "session/rules/refusalmessages.h"
 
 #include <functional>
 #include <optional>

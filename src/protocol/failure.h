@@ -8,7 +8,8 @@
 
 // Why an operation did not do what it was asked, in one shape from the protocol up to the screens and the
 // command line: its kind, which the command line turns into its exit status; the catalogue text the screens
-// show, with the values of its placeholders; and an English detail for the log and the terminal.
+// show, with the values of its placeholders; and an English detail for the log and the terminal. A text that
+// reads the same in every language has no key and stands in values' "text".
 struct Failure {
     enum class Kind {
         // The mouse did not answer, or another program kept it busy for the whole wait.
@@ -27,6 +28,8 @@ struct Failure {
     QString key;
     QVariantMap values;
     QString detail;
+    // The catalogue key of a title of its own, for a failure the screens do not tell under their own title.
+    QString headline{};
 
     // A write that did not reach the mouse: the screens' "writeNotReached".
     static Failure notReached(Kind kind, QString detail) {

@@ -5,16 +5,17 @@
 #include "session/recordidentity.h"
 #include "session/rules/profileedit.h"
 #include "session/rules/profileexportfile.h"
+#include "session/rules/profileimport.h"
 #include "session/rules/profilenamerules.h"
 #include "session/userfile.h"
 
 #include <QCoro/QCoroTask>
 
-std::optional<UserMessage> ProfileActions::create(DeviceSession& session, const QString& name) {
-    std::optional<UserMessage> error;
+Outcome ProfileActions::create(DeviceSession& session, const QString& name) {
+    Outcome failure;
     const RecordRef current = session.shown().profile();
     session.profile()->setProfiles([&](QList<ProfileRecord> stored) {
-        error = createNameError(name, stored);
+        std::optional<UserMessage> error = createNameError(name, stored);
         if (!error && stored.size() >= ProfileStore::MaxProfiles)
             error = UserMessage::fromKey(QStringLiteral("maxLimit"));
         // The current profile is gone only from a list not read yet, or one another program has just
@@ -22,8 +23,10 @@ std::optional<UserMessage> ProfileActions::create(DeviceSession& session, const 
         const std::optional<qsizetype> source = RecordIdentity::find(stored, current);
         if (!error && !source)
             error = UserMessage::fromKey(QStringLiteral("profileListChanged"));
-        if (error)
+        if (error) {
+            failure = failureOf(*error, name);
             return stored;
+        }
         ProfileRecord copy = stored.at(*source);
         copy.name = name;
         copy.active = false;
@@ -31,68 +34,80 @@ std::optional<UserMessage> ProfileActions::create(DeviceSession& session, const 
         stored.append(copy);
         return stored;
     });
-    return error;
+    return failure;
 }
 
-ImportOutcome ProfileActions::importFile(DeviceSession& session, const QByteArray& file) {
-    ImportOutcome outcome;
+Outcome ProfileActions::importFile(DeviceSession& session, const QByteArray& file) {
+    Outcome failure;
     const QString deviceName = session.profile()->productName();
     session.profile()->setProfiles([&](QList<ProfileRecord> stored) {
-        outcome = importProfile(file, deviceName, stored);
+        const ImportOutcome outcome = importProfile(file, deviceName, stored);
         if (const auto* profile = std::get_if<ProfileRecord>(&outcome))
             stored.append(*profile);
+        else if (const auto* refusal = std::get_if<ImportRefusal>(&outcome))
+            failure = failureOf(*refusal);
+        else
+            failure = Failure{
+                Failure::Kind::Invalid, {}, {}, QStringLiteral("the file is empty; nothing imported")};
         return stored;
     });
-    return outcome;
+    return failure;
 }
 
-std::optional<ProfileActions::RenameRefusal>
-ProfileActions::rename(DeviceSession& session, const RecordRef& profile, const QString& name) {
-    std::optional<RenameRefusal> refusal;
+Outcome ProfileActions::rename(DeviceSession& session, const RecordRef& profile, const QString& name) {
+    Outcome failure;
     session.profile()->setProfiles([&](QList<ProfileRecord> stored) {
         const int position = int(RecordIdentity::find(stored, profile).value_or(-1));
         if (const auto edit = renameRefusal(position, stored))
-            refusal = *edit;
+            failure = failureOf(*edit);
         else if (const auto error = renameNameError(name, position, stored))
-            refusal = *error;
+            failure = failureOf(*error, name);
         else
             stored[position].name = name;
         return stored;
     });
-    return refusal;
+    return failure;
 }
 
-QCoro::Task<ProfileActions::Activation> ProfileActions::activate(DeviceSession& session, RecordRef profile) {
+QCoro::Task<Outcome> ProfileActions::activate(DeviceSession& session, RecordRef profile) {
     const std::optional<ProfileRecord> record = session.profile()->find(profile);
     if (!record)
-        co_return Activation::Gone;
+        co_return failureOf(EditRefusal::NoSuchProfile);
     if (record->active)
-        co_return Activation::Unchanged;
+        co_return std::nullopt;
     const bool loaded = co_await session.profileLoader().load(profile);
-    co_return loaded ? Activation::Loaded : Activation::NotReached;
+    if (loaded)
+        co_return std::nullopt;
+    co_return Failure{
+        Failure::Kind::NoAnswer,
+        QStringLiteral("profileNotReached"),
+        {},
+        QStringLiteral("the mouse did not take profile \"%1\", so the profile in use before stays "
+                       "active")
+            .arg(profile.name)};
 }
 
-std::optional<ProfileActions::ExportRefusal>
-ProfileActions::exportTo(DeviceSession& session, const RecordRef& profile, const QString& path) {
+Outcome ProfileActions::exportTo(DeviceSession& session, const RecordRef& profile, const QString& path) {
     ProfileStore& store = *session.profile();
     store.catchUp();
     const std::optional<ProfileRecord> record = store.find(profile);
     if (!record)
-        return EditRefusal::NoSuchProfile;
+        return failureOf(EditRefusal::NoSuchProfile);
     if (std::optional<QString> error =
             UserFile::write(path, ProfileExportFile::content(store.productName(), *record)))
-        return *error;
+        return Failure{Failure::Kind::Storage, QStringLiteral("fileNotWritten"), {}, *error};
     return std::nullopt;
 }
 
-std::optional<EditRefusal> ProfileActions::remove(DeviceSession& session, const RecordRef& profile) {
-    std::optional<EditRefusal> refusal;
+Outcome ProfileActions::remove(DeviceSession& session, const RecordRef& profile) {
+    Outcome failure;
     session.profile()->setProfiles([&](QList<ProfileRecord> stored) {
         const int position = int(RecordIdentity::find(stored, profile).value_or(-1));
-        refusal = deletionRefusal(position, stored);
-        if (!refusal)
+        if (const std::optional<EditRefusal> refusal = deletionRefusal(position, stored))
+            failure = failureOf(*refusal);
+        else
             stored.removeAt(position);
         return stored;
     });
-    return refusal;
+    return failure;
 }

@@ -7,6 +7,7 @@
 #include "session/rules/onboardname.h"
 #include "session/rules/profileedit.h"
 #include "session/rules/profileexportfile.h"
+#include "session/rules/profileimport.h"
 #include "session/rules/profilenamerules.h"
 #include "session/settingsstore.h"
 #include "session/userfile.h"
@@ -78,15 +79,25 @@ void ProfilePanelViewModel::activate(const QString& profileId, const QString& pr
 QCoro::Task<void> ProfilePanelViewModel::load(RecordRef profile) {
     const QPointer<ProfilePanelViewModel> self(this);
     setActivating(true);
-    const ProfileActions::Activation activation = co_await ProfileActions::activate(m_session, profile);
+    const Outcome failure = co_await ProfileActions::activate(m_session, profile);
     if (!self)
         co_return;
     setActivating(false);
-    if (activation == ProfileActions::Activation::NotReached)
-        toast(outcome(QStringLiteral("activateFail"), QStringLiteral("profileNotReached"),
-                      ToastDescription::Status::Error, ToastDescription::Duration::Long));
-    else if (activation == ProfileActions::Activation::Gone)
-        tellGone();
+    if (failure)
+        tell(*failure, QStringLiteral("activateFail"));
+}
+
+void ProfilePanelViewModel::tell(const Failure& failure, const QString& title) {
+    if (failure.key == QLatin1String("profileGone"))
+        return tellGone();
+    if (failure.key == messageKey(EditRefusal::ProfileInUse))
+        return refuseDeletingTheProfileInUse();
+    // The onboard profile's refusal has no text: its row offers neither rename nor delete.
+    if (failure.key.isEmpty() && title.isEmpty())
+        return;
+    ToastDescription told = ToastDescription::failed(failure, title);
+    told.duration = ToastDescription::Duration::Long;
+    toast(told);
 }
 
 void ProfilePanelViewModel::tellGone() {
@@ -95,12 +106,12 @@ void ProfilePanelViewModel::tellGone() {
 }
 
 QString ProfilePanelViewModel::createNameError(const QString& name) const {
-    return shown(::createNameError(name, m_session.profile()->profiles()));
+    return shown(::createNameError(name, m_session.profile()->profiles()), name);
 }
 
 QString ProfilePanelViewModel::create(const QString& name) {
-    if (const std::optional<UserMessage> error = ProfileActions::create(m_session, name))
-        return shown(error);
+    if (const Outcome failure = ProfileActions::create(m_session, name))
+        return shown(*failure);
     toast(outcome(QStringLiteral("createSuccess"), {}, ToastDescription::Status::Success,
                   ToastDescription::Duration::Long, BelowHeader));
     return {};
@@ -111,21 +122,17 @@ QString ProfilePanelViewModel::renameNameError(const QString& profileId, const Q
     const std::optional<int> position = m_session.profile()->positionOf({profileId, profileName});
     if (!position)
         return m_translate(QStringLiteral("profileGone"));
-    return shown(::renameNameError(name, *position, m_session.profile()->profiles()));
+    return shown(::renameNameError(name, *position, m_session.profile()->profiles()), name);
 }
 
 QString ProfilePanelViewModel::rename(const QString& profileId, const QString& profileName,
                                       const QString& name) {
-    const auto refusal = ProfileActions::rename(m_session, {profileId, profileName}, name);
-    if (!refusal) {
-        toast(outcome(QStringLiteral("succeededRename"), {}, ToastDescription::Status::Success,
-                      ToastDescription::Duration::Short));
-        return {};
-    }
-    if (const auto* error = std::get_if<UserMessage>(&*refusal))
-        return shown(*error);
-    // Another program deleted it meanwhile (the onboard row offers no rename).
-    return m_translate(QStringLiteral("profileGone"));
+    // Another program may have deleted it meanwhile (the onboard row offers no rename).
+    if (const Outcome failure = ProfileActions::rename(m_session, {profileId, profileName}, name))
+        return shown(*failure);
+    toast(outcome(QStringLiteral("succeededRename"), {}, ToastDescription::Status::Success,
+                  ToastDescription::Duration::Short));
+    return {};
 }
 
 bool ProfilePanelViewModel::mayDelete(const QString& profileId, const QString& profileName) {
@@ -140,15 +147,11 @@ bool ProfilePanelViewModel::mayDelete(const QString& profileId, const QString& p
 }
 
 void ProfilePanelViewModel::remove(const QString& profileId, const QString& profileName) {
-    const std::optional<EditRefusal> refusal = ProfileActions::remove(m_session, {profileId, profileName});
-    if (!refusal)
-        toast(outcome(QStringLiteral("deleteSuccess"), {}, ToastDescription::Status::Success,
-                      ToastDescription::Duration::Short));
-    // Another program may have activated it since the confirmation opened.
-    else if (refusal == EditRefusal::ProfileInUse)
-        refuseDeletingTheProfileInUse();
-    else if (refusal == EditRefusal::NoSuchProfile)
-        tellGone();
+    // Another program may have activated or deleted it since the confirmation opened.
+    if (const Outcome failure = ProfileActions::remove(m_session, {profileId, profileName}))
+        return tell(*failure, {});
+    toast(outcome(QStringLiteral("deleteSuccess"), {}, ToastDescription::Status::Success,
+                  ToastDescription::Duration::Short));
 }
 
 void ProfilePanelViewModel::refuseDeletingTheProfileInUse() {
@@ -169,12 +172,14 @@ void ProfilePanelViewModel::importFrom(const QUrl& file) {
     const auto content = UserFile::read(file.toLocalFile(), MaxImportFileSize);
     if (std::holds_alternative<QString>(content))
         return refused(QStringLiteral("importFail"), QStringLiteral("fileUnreadable"));
-    const ImportOutcome imported = ProfileActions::importFile(m_session, std::get<QByteArray>(content));
-    if (const auto* refusal = std::get_if<ImportRefusal>(&imported))
-        return refused(refusal->toastKey, refusal->descriptionKey);
-    if (std::holds_alternative<ProfileRecord>(imported))
-        toast(outcome(QStringLiteral("importSuccess"), {}, ToastDescription::Status::Success,
-                      ToastDescription::Duration::Long, BelowHeader));
+    if (const Outcome failure = ProfileActions::importFile(m_session, std::get<QByteArray>(content))) {
+        // An empty file is nothing to import and nothing to tell.
+        if (!failure->headline.isEmpty())
+            refused(failure->headline, failure->key);
+        return;
+    }
+    toast(outcome(QStringLiteral("importSuccess"), {}, ToastDescription::Status::Success,
+                  ToastDescription::Duration::Long, BelowHeader));
 }
 
 QString ProfilePanelViewModel::exportFileName(const QString& profileName) const {
@@ -182,16 +187,12 @@ QString ProfilePanelViewModel::exportFileName(const QString& profileName) const 
 }
 
 void ProfilePanelViewModel::exportTo(const QString& profileId, const QString& profileName, const QUrl& file) {
-    const std::optional<ProfileActions::ExportRefusal> refusal =
-        file.isLocalFile() ? ProfileActions::exportTo(m_session, {profileId, profileName}, file.toLocalFile())
-                           : std::optional<ProfileActions::ExportRefusal>(file.toString());
-    if (refusal && std::holds_alternative<EditRefusal>(*refusal))
-        return tellGone();
-    if (refusal) {
-        toast(outcome(QStringLiteral("exportFail"), QStringLiteral("fileNotWritten"),
-                      ToastDescription::Status::Error, ToastDescription::Duration::Long));
-        return;
-    }
+    const Outcome failure =
+        file.isLocalFile()
+            ? ProfileActions::exportTo(m_session, {profileId, profileName}, file.toLocalFile())
+            : Failure{Failure::Kind::Storage, QStringLiteral("fileNotWritten"), {}, file.toString()};
+    if (failure)
+        return tell(*failure, QStringLiteral("exportFail"));
     rememberFolder(file);
     toast(outcome(QStringLiteral("exportSuccess"), {}, ToastDescription::Status::Success,
                   ToastDescription::Duration::Short));
@@ -216,8 +217,17 @@ void ProfilePanelViewModel::normaliseOnboardNames() {
         [](QList<ProfileRecord> stored) { return ::normaliseOnboardNames(stored).value_or(stored); });
 }
 
-QString ProfilePanelViewModel::shown(const std::optional<UserMessage>& message) const {
-    return message ? message->text(m_translate) : QString();
+QString ProfilePanelViewModel::shown(const Failure& failure) const {
+    const QString fixedText = failure.values.value(QStringLiteral("text")).toString();
+    if (!failure.key.isEmpty())
+        return m_translate(failure.key);
+    // Only the onboard profile's refusal has no text, and its row offers no rename: the list shown is older
+    // than the one stored, as when the profile has gone.
+    return fixedText.isEmpty() ? m_translate(QStringLiteral("profileGone")) : fixedText;
+}
+
+QString ProfilePanelViewModel::shown(const std::optional<UserMessage>& nameError, const QString& name) const {
+    return nameError ? shown(failureOf(*nameError, name)) : QString();
 }
 
 void ProfilePanelViewModel::rememberFolder(const QUrl& file) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keys/translate.h"
+#include "protocol/failure.h"
 #include "session/recordref.h"
 #include "session/rules/usermessage.h"
 
@@ -86,8 +87,12 @@ private:
     void showProfiles();
     void normaliseOnboardNames();
     QCoro::Task<void> load(RecordRef profile);
+    // A failure's toast under the title, or the panel's own toast for a profile that has gone or is in use.
+    void tell(const Failure& failure, const QString& title);
     void tellGone();
-    QString shown(const std::optional<UserMessage>& message) const;
+    // The text a failure shows under a dialog's name field.
+    QString shown(const Failure& failure) const;
+    QString shown(const std::optional<UserMessage>& nameError, const QString& name) const;
     void refuseDeletingTheProfileInUse();
     void rememberFolder(const QUrl& file);
     void toast(const ToastDescription& description);

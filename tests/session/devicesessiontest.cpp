@@ -3,6 +3,7 @@
 #include "devicerig.h"
 #include "heldconfiguration.h"
 #include "hid/hidregistry.h"
+#include "outcomebrief.h"
 #include "protocol/buttonblock.h"
 #include "protocol/commandframe.h"
 #include "protocol/macromemoryimage.h"
@@ -12,6 +13,7 @@
 #include "session/macrostore.h"
 #include "session/profileactions.h"
 #include "session/profilestore.h"
+#include "session/rules/editrefusal.h"
 #include "session/rules/profileexportfile.h"
 
 #include <QCoro/QCoroTask>
@@ -691,13 +693,14 @@ void DeviceSessionTest::activatingAndDeletingProfiles() {
     QVERIFY(store.activeProfile(store.refAt(0)));
     rig.sent.clear();
 
-    using Activation = ProfileActions::Activation;
-    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, rig.session->profile()->refAt(0))),
-             Activation::Unchanged);
-    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, rig.session->profile()->refAt(9))),
-             Activation::Gone);
-    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, rig.session->profile()->refAt(2))),
-             Activation::Loaded);
+    // The active profile is not sent again.
+    QCOMPARE(brief(QCoro::waitFor(ProfileActions::activate(*rig.session, rig.session->profile()->refAt(0)))),
+             u"done"_s);
+    QVERIFY(rig.sent.isEmpty());
+    QCOMPARE(brief(QCoro::waitFor(ProfileActions::activate(*rig.session, rig.session->profile()->refAt(9)))),
+             u"refused profileGone"_s);
+    QCOMPARE(brief(QCoro::waitFor(ProfileActions::activate(*rig.session, rig.session->profile()->refAt(2)))),
+             u"done"_s);
     QCOMPARE(rig.session->profileIndex(), 2);
     QCOMPARE(store.activeIndex(), 2);
     QCOMPARE(rig.session->shown().config()->dpi1_value, 1000);
@@ -708,8 +711,8 @@ void DeviceSessionTest::activatingAndDeletingProfiles() {
     const QList<MouseKey> keys = rig.session->shown().keys();
     QSignalSpy putBack(&rig.session->shown(), &ShownRecords::configReplaced);
     device->setSilent(true);
-    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*rig.session, rig.session->profile()->refAt(3))),
-             Activation::NotReached);
+    QCOMPARE(brief(QCoro::waitFor(ProfileActions::activate(*rig.session, rig.session->profile()->refAt(3)))),
+             u"no-answer profileNotReached"_s);
     QCOMPARE(rig.session->profileIndex(), 2);
     QCOMPARE(store.activeIndex(), 2);
     QCOMPARE(rig.session->shown().config()->dpi1_value, 1000);
@@ -718,17 +721,17 @@ void DeviceSessionTest::activatingAndDeletingProfiles() {
     device->setSilent(false);
 
     QCOMPARE(ProfileActions::remove(*rig.session, rig.session->profile()->refAt(0)),
-             EditRefusal::OnboardProfile);
-    QCOMPARE(ProfileActions::remove(*rig.session, rig.session->profile()->refAt(2)),
-             EditRefusal::ProfileInUse);
-    QCOMPARE(ProfileActions::remove(*rig.session, rig.session->profile()->refAt(1)), std::nullopt);
+             failureOf(EditRefusal::OnboardProfile));
+    QCOMPARE(brief(ProfileActions::remove(*rig.session, rig.session->profile()->refAt(2))),
+             u"refused noAllowDel"_s);
+    QCOMPARE(brief(ProfileActions::remove(*rig.session, rig.session->profile()->refAt(1))), u"done"_s);
     // The current profile is B still, now one place up, and later edits go into it.
     QCOMPARE(rig.session->profileIndex(), 1);
     QCOMPARE(rig.currentProfile().name, u"B"_s);
-    QCOMPARE(ProfileActions::remove(*rig.session, rig.session->profile()->refAt(2)), std::nullopt);
+    QCOMPARE(brief(ProfileActions::remove(*rig.session, rig.session->profile()->refAt(2))), u"done"_s);
     QCOMPARE(rig.session->profileIndex(), 1);
-    QCOMPARE(ProfileActions::remove(*rig.session, rig.session->profile()->refAt(7)),
-             EditRefusal::NoSuchProfile);
+    QCOMPARE(brief(ProfileActions::remove(*rig.session, rig.session->profile()->refAt(7))),
+             u"refused profileGone"_s);
 }
 
 void DeviceSessionTest::aProfileActivatedElsewhereBecomesTheCurrentOne() {
@@ -750,8 +753,7 @@ void DeviceSessionTest::aProfileActivatedElsewhereBecomesTheCurrentOne() {
     }));
 
     QTRY_COMPARE(tray->profile()->profiles().value(3), c);
-    using Activation = ProfileActions::Activation;
-    QCOMPARE(QCoro::waitFor(ProfileActions::activate(*tray, tray->profile()->refAt(3))), Activation::Loaded);
+    QCOMPARE(brief(QCoro::waitFor(ProfileActions::activate(*tray, tray->profile()->refAt(3)))), u"done"_s);
     QTRY_COMPARE(rig.session->profileIndex(), 3);
     QCOMPARE(rig.session->shown().config()->dpi1_value, 1600);
     QCOMPARE(rig.session->shown().keys(), c.mouseKeys);
@@ -763,7 +765,7 @@ void DeviceSessionTest::aProfileActivatedElsewhereBecomesTheCurrentOne() {
     QVERIFY(other.delProfile(other.refAt(1)));
     QTRY_COMPARE(rig.session->profileIndex(), 2);
     QCOMPARE(rig.currentProfile().name, u"C"_s);
-    QCOMPARE(ProfileActions::remove(*tray, tray->profile()->refAt(1)), std::nullopt);
+    QCOMPARE(brief(ProfileActions::remove(*tray, tray->profile()->refAt(1))), u"done"_s);
     QCOMPARE(tray->profileIndex(), 1);
     QTRY_COMPARE(rig.session->profileIndex(), 1);
     MouseConfig edited = *rig.session->shown().config();
@@ -782,16 +784,15 @@ void DeviceSessionTest::creatingAndImportingDecideOnTheStoredList() {
     other.initProfiles(Cable);
     QVERIFY(other.createProfile(u"Game"_s, 0));
 
-    QCOMPARE(ProfileActions::create(*rig.session, u"Game"_s), UserMessage::fromKey(u"haveSameName"_s));
-    QCOMPARE(ProfileActions::create(*rig.session, u"Work"_s), std::nullopt);
+    QCOMPARE(brief(ProfileActions::create(*rig.session, u"Game"_s)), u"refused haveSameName"_s);
+    QCOMPARE(brief(ProfileActions::create(*rig.session, u"Work"_s)), u"done"_s);
     const QByteArray exported = ProfileExportFile::content(Cable, other.profiles().at(1));
-    const ImportOutcome imported = ProfileActions::importFile(*rig.session, exported);
-    QCOMPARE(std::get<ProfileRecord>(imported).name, u"Game(1)"_s);
+    QCOMPARE(brief(ProfileActions::importFile(*rig.session, exported)), u"done"_s);
+    QCOMPARE(rig.session->profile()->profiles().last().name, u"Game(1)"_s);
     for (const QString& name : {u"A"_s, u"B"_s})
-        QCOMPARE(ProfileActions::create(*rig.session, name), std::nullopt);
-    QCOMPARE(ProfileActions::create(*rig.session, u"C"_s), UserMessage::fromKey(u"maxLimit"_s));
-    QCOMPARE(std::get<ImportRefusal>(ProfileActions::importFile(*rig.session, exported)),
-             (ImportRefusal{u"importFail"_s, u"maxLimit"_s}));
+        QCOMPARE(brief(ProfileActions::create(*rig.session, name)), u"done"_s);
+    QCOMPARE(brief(ProfileActions::create(*rig.session, u"C"_s)), u"refused maxLimit"_s);
+    QCOMPARE(brief(ProfileActions::importFile(*rig.session, exported)), u"refused importFail maxLimit"_s);
 
     other.initProfiles(Cable);
     QStringList names;
@@ -800,15 +801,16 @@ void DeviceSessionTest::creatingAndImportingDecideOnTheStoredList() {
     QCOMPARE(names, (QStringList{u"onboardConfig"_s, u"Game"_s, u"Work"_s, u"Game(1)"_s, u"A"_s, u"B"_s}));
 
     // Renaming, too, is judged against the stored list, and reaches the other program.
-    using Refusal = ProfileActions::RenameRefusal;
     QCOMPARE(ProfileActions::rename(*rig.session, rig.session->profile()->refAt(0), u"Mine"_s),
-             Refusal{EditRefusal::OnboardProfile});
-    QCOMPARE(ProfileActions::rename(*rig.session, rig.session->profile()->refAt(9), u"Mine"_s),
-             Refusal{EditRefusal::NoSuchProfile});
-    QCOMPARE(ProfileActions::rename(*rig.session, rig.session->profile()->refAt(1), u"Work"_s),
-             Refusal{UserMessage::fromKey(u"isHave"_s)});
-    QCOMPARE(ProfileActions::rename(*rig.session, rig.session->profile()->refAt(1), u"Game"_s), std::nullopt);
-    QCOMPARE(ProfileActions::rename(*rig.session, rig.session->profile()->refAt(1), u"Solo"_s), std::nullopt);
+             failureOf(EditRefusal::OnboardProfile));
+    QCOMPARE(brief(ProfileActions::rename(*rig.session, rig.session->profile()->refAt(9), u"Mine"_s)),
+             u"refused profileGone"_s);
+    QCOMPARE(brief(ProfileActions::rename(*rig.session, rig.session->profile()->refAt(1), u"Work"_s)),
+             u"refused isHave"_s);
+    QCOMPARE(brief(ProfileActions::rename(*rig.session, rig.session->profile()->refAt(1), u"Game"_s)),
+             u"done"_s);
+    QCOMPARE(brief(ProfileActions::rename(*rig.session, rig.session->profile()->refAt(1), u"Solo"_s)),
+             u"done"_s);
     other.initProfiles(Cable);
     QCOMPARE(other.profiles().at(1).name, u"Solo"_s);
     // The copy is of the current profile, with the buttons the session read from the mouse.

@@ -1,6 +1,7 @@
 #include "devicerig.h"
 #include "heldconfiguration.h"
 #include "hid/hidregistry.h"
+#include "outcomebrief.h"
 #include "session/device/devicesession.h"
 #include "session/profileactions.h"
 #include "session/profilestore.h"
@@ -13,7 +14,6 @@
 
 using namespace std::chrono_literals;
 using Qt::StringLiterals::operator""_s;
-using Activation = ProfileActions::Activation;
 
 namespace {
 
@@ -47,7 +47,7 @@ struct Setup {
             record.defaultConfig.dpi1_value = 1600;
             record.mouseKeys[1].setFunction(ButtonFunction{16, 0, 4, 0});
         });
-        loadedAlpha = QCoro::waitFor(ProfileActions::activate(*window, alpha)) == Activation::Loaded;
+        loadedAlpha = !QCoro::waitFor(ProfileActions::activate(*window, alpha));
         betaBefore = *store.find(beta);
         device->setLatency(5ms);
     }
@@ -163,7 +163,7 @@ void EditTargetTest::anEditStaysWithItsProfileWhenAnotherIsActivated() {
     std::optional<std::pair<QCoro::Task<EditLanding>, QCoro::Task<EditLanding>>> edits;
     if (order == Order::EditFirst)
         edits.emplace(edit());
-    QCoro::Task<Activation> activation = ProfileActions::activate(activating, t.beta);
+    QCoro::Task<Outcome> activation = ProfileActions::activate(activating, t.beta);
     if (order == Order::ActivationFirst)
         edits.emplace(edit());
     else
@@ -171,7 +171,7 @@ void EditTargetTest::anEditStaysWithItsProfileWhenAnotherIsActivated() {
 
     QCOMPARE(QCoro::waitFor(std::move(edits->first)), landing);
     QCOMPARE(QCoro::waitFor(std::move(edits->second)), landing);
-    QCOMPARE(QCoro::waitFor(std::move(activation)), Activation::Loaded);
+    QCOMPARE(brief(QCoro::waitFor(std::move(activation))), u"done"_s);
     QVERIFY(t.rig.settle());
 
     const QList<ProfileRecord> stored = storedProfiles(t.rig);

@@ -201,8 +201,7 @@ void ProfilePanelViewModelTest::deletingKeepsTheCurrentProfileAndRefusesTheActiv
     QVERIFY(t.connect());
     for (const QString& name : {u"A"_s, u"B"_s, u"C"_s})
         QVERIFY(t.store().createProfile(name, 0));
-    QVERIFY(QCoro::waitFor(ProfileActions::activate(t.screen.session(), t.store().refAt(2))) ==
-            ProfileActions::Activation::Loaded);
+    QVERIFY(!QCoro::waitFor(ProfileActions::activate(t.screen.session(), t.store().refAt(2))));
 
     QVERIFY(!t.panel().mayDelete(t.id(0), t.name(0)));
     QCOMPARE(t.told(), std::nullopt);

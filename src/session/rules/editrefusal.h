@@ -1,5 +1,7 @@
 #pragma once
 
+#include "protocol/failure.h"
+
 #include <QString>
 
 // Why an edit was not made. Only the refusals of the left button and of deleting the profile in use have a
@@ -18,3 +20,6 @@ enum class EditRefusal {
 
 // The text key of the refusal's message, or the empty text.
 QString messageKey(EditRefusal refusal);
+
+// The refusal as a failure: its text key ("profileGone" for a profile that has gone) and English line.
+Failure failureOf(EditRefusal refusal);

@@ -4,6 +4,7 @@
 #include "session/recordidentity.h"
 #include "session/rules/profileexportfile.h"
 #include "session/rules/profilenamerules.h"
+#include "session/rules/refusalmessages.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -63,4 +64,12 @@ ImportOutcome importProfile(const QByteArray& file, const QString& deviceName,
     profile.active = false;
     profile.id = RecordIdentity::fresh();
     return profile;
+}
+
+Failure failureOf(const ImportRefusal& refusal) {
+    return Failure{refusal == ListFull ? Failure::Kind::Refused : Failure::Kind::Invalid,
+                   refusal.descriptionKey,
+                   {},
+                   RefusalMessages::import(refusal),
+                   refusal.toastKey};
 }

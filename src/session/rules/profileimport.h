@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/failure.h"
 #include "session/profilerecord.h"
 
 #include <QByteArray>
@@ -15,6 +16,10 @@ struct ImportRefusal {
 
     friend bool operator==(const ImportRefusal&, const ImportRefusal&) = default;
 };
+
+// The refusal as a failure: the toast's title as its headline, its description as its text, and the English
+// line; a full list is refused, a file that is not a profile of this product is invalid.
+Failure failureOf(const ImportRefusal& refusal);
 
 // What a chosen file comes to: nothing to do (an empty file, no message), a refusal, or the profile to
 // append to the list.

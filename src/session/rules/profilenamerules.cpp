@@ -1,5 +1,6 @@
 #include "session/rules/profilenamerules.h"
 
+#include "session/rules/refusalmessages.h"
 #include "session/rules/safefilename.h"
 
 #include <algorithm>
@@ -47,4 +48,11 @@ std::optional<UserMessage> renameNameError(const QString& name, int position,
     if (!hasAllowedLength(name))
         return UserMessage::fromKey(QStringLiteral("lengthLimit"));
     return std::nullopt;
+}
+
+Failure failureOf(const UserMessage& message, const QString& name) {
+    QVariantMap values;
+    if (message.key.isEmpty())
+        values.insert(QStringLiteral("text"), message.fixedText);
+    return {Failure::Kind::Refused, message.key, values, RefusalMessages::profileName(message, name)};
 }

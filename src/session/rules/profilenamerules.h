@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/failure.h"
 #include "session/profilerecord.h"
 #include "session/rules/usermessage.h"
 
@@ -22,3 +23,6 @@ std::optional<UserMessage> createNameError(const QString& name, const QList<Prof
 // character check, and the profile may keep its own name.
 std::optional<UserMessage> renameNameError(const QString& name, int position,
                                            const QList<ProfileRecord>& profiles);
+
+// A name rule's message as the refusal of creating or renaming a profile under the name.
+Failure failureOf(const UserMessage& message, const QString& name);

@@ -1,4 +1,4 @@
-#include "cli/refusalmessages.h"
+#include "session/rules/refusalmessages.h"
 
 #include "session/profilestore.h"
 

@@ -6,8 +6,9 @@
 
 #include <QString>
 
-// The command line's English line for each refusal of the shared rules. The screens show the rules' toasts
-// instead; these say what a user at a terminal needs to put it right.
+// The English line for each refusal of the shared rules: a failure's detail, which the command line prints
+// and the log keeps. The screens show the rules' catalogue texts instead; these say what a user at a terminal
+// needs to put it right.
 class RefusalMessages {
 public:
     static QString edit(EditRefusal refusal);
