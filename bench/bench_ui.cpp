@@ -14,14 +14,14 @@
 #include "session/rules/macrodraft.h"
 #include "session/rules/macrorecorder.h"
 #include "sim/simulatedhidaccess.h"
-#include "ui/detailviewmodel.h"
-#include "ui/keymapviewmodel.h"
-#include "ui/keysettingsviewmodel.h"
-#include "ui/macroeditorviewmodel.h"
-#include "ui/profilepanelviewmodel.h"
-#include "ui/router.h"
-#include "ui/starfieldpainter.h"
-#include "ui/starfieldsimulation.h"
+#include "ui/detail/detailviewmodel.h"
+#include "ui/detail/keys/keymapviewmodel.h"
+#include "ui/detail/keys/keysettingsviewmodel.h"
+#include "ui/detail/profiles/profilepanelviewmodel.h"
+#include "ui/macro/macroeditorviewmodel.h"
+#include "ui/shell/router.h"
+#include "ui/starfield/starfieldpainter.h"
+#include "ui/starfield/starfieldsimulation.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>

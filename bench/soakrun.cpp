@@ -13,7 +13,7 @@
 #include "session/rules/buttonassignment.h"
 #include "soakcommandline.h"
 #include "soakinvariants.h"
-#include "ui/configwriter.h"
+#include "ui/detail/configwriter.h"
 
 #include <QFile>
 #include <QTest>

@@ -13,14 +13,14 @@
 #include "hid/monotonicclock.h"
 #include "i18n/languageselection.h"
 #include "session/settingsstore.h"
-#include "ui/grantchooser.h"
-#include "ui/router.h"
-#include "ui/screenfactory.h"
-#include "ui/settingsalerts.h"
-#include "ui/shellcommands.h"
-#include "ui/shellobjects.h"
-#include "ui/tintedsvgprovider.h"
-#include "ui/toastmodel.h"
+#include "ui/home/grantchooser.h"
+#include "ui/shell/router.h"
+#include "ui/shell/screenfactory.h"
+#include "ui/shell/settingsalerts.h"
+#include "ui/shell/shellcommands.h"
+#include "ui/shell/shellobjects.h"
+#include "ui/shell/tintedsvgprovider.h"
+#include "ui/shell/toastmodel.h"
 
 #include <QApplication>
 #include <QDir>

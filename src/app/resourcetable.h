@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/router.h"
+#include "ui/shell/router.h"
 
 #include <QByteArray>
 #include <QHash>

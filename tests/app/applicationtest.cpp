@@ -5,7 +5,7 @@
 #include "app/trayicon.h"
 #include "i18n/languageselection.h"
 #include "session/settingsstore.h"
-#include "ui/toastmodel.h"
+#include "ui/shell/toastmodel.h"
 
 #include <QAction>
 #include <QMenu>

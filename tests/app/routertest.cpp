@@ -1,4 +1,4 @@
-#include "ui/router.h"
+#include "ui/shell/router.h"
 
 #include "app/resourcetable.h"
 

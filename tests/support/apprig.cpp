@@ -7,8 +7,8 @@
 #include "hid/monotonicclock.h"
 #include "i18n/languageselection.h"
 #include "sim/simulatedhidaccess.h"
-#include "ui/detailviewmodel.h"
-#include "ui/router.h"
+#include "ui/detail/detailviewmodel.h"
+#include "ui/shell/router.h"
 
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>

@@ -3,7 +3,7 @@
 #include "devicerig.h"
 #include "protocol/mouseconfig.h"
 #include "session/profilerecord.h"
-#include "ui/detailviewmodel.h"
+#include "ui/detail/detailviewmodel.h"
 
 #include <QList>
 

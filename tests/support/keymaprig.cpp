@@ -2,7 +2,7 @@
 
 #include "protocol/mouseprotocol.h"
 #include "session/device/devicesession.h"
-#include "ui/buttonlabelmodel.h"
+#include "ui/detail/keys/buttonlabelmodel.h"
 
 #include <QCoro/QCoroTask>
 

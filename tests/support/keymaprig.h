@@ -3,8 +3,8 @@
 #include "connecteddetail.h"
 #include "devicerig.h"
 #include "keys/buttonfunction.h"
-#include "ui/keymapviewmodel.h"
-#include "ui/toastmodel.h"
+#include "ui/detail/keys/keymapviewmodel.h"
+#include "ui/shell/toastmodel.h"
 
 #include <QString>
 #include <QVariant>

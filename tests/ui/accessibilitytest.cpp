@@ -5,9 +5,9 @@
 #include "hid/hiddevicechooser.h"
 #include "i18n/languageselection.h"
 #include "sim/simulatedhidaccess.h"
-#include "ui/animemanager.h"
-#include "ui/router.h"
-#include "ui/toastmodel.h"
+#include "ui/controls/animemanager.h"
+#include "ui/shell/router.h"
+#include "ui/shell/toastmodel.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -1,4 +1,4 @@
-#include "ui/animemanager.h"
+#include "ui/controls/animemanager.h"
 
 #include <QQuickItem>
 #include <QSignalSpy>

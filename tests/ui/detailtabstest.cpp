@@ -4,9 +4,9 @@
 #include "session/device/devicesession.h"
 #include "session/profilestore.h"
 #include "sim/simulatedhidaccess.h"
-#include "ui/detailviewmodel.h"
-#include "ui/router.h"
-#include "ui/toastmodel.h"
+#include "ui/detail/detailviewmodel.h"
+#include "ui/shell/router.h"
+#include "ui/shell/toastmodel.h"
 
 #include <QAccessible>
 #include <QQuickItem>

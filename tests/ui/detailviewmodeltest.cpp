@@ -1,11 +1,11 @@
-#include "ui/detailviewmodel.h"
+#include "ui/detail/detailviewmodel.h"
 
 #include "devicerig.h"
 #include "protocol/deviceinfo.h"
 #include "session/device/devicesession.h"
 #include "session/profilestore.h"
-#include "ui/batterypicture.h"
-#include "ui/homeviewmodel.h"
+#include "ui/detail/batterypicture.h"
+#include "ui/home/homeviewmodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

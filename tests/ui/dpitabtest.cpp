@@ -6,8 +6,8 @@
 #include "session/device/devicesession.h"
 #include "session/profilestore.h"
 #include "sim/simulatedhidaccess.h"
-#include "ui/detailviewmodel.h"
-#include "ui/toastmodel.h"
+#include "ui/detail/detailviewmodel.h"
+#include "ui/shell/toastmodel.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

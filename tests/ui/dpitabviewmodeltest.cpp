@@ -1,4 +1,4 @@
-#include "ui/dpitabviewmodel.h"
+#include "ui/detail/dpi/dpitabviewmodel.h"
 
 #include "devicerig.h"
 #include "dpirecord.h"
@@ -7,8 +7,8 @@
 #include "session/device/devicesession.h"
 #include "session/profilestore.h"
 #include "sim/manualscheduler.h"
-#include "ui/dpilevelmodel.h"
-#include "ui/toastmodel.h"
+#include "ui/detail/dpi/dpilevelmodel.h"
+#include "ui/shell/toastmodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoro/QCoroTask>

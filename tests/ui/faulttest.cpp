@@ -6,12 +6,12 @@
 #include "session/device/devicesession.h"
 #include "session/macrostore.h"
 #include "session/profilestore.h"
-#include "ui/detailviewmodel.h"
-#include "ui/homeviewmodel.h"
-#include "ui/macroeditorviewmodel.h"
-#include "ui/performancetabviewmodel.h"
-#include "ui/settingsalerts.h"
-#include "ui/toastmodel.h"
+#include "ui/detail/detailviewmodel.h"
+#include "ui/detail/performance/performancetabviewmodel.h"
+#include "ui/home/homeviewmodel.h"
+#include "ui/macro/macroeditorviewmodel.h"
+#include "ui/shell/settingsalerts.h"
+#include "ui/shell/toastmodel.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "ui/grantchooser.h"
+#include "ui/home/grantchooser.h"
 
 #include "hid/monotonicclock.h"
 #include "sim/simulatedhidaccess.h"

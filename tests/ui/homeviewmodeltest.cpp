@@ -1,10 +1,10 @@
-#include "ui/homeviewmodel.h"
+#include "ui/home/homeviewmodel.h"
 
 #include "devicerig.h"
 #include "sim/manualscheduler.h"
-#include "ui/detailroute.h"
-#include "ui/grantchooser.h"
-#include "ui/router.h"
+#include "ui/detail/detailroute.h"
+#include "ui/home/grantchooser.h"
+#include "ui/shell/router.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoro/QCoroTimer>

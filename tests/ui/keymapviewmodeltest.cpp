@@ -1,10 +1,10 @@
-#include "ui/keymapviewmodel.h"
+#include "ui/detail/keys/keymapviewmodel.h"
 
 #include "keymaprig.h"
 #include "session/device/devicesession.h"
 #include "session/profilestore.h"
-#include "ui/buttonlabelmodel.h"
-#include "ui/toastmodel.h"
+#include "ui/detail/keys/buttonlabelmodel.h"
+#include "ui/shell/toastmodel.h"
 
 #include <QCoro/QCoroTask>
 #include <QTest>

@@ -1,12 +1,12 @@
-#include "ui/keysettingsviewmodel.h"
+#include "ui/detail/keys/keysettingsviewmodel.h"
 
 #include "keymaprig.h"
 #include "session/device/devicesession.h"
 #include "session/macrostore.h"
 #include "session/profilestore.h"
-#include "ui/buttonlabelmodel.h"
-#include "ui/cataloguetabmodel.h"
-#include "ui/macrolistmodel.h"
+#include "ui/detail/keys/buttonlabelmodel.h"
+#include "ui/detail/keys/cataloguetabmodel.h"
+#include "ui/macro/macrolistmodel.h"
 
 #include <QSignalSpy>
 #include <QTest>

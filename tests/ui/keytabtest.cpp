@@ -9,8 +9,8 @@
 #include "session/rules/buttonassignment.h"
 #include "sim/simulatedhidaccess.h"
 #include "sim/simulatedhiddevice.h"
-#include "ui/detailviewmodel.h"
-#include "ui/keymapviewmodel.h"
+#include "ui/detail/detailviewmodel.h"
+#include "ui/detail/keys/keymapviewmodel.h"
 
 #include <QCoro/QCoroTask>
 #include <QQuickItem>

@@ -1,4 +1,4 @@
-#include "ui/macroactionlistmodel.h"
+#include "ui/macro/macroactionlistmodel.h"
 
 #include "macrofill.h"
 #include "session/rules/macroactionedit.h"

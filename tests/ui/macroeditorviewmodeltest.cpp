@@ -1,4 +1,4 @@
-#include "ui/macroeditorviewmodel.h"
+#include "ui/macro/macroeditorviewmodel.h"
 
 #include "keymaprig.h"
 #include "protocol/macromemoryimage.h"

@@ -1,10 +1,10 @@
-#include "ui/otherstabviewmodel.h"
+#include "ui/detail/others/otherstabviewmodel.h"
 
 #include "connecteddetail.h"
 #include "session/device/devicesession.h"
 #include "session/profilestore.h"
-#include "ui/performancetabviewmodel.h"
-#include "ui/toastmodel.h"
+#include "ui/detail/performance/performancetabviewmodel.h"
+#include "ui/shell/toastmodel.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>

@@ -1,9 +1,9 @@
-#include "ui/performancetabviewmodel.h"
+#include "ui/detail/performance/performancetabviewmodel.h"
 
 #include "connecteddetail.h"
 #include "session/device/devicesession.h"
 #include "session/profilestore.h"
-#include "ui/toastmodel.h"
+#include "ui/shell/toastmodel.h"
 
 #include <QSignalSpy>
 #include <QTest>

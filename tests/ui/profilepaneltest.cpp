@@ -5,8 +5,8 @@
 #include "session/profilestore.h"
 #include "session/rules/profileexportfile.h"
 #include "sim/simulatedhidaccess.h"
-#include "ui/detailviewmodel.h"
-#include "ui/toastmodel.h"
+#include "ui/detail/detailviewmodel.h"
+#include "ui/shell/toastmodel.h"
 
 #include <QFile>
 #include <QQuickItem>

@@ -1,4 +1,4 @@
-#include "ui/profilepanelviewmodel.h"
+#include "ui/detail/profiles/profilepanelviewmodel.h"
 
 #include "connecteddetail.h"
 #include "heldconfiguration.h"
@@ -8,8 +8,8 @@
 #include "session/rules/profileexportfile.h"
 #include "session/rules/profileimport.h"
 #include "session/settingsstore.h"
-#include "ui/profilelistmodel.h"
-#include "ui/toastmodel.h"
+#include "ui/detail/profiles/profilelistmodel.h"
+#include "ui/shell/toastmodel.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>

@@ -5,10 +5,10 @@
 #include "hid/hiddevicechooser.h"
 #include "hid/hidhotplugmonitor.h"
 #include "i18n/languageselection.h"
-#include "ui/detailviewmodel.h"
-#include "ui/homeviewmodel.h"
-#include "ui/router.h"
-#include "ui/starfielditem.h"
+#include "ui/detail/detailviewmodel.h"
+#include "ui/home/homeviewmodel.h"
+#include "ui/shell/router.h"
+#include "ui/starfield/starfielditem.h"
 
 #include <QCoro/QCoroTask>
 #include <QQuickItem>

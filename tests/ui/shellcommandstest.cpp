@@ -1,4 +1,4 @@
-#include "ui/shellcommands.h"
+#include "ui/shell/shellcommands.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "ui/springeasing.h"
+#include "ui/controls/springeasing.h"
 
-#include "ui/entrancepose.h"
+#include "ui/controls/entrancepose.h"
 
 #include <QTest>
 

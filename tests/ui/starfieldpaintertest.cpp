@@ -1,11 +1,11 @@
-#include "ui/starfieldpainter.h"
+#include "ui/starfield/starfieldpainter.h"
 
-#include "ui/canvasfade.h"
-#include "ui/glowstamp.h"
-#include "ui/nebulalayer.h"
-#include "ui/starcolours.h"
-#include "ui/starfieldmesh.h"
-#include "ui/starfieldsimulation.h"
+#include "ui/starfield/canvasfade.h"
+#include "ui/starfield/glowstamp.h"
+#include "ui/starfield/nebulalayer.h"
+#include "ui/starfield/starcolours.h"
+#include "ui/starfield/starfieldmesh.h"
+#include "ui/starfield/starfieldsimulation.h"
 
 #include <QPainter>
 #include <QPainterPath>

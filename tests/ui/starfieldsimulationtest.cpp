@@ -1,4 +1,4 @@
-#include "ui/starfieldsimulation.h"
+#include "ui/starfield/starfieldsimulation.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "ui/tintedsvgprovider.h"
+#include "ui/shell/tintedsvgprovider.h"
 
 #include <QTest>
 

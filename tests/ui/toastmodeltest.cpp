@@ -1,4 +1,4 @@
-#include "ui/toastmodel.h"
+#include "ui/shell/toastmodel.h"
 
 #include "sim/manualscheduler.h"
 

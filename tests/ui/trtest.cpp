@@ -1,5 +1,5 @@
 #include "i18n/languageselection.h"
-#include "ui/shellobjects.h"
+#include "ui/shell/shellobjects.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

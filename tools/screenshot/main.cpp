@@ -22,8 +22,8 @@
 #include "macrofill.h"
 #include "session/device/devicesession.h"
 #include "session/macrostore.h"
-#include "ui/detailviewmodel.h"
-#include "ui/router.h"
+#include "ui/detail/detailviewmodel.h"
+#include "ui/shell/router.h"
 
 #include <QApplication>
 #include <QKeyEvent>

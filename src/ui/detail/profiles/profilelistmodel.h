@@ -1,0 +1,33 @@
+#pragma once
+
+#include "session/profilerecord.h"
+#include "ui/controls/stablelistmodel.h"
+
+#include <QList>
+#include <QtQml/qqmlregistration.h>
+
+// The profiles the panel lists, one row each: the profile's identity, by which the panel's actions name it,
+// the name as stored (a catalogue key for the onboard profile), whether it is the active one, whether it is
+// the onboard profile at the top, which is neither renamed nor deleted, and whether an activation is running.
+class ProfileListModel : public StableListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the profile panel's view model owns its list")
+
+public:
+    enum Role { PositionRole = Qt::UserRole + 1, IdRole, NameRole, ActiveRole, OnboardRole, LoadingRole };
+
+    using StableListModel::StableListModel;
+
+    void setProfiles(const QList<ProfileRecord>& profiles);
+    // An activation runs: every row shows it.
+    void setLoading(bool loading);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    QList<ProfileRecord> m_profiles;
+    bool m_loading = false;
+};

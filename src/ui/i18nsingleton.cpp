@@ -1,7 +1,0 @@
-#include "ui/i18nsingleton.h"
-
-#include "ui/shellobjects.h"
-
-LanguageSelection* I18nSingleton::create(QQmlEngine* engine, QJSEngine*) {
-    return ShellObjects::lend(ShellObjects::of(engine).i18n);
-}
