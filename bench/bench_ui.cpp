@@ -327,7 +327,7 @@ bool keySettingsCosts(QQuickWindow* window) {
     QTest::qWait(800); // the tab's entrance
     std::vector<double> opened;
     for (int i = 0; i < 20; ++i) {
-        detail->keyMap()->deselect();
+        detail->tab<KeyMapViewModel>()->deselect();
         QTest::qWait(100);
         QQuickItem* label = findItem(window, QStringLiteral("keyLabel_%1").arg(2 + i % 3));
         if (!label)
@@ -411,7 +411,7 @@ bool macroSaveCosts(QQuickWindow* window, SimulatedHidAccess& bus, DetailViewMod
     if (!click(window, QStringLiteral("editMacro_0")))
         return false;
     QTest::qWait(800); // the dialog's entrance
-    const auto editors = detail.keyMap()->settings()->findChildren<MacroEditorViewModel*>();
+    const auto editors = detail.tab<KeyMapViewModel>()->settings()->findChildren<MacroEditorViewModel*>();
     if (editors.size() != 1)
         return false;
     MacroEditorViewModel* editor = editors.first();
@@ -523,7 +523,7 @@ bool macroEditorCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
     if (!click(window, QStringLiteral("tab_mousekey")))
         return false;
     QTest::qWait(800); // the tab's entrance
-    detail->keyMap()->deselect();
+    detail->tab<KeyMapViewModel>()->deselect();
     QTest::qWait(100);
     if (!click(window, QStringLiteral("keyLabel_2")))
         return false;

@@ -13,7 +13,7 @@
 struct KeyMapRig {
     KeyMapRig();
 
-    KeyMapViewModel& map() const { return *screen.detail->keyMap(); }
+    KeyMapViewModel& map() const { return *screen.detail->tab<KeyMapViewModel>(); }
     KeySettingsViewModel& settings() const { return *map().settings(); }
     DeviceSession& session() const { return screen.session(); }
     QVariant label(int row, int role) const;

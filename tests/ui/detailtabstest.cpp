@@ -5,6 +5,7 @@
 #include "session/profilestore.h"
 #include "sim/simulatedhidaccess.h"
 #include "ui/detail/detailviewmodel.h"
+#include "ui/detail/others/otherstabviewmodel.h"
 #include "ui/shell/router.h"
 #include "ui/shell/toastmodel.h"
 
@@ -162,7 +163,7 @@ void DetailTabsTest::resetThatDoesNotReachTheMouseKeepsTheDialogOpen() {
 
     QTest::keyClick(m_rig->window(), Qt::Key_Escape);
     QTRY_VERIFY(!shown(u"dialogConfirm"_s));
-    QVERIFY(!detail()->others()->confirmOpen());
+    QVERIFY(!detail()->tab<OthersTabViewModel>()->confirmOpen());
     receiver()->setSilent(false);
 }
 

@@ -5,6 +5,7 @@
 #include "session/device/devicesession.h"
 #include "session/profilestore.h"
 #include "ui/detail/batterypicture.h"
+#include "ui/detail/dpi/dpitabviewmodel.h"
 #include "ui/home/homeviewmodel.h"
 
 #include <QAbstractItemModelTester>
@@ -127,11 +128,20 @@ void DetailViewModelTest::tabChoiceSelectsKnownTabsOnly() {
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(detail.model->selectedTab(), QStringLiteral("mousekey"));
 
+    // Each row brings its view, the view model made for it on this screen's session, and one of its own.
     QStringList keys;
-    for (int row = 0; row < detail.model->tabs()->rowCount(); ++row)
-        keys << detail.model->tabs()->index(row).data(DetailTabModel::KeyRole).toString();
+    QSet<QObject*> viewModels;
+    for (int row = 0; row < detail.model->tabs()->rowCount(); ++row) {
+        const QModelIndex tab = detail.model->tabs()->index(row);
+        keys << tab.data(DetailTabModel::KeyRole).toString();
+        QVERIFY(tab.data(DetailTabModel::ViewRole).toString().endsWith(QStringLiteral(".qml")));
+        viewModels << tab.data(DetailTabModel::ViewModelRole).value<QObject*>();
+    }
     QCOMPARE(keys, (QStringList{QStringLiteral("mousekey"), QStringLiteral("mousedpi"),
                                 QStringLiteral("mouseconfig"), QStringLiteral("mousesetting")}));
+    QVERIFY(!viewModels.contains(nullptr));
+    QCOMPARE(viewModels.size(), keys.size());
+    QVERIFY(viewModels.contains(detail.model->tab<DpiTabViewModel>()));
 
     for (const QString& key : {QStringLiteral("mousedpi"), QStringLiteral("mousekey")}) {
         detail.model->selectTab(key);

@@ -7,6 +7,7 @@
 #include "session/profilestore.h"
 #include "sim/simulatedhidaccess.h"
 #include "ui/detail/detailviewmodel.h"
+#include "ui/detail/dpi/dpitabviewmodel.h"
 #include "ui/shell/toastmodel.h"
 
 #include <QQuickItem>
@@ -76,14 +77,14 @@ void DpiTabTest::editsReachTheMouseAndTheProfile() {
     QTest::mousePress(window, Qt::LeftButton, {}, start);
     for (int step = 1; step <= 10; ++step)
         QTest::mouseMove(window, start + (end - start) * step / 10);
-    const int dragged = detail()->dpi()->editValue();
+    const int dragged = detail()->tab<DpiTabViewModel>()->editValue();
     QVERIFY2(dragged > 9000 && dragged < 11000, qPrintable(QString::number(dragged)));
     QCOMPARE(item(u"dpiValue_3"_s)->property("text").toString(), QString::number(dragged));
     QVERIFY(m_rig->settle());
     QCOMPARE(cable().configurationBlock(), before);
     QTest::mouseRelease(window, Qt::LeftButton, {}, end);
-    QTRY_VERIFY(dpiValuesOf(held()).contains(detail()->dpi()->editValue()));
-    const int released = detail()->dpi()->editValue();
+    QTRY_VERIFY(dpiValuesOf(held()).contains(detail()->tab<DpiTabViewModel>()->editValue()));
+    const int released = detail()->tab<DpiTabViewModel>()->editValue();
     QCOMPARE(dpiValuesOf(held()), (QList<int>{800, 1200, 1600, 6400, released, 12000}));
     QCOMPARE(held().dpi_index, 4);
     QVERIFY(written());

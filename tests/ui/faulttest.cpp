@@ -7,6 +7,7 @@
 #include "session/macrostore.h"
 #include "session/profilestore.h"
 #include "ui/detail/detailviewmodel.h"
+#include "ui/detail/others/otherstabviewmodel.h"
 #include "ui/detail/performance/performancetabviewmodel.h"
 #include "ui/home/homeviewmodel.h"
 #include "ui/macro/macroeditorviewmodel.h"
@@ -144,8 +145,8 @@ struct Program {
         const MouseConfig held = heldConfiguration(mouse());
         const QList<MouseKey> heldKeys = heldButtons(mouse());
         QCOMPARE(session().shown().config(), held);
-        QCOMPARE(detail->performance()->reportRate(), held.report_rate);
-        QCOMPARE(detail->performance()->sleepMinutes(), held.sleep_light);
+        QCOMPARE(detail->tab<PerformanceTabViewModel>()->reportRate(), held.report_rate);
+        QCOMPARE(detail->tab<PerformanceTabViewModel>()->sleepMinutes(), held.sleep_light);
         QCOMPARE(functionsOf(session().shown().keys(), heldKeys.size()),
                  functionsOf(heldKeys, heldKeys.size()));
         const ProfileRecord current = stored().profiles.value(session().profileIndex());
@@ -203,7 +204,7 @@ void FaultTest::repliesPastTheBound() {
     QVERIFY(program.openDetail());
     const Stored before = program.stored();
     const MouseConfig held = heldConfiguration(program.mouse());
-    PerformanceTabViewModel& tab = *program.detail->performance();
+    PerformanceTabViewModel& tab = *program.detail->tab<PerformanceTabViewModel>();
 
     // Every reply comes after its exchange gave up, while the next request waits.
     program.device->setLatency(DeviceRig::ShortBound * 2);
@@ -231,7 +232,7 @@ void FaultTest::aForeignReportBeforeEveryReply() {
     QVERIFY(program.openDetail());
     program.showsTheMouse();
 
-    program.detail->performance()->chooseReportRate(3);
+    program.detail->tab<PerformanceTabViewModel>()->chooseReportRate(3);
     QVERIFY(program.rig.settle());
     QCOMPARE(heldConfiguration(program.mouse()).report_rate, 3);
     program.showsTheMouse();
@@ -282,7 +283,7 @@ void FaultTest::unplugMidway() {
         editor->stopRecording();
     }
     program.rig.access.unplugAfterWrites(program.device, writes);
-    QSignalSpy resetFinished(program.detail->others(), &OthersTabViewModel::restoreFinished);
+    QSignalSpy resetFinished(program.detail->tab<OthersTabViewModel>(), &OthersTabViewModel::restoreFinished);
     if (action == u"macro"_s) {
         QSignalSpy saved(editor.get(), &MacroEditorViewModel::saveFinished);
         editor->save();
@@ -293,12 +294,12 @@ void FaultTest::unplugMidway() {
         QVERIFY(program.detail->profilePanel()->activating());
         QTRY_VERIFY(!program.detail->profilePanel()->activating());
     } else {
-        program.detail->others()->askToRestore();
-        program.detail->others()->restore();
+        program.detail->tab<OthersTabViewModel>()->askToRestore();
+        program.detail->tab<OthersTabViewModel>()->restore();
         QVERIFY(resetFinished.wait());
         // The confirmation stays open and says the reset did not reach the mouse.
         QCOMPARE(resetFinished.first().first().toBool(), false);
-        QVERIFY(program.detail->others()->resetFailed());
+        QVERIFY(program.detail->tab<OthersTabViewModel>()->resetFailed());
     }
     editor.reset();
     QVERIFY(program.leftForTheHomeScreen());

@@ -110,15 +110,15 @@ void KeyTabTest::chooseRestoreAndResetAll() {
 
     // Chosen by a click, then from the keyboard.
     m_rig->click(item(u"keyLabel_2"_s));
-    QTRY_COMPARE(detail()->keyMap()->selected(), 2);
+    QTRY_COMPARE(detail()->tab<KeyMapViewModel>()->selected(), 2);
     item(u"keyLabel_3"_s)->forceActiveFocus();
     QTest::keyClick(window, Qt::Key_Return);
-    QTRY_COMPARE(detail()->keyMap()->selected(), 3);
+    QTRY_COMPARE(detail()->tab<KeyMapViewModel>()->selected(), 3);
 
     // Two buttons given another function, as the settings panel gives them.
     const ButtonAssignment copy{{16, 1, 6, 0}, u"Ctrl + C"_s, u"Ctrl + C"_s};
-    detail()->keyMap()->assign(3, copy);
-    detail()->keyMap()->assign(4, copy);
+    detail()->tab<KeyMapViewModel>()->assign(3, copy);
+    detail()->tab<KeyMapViewModel>()->assign(4, copy);
     QTRY_COMPARE(held().value(4).function(), copy.function);
     QTRY_VERIFY(item(u"resetAllButtons"_s)->isEnabled());
 
@@ -128,7 +128,7 @@ void KeyTabTest::chooseRestoreAndResetAll() {
     QTRY_VERIFY(item(u"restoreDefault_3"_s) && item(u"restoreDefault_3"_s)->hasActiveFocus());
     QTest::keyClick(window, Qt::Key_Return);
     QTRY_COMPARE(held().value(3).function(), (ButtonFunction{32, 8, 0, 0}));
-    QCOMPARE(detail()->keyMap()->selected(), -1);
+    QCOMPARE(detail()->tab<KeyMapViewModel>()->selected(), -1);
     QCOMPARE(session().profile()->currentProfile()->mouseKeys, session().shown().keys());
 
     // Every button, after the confirmation.
@@ -166,7 +166,7 @@ void KeyTabTest::assignByClickDragAndKeyboard() {
     QTRY_VERIFY(shown(u"entry_["_s));
     drag(u"entry_["_s, u"keyLabel_4"_s);
     QTRY_COMPARE(held().value(4).function(), (ButtonFunction{16, 0, 47, 0}));
-    QCOMPARE(detail()->keyMap()->selected(), 3);
+    QCOMPARE(detail()->tab<KeyMapViewModel>()->selected(), 3);
     QTRY_COMPARE(shown(u"keyLabel_4"_s)->property("border").isValid(), true);
     storedAndHeldAgree();
     // Nor does a drag onto the left button change it.
@@ -178,7 +178,7 @@ void KeyTabTest::assignByClickDragAndKeyboard() {
     // only when it was closed; the arrows choose an entry, Enter gives it, Escape goes back to the label.
     shown(u"keyLabel_2"_s)->forceActiveFocus();
     QTest::keyClick(window, Qt::Key_Return);
-    QTRY_COMPARE(detail()->keyMap()->selected(), 2);
+    QTRY_COMPARE(detail()->tab<KeyMapViewModel>()->selected(), 2);
     QTRY_VERIFY(shown(u"keyboardKeyList"_s) && shown(u"keyboardKeyList"_s)->hasActiveFocus());
     QTest::keyClick(window, Qt::Key_Down); // "-", the first key after the heading
     QTest::keyClick(window, Qt::Key_Down); // "，"

@@ -52,7 +52,7 @@ void OthersTabViewModelTest::resetRestoresEveryTabAndTheCurrentProfile() {
     MouseConfig custom = *screen.session().shown().config();
     customise(custom);
     QVERIFY(isKept(QCoro::waitFor(screen.session().writer().writeConfig(custom))));
-    OthersTabViewModel& tab = *screen.detail->others();
+    OthersTabViewModel& tab = *screen.detail->tab<OthersTabViewModel>();
 
     tab.askToRestore();
     QVERIFY(tab.confirmOpen());
@@ -86,7 +86,7 @@ void OthersTabViewModelTest::resetRestoresEveryTabAndTheCurrentProfile() {
     QCOMPARE(screen.session().shown().keys(), factory.keys);
     QCOMPARE(profiles.profiles().at(1), second);
 
-    const PerformanceTabViewModel& performance = *screen.detail->performance();
+    const PerformanceTabViewModel& performance = *screen.detail->tab<PerformanceTabViewModel>();
     QCOMPARE(performance.sleepMinutes(), restored.sleep_light);
     QCOMPARE(performance.neverSleep(), restored.sleep_light == 0);
     QCOMPARE(performance.scrollDirection(), restored.scroll_flag);
@@ -100,7 +100,7 @@ void OthersTabViewModelTest::cancelChangesNothing() {
     ConnectedDetail screen(rig, Connection::Receiver, &toasts);
     QVERIFY(screen.connect());
     const QByteArray before = screen.device->mouse().configurationBlock();
-    OthersTabViewModel& tab = *screen.detail->others();
+    OthersTabViewModel& tab = *screen.detail->tab<OthersTabViewModel>();
     screen.records.clear();
 
     tab.askToRestore();
@@ -134,7 +134,7 @@ void OthersTabViewModelTest::resetThatDoesNotReachTheMouse() {
     QVERIFY(rig.settle());
     const ProfileRecord kept = screen.currentProfile();
     const QList<MouseKey> keys = screen.session().shown().keys();
-    OthersTabViewModel& tab = *screen.detail->others();
+    OthersTabViewModel& tab = *screen.detail->tab<OthersTabViewModel>();
     if (fault == QStringLiteral("silent"))
         screen.device->setSilent(true);
     else
@@ -181,7 +181,7 @@ void OthersTabViewModelTest::firmwareVersions() {
     DeviceRig rig;
     ConnectedDetail screen(rig, connection);
     QVERIFY(screen.connect());
-    const OthersTabViewModel& tab = *screen.detail->others();
+    const OthersTabViewModel& tab = *screen.detail->tab<OthersTabViewModel>();
     QTRY_COMPARE(tab.mouseVersion(), screen.session().state().deviceVersion());
     QVERIFY(!tab.mouseVersion().isEmpty());
     QCOMPARE(tab.receiverVersion(), receiverShown ? screen.session().state().dongleVersion() : QString());

@@ -56,7 +56,7 @@ void PerformanceTabViewModelTest::sleepCard() {
     DeviceRig rig;
     ConnectedDetail screen(rig, Connection::Receiver);
     QVERIFY(screen.connect());
-    PerformanceTabViewModel& tab = *screen.detail->performance();
+    PerformanceTabViewModel& tab = *screen.detail->tab<PerformanceTabViewModel>();
     screen.receive([recordSleep](MouseConfig& config) { config.sleep_light = recordSleep; });
     QCOMPARE(tab.sleepMinutes(), recordSleep);
     QCOMPARE(tab.neverSleep(), recordSleep == 0);
@@ -103,7 +103,7 @@ void PerformanceTabViewModelTest::choicesWriteOneField() {
     DeviceRig rig;
     ConnectedDetail screen(rig, connection);
     QVERIFY(screen.connect());
-    PerformanceTabViewModel& tab = *screen.detail->performance();
+    PerformanceTabViewModel& tab = *screen.detail->tab<PerformanceTabViewModel>();
     // Every other field differs from the blank block's, so a write that loses one shows.
     screen.receive([](MouseConfig& config) {
         config.sleep_light = 7;
@@ -153,7 +153,7 @@ void PerformanceTabViewModelTest::pollingRateOnCableAndReceiver() {
     DeviceRig rig;
     ConnectedDetail screen(rig, connection);
     QVERIFY(screen.connect());
-    PerformanceTabViewModel& tab = *screen.detail->performance();
+    PerformanceTabViewModel& tab = *screen.detail->tab<PerformanceTabViewModel>();
     screen.receive([recordRate](MouseConfig& config) { config.report_rate = recordRate; });
     QCOMPARE(tab.offeredRates(), offered);
     QCOMPARE(tab.reportRate(), shown);
@@ -165,7 +165,7 @@ void PerformanceTabViewModelTest::rateReportedByTheMouseMovesTheChoiceWithoutAWr
     DeviceRig rig;
     ConnectedDetail screen(rig, Connection::Receiver);
     QVERIFY(screen.connect());
-    PerformanceTabViewModel& tab = *screen.detail->performance();
+    PerformanceTabViewModel& tab = *screen.detail->tab<PerformanceTabViewModel>();
     screen.receive([](MouseConfig& config) { config.report_rate = 3; });
     const QByteArray before = screen.device->mouse().configurationBlock();
 
@@ -188,7 +188,7 @@ void PerformanceTabViewModelTest::withoutAMouseOnlyTheTabChanges() {
     DeviceRig rig;
     DetailViewModel detail(
         rig.newSession(), rig.monitor, nullptr, [] {}, QStringLiteral("KRV512QX"));
-    PerformanceTabViewModel& tab = *detail.performance();
+    PerformanceTabViewModel& tab = *detail.tab<PerformanceTabViewModel>();
     QCOMPARE(tab.sleepMinutes(), 10);
     QCOMPARE(tab.wakeUp(), 1);
     QCOMPARE(tab.scrollDirection(), 0);
@@ -223,7 +223,7 @@ void PerformanceTabViewModelTest::aWriteTheMouseDoesNotAnswerIsUndone() {
     screen.receive([](MouseConfig& config) { config.scroll_flag = 0; });
     QVERIFY(rig.settle());
     const MouseConfig good = *screen.session().shown().config();
-    PerformanceTabViewModel& tab = *screen.detail->performance();
+    PerformanceTabViewModel& tab = *screen.detail->tab<PerformanceTabViewModel>();
     if (unplugged)
         rig.access.unplugAfterWrites(screen.device, 0);
     else

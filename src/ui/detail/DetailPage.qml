@@ -14,13 +14,6 @@ RoutePage {
 
     readonly property DetailViewModel model: Screens.detail(root, Router.query)
     readonly property bool shown: model !== null && model.mouseConnected
-    // Each tab's content, by the tab's key; a tab without one shows its empty card.
-    readonly property var panels: ({
-        "mousekey": "ButtonMapPanel.qml",
-        "mousedpi": "DpiTab.qml",
-        "mouseconfig": "PerformanceTab.qml",
-        "mousesetting": "OthersTab.qml"
-    })
 
     function close() {
         if (model)
@@ -281,12 +274,17 @@ RoutePage {
                     model: root.model ? root.model.tabs : null
 
                     Entrance {
+                        id: panel
+
                         required property string key
+                        required property string view
+                        required property string entrance
+                        required property QtObject viewModel
+                        readonly property bool current: root.model.selectedTab === key
+
                         objectName: "panel_" + key
-                        // The key tab animates its own parts: the picture enters as content, the key
-                        // settings panel slides in from the left.
-                        animeType: key === "mousekey" ? "none" : "content"
-                        trigger: root.shown && root.model.selectedTab === key
+                        animeType: entrance
+                        trigger: root.shown && current
                         visible: false
                         width: parent.width
                         height: parent.height
@@ -300,10 +298,14 @@ RoutePage {
                         }
 
                         Loader {
-                            objectName: "content_" + parent.key
+                            objectName: "content_" + panel.key
                             anchors.fill: parent
-                            source: root.panels[parent.key] ?? ""
-                            onLoaded: (item as TabPanel).frame = root.model
+                            source: panel.view
+                            onLoaded: {
+                                const content = item as TabPanel
+                                content.viewModel = panel.viewModel
+                                content.current = Qt.binding(() => panel.current)
+                            }
                         }
                     }
                 }

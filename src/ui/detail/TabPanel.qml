@@ -1,8 +1,8 @@
 import QtQuick
-import Krv512qx
 
-// One tab's content on the detail screen. It lives as long as the frame; each tab takes its own view model
-// from the frame's.
+// One tab's content on the detail screen. It lives as long as the frame and is given its tab's view model,
+// made by the tab's row of the registry, and whether it is the tab shown.
 Item {
-    property DetailViewModel frame
+    property QtObject viewModel
+    property bool current: false
 }

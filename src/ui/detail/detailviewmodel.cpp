@@ -19,10 +19,7 @@ DetailViewModel::DetailViewModel(DeviceSession* session, HidHotplugMonitor& moni
                                  Back back, QString productName, QString hostDeviceName, QObject* parent)
     : QObject(parent), m_session(session), m_toasts(toasts), m_monitor(monitor), m_back(std::move(back)),
       m_productName(std::move(productName)), m_hostDeviceName(std::move(hostDeviceName)),
-      m_tabs(new DetailTabModel(this)), m_keyMap(new KeyMapViewModel(*session, toasts, this)),
-      m_dpi(new DpiTabViewModel(*session, toasts, {}, this)),
-      m_performance(new PerformanceTabViewModel(*session, toasts, this)),
-      m_others(new OthersTabViewModel(*session, toasts, this)),
+      m_tabs(new DetailTabModel(*session, toasts, this)),
       m_profilePanel(new ProfilePanelViewModel(*session, toasts, this)) {
     m_session->setParent(this);
     const DeviceState* state = &m_session->state();

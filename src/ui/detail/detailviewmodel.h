@@ -2,10 +2,6 @@
 
 #include "hid/hidhotplugmonitor.h"
 #include "ui/detail/detailtabmodel.h"
-#include "ui/detail/dpi/dpitabviewmodel.h"
-#include "ui/detail/keys/keymapviewmodel.h"
-#include "ui/detail/others/otherstabviewmodel.h"
-#include "ui/detail/performance/performancetabviewmodel.h"
 #include "ui/detail/profiles/profilepanelviewmodel.h"
 
 #include <QCoro/QCoroFwd>
@@ -35,16 +31,10 @@ class DetailViewModel : public QObject {
     Q_PROPERTY(bool wired READ wired NOTIFY wiredChanged)
     Q_PROPERTY(QString batteryPicture READ batteryPicture NOTIFY batteryPictureChanged)
     Q_PROPERTY(int battery READ battery NOTIFY batteryPictureChanged)
-    Q_PROPERTY(KeyMapViewModel* keyMap READ keyMap CONSTANT)
-    Q_PROPERTY(DpiTabViewModel* dpi READ dpi CONSTANT)
-    Q_PROPERTY(PerformanceTabViewModel* performance READ performance CONSTANT)
-    Q_PROPERTY(OthersTabViewModel* others READ others CONSTANT)
     Q_PROPERTY(ProfilePanelViewModel* profilePanel READ profilePanel CONSTANT)
 
 public:
     using Back = std::function<void()>;
-
-    static inline const QString FirstTab = QStringLiteral("mousekey");
 
     // The session is the page's own and becomes this object's child. toasts: where the tabs' toasts show
     // (none without). hostDeviceName: the name a host that embeds the screen supplies, used wherever the
@@ -65,10 +55,8 @@ public:
     bool wired() const;
     QString batteryPicture() const;
     int battery() const;
-    KeyMapViewModel* keyMap() const { return m_keyMap; }
-    DpiTabViewModel* dpi() const { return m_dpi; }
-    PerformanceTabViewModel* performance() const { return m_performance; }
-    OthersTabViewModel* others() const { return m_others; }
+    // The tab whose view model is of this type.
+    template <typename ViewModel> ViewModel* tab() const { return m_tabs->viewModel<ViewModel>(); }
     ProfilePanelViewModel* profilePanel() const { return m_profilePanel; }
 
     // Selects the tab; unknown keys are ignored.
@@ -102,14 +90,10 @@ private:
     QString m_productName;
     QString m_hostDeviceName;
     DetailTabModel* m_tabs;
-    KeyMapViewModel* m_keyMap;
-    DpiTabViewModel* m_dpi;
-    PerformanceTabViewModel* m_performance;
-    OthersTabViewModel* m_others;
     ProfilePanelViewModel* m_profilePanel;
     HidHotplugMonitor::Listener m_connectEvent;
     HidHotplugMonitor::Listener m_removeEvent;
-    QString m_selectedTab = FirstTab;
+    QString m_selectedTab = DetailTabModel::tabs().first().key;
     QString m_modelName;
     bool m_connecting = false;
     bool m_subscribed = false;

@@ -4,6 +4,7 @@
 #include "session/device/devicesession.h"
 #include "ui/detail/detailroute.h"
 #include "ui/detail/detailviewmodel.h"
+#include "ui/detail/keys/keymapviewmodel.h"
 #include "ui/home/grantchooser.h"
 #include "ui/home/homeviewmodel.h"
 #include "ui/shell/shellobjects.h"
@@ -43,7 +44,7 @@ DetailViewModel* ScreenFactory::detail(QObject* owner, const QVariantMap& query)
         makeSession(), *m_devices.monitor, ToastModel::of(qmlEngine(owner)),
         [navigate] { navigate(QStringLiteral("/")); }, DetailRoute::productName(query), {}, owner);
     model->profilePanel()->followShell(m_language, *m_devices.settings);
-    model->keyMap()->followLanguage(m_language);
+    model->tab<KeyMapViewModel>()->followLanguage(m_language);
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     return model;
 }

@@ -8,7 +8,7 @@ import Krv512qx
 TabPanel {
     id: panel
 
-    readonly property DpiTabViewModel dpi: frame ? frame.dpi : null
+    readonly property DpiTabViewModel dpi: viewModel as DpiTabViewModel
 
     Column {
         objectName: "dpiContent"

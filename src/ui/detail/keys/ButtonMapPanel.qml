@@ -8,9 +8,8 @@ import Krv512qx
 TabPanel {
     id: panel
 
-    readonly property KeyMapViewModel map: frame ? frame.keyMap : null
+    readonly property KeyMapViewModel map: viewModel as KeyMapViewModel
     readonly property KeySettingsViewModel settings: map ? map.settings : null
-    readonly property bool current: frame !== null && frame.selectedTab === "mousekey"
     readonly property bool settingsOpen: settings !== null && settings.open
 
     Item {

@@ -6,8 +6,7 @@ import Krv512qx
 TabPanel {
     id: panel
 
-    readonly property OthersTabViewModel tab: frame ? frame.others : null
-    readonly property bool current: frame !== null && frame.selectedTab === "mousesetting"
+    readonly property OthersTabViewModel tab: viewModel as OthersTabViewModel
 
     Entrance {
         objectName: "othersRow"

@@ -6,8 +6,7 @@ import Krv512qx
 TabPanel {
     id: panel
 
-    readonly property PerformanceTabViewModel tab: frame ? frame.performance : null
-    readonly property bool current: frame !== null && frame.selectedTab === "mouseconfig"
+    readonly property PerformanceTabViewModel tab: viewModel as PerformanceTabViewModel
 
     Row {
         id: columns
