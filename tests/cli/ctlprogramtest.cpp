@@ -1,3 +1,4 @@
+#include "profilenames.h"
 #include "protocol/buttonblock.h"
 #include "protocol/commandframe.h"
 #include "protocol/configurationblock.h"
@@ -308,9 +309,7 @@ void CtlProgramTest::severalProgramsAtOnceLoseNoUpdate() {
         const Run run = finish(*program);
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors.join(u'\n')));
     }
-    QStringList stored;
-    for (const ProfileRecord& profile : rig.profiles())
-        stored << profile.name;
+    const QStringList stored = profileNames(rig.profiles());
     for (const QString& name : names)
         QVERIFY2(stored.contains(name), qPrintable(stored.join(u", "_s)));
     QCOMPARE(stored.size(), names.size() + 1);
@@ -792,9 +791,7 @@ void CtlProgramTest::twoProgramsChangingProfilesLoseNothing() {
     for (auto& process : processes)
         QCOMPARE(finish(*process).exitCode, 0);
 
-    QStringList stored;
-    for (const ProfileRecord& profile : rig.profiles())
-        stored.append(profile.name);
+    const QStringList stored = profileNames(rig.profiles());
     QCOMPARE(stored.size(), 1 + names.size());
     for (const QString& name : names)
         QVERIFY2(stored.contains(name), qPrintable(stored.join(u", "_s)));

@@ -4,6 +4,7 @@
 #include "heldconfiguration.h"
 #include "hid/hidregistry.h"
 #include "outcomebrief.h"
+#include "profilenames.h"
 #include "protocol/buttonblock.h"
 #include "protocol/commandframe.h"
 #include "protocol/macromemoryimage.h"
@@ -795,10 +796,8 @@ void DeviceSessionTest::creatingAndImportingDecideOnTheStoredList() {
     QCOMPARE(brief(ProfileActions::importFile(*rig.session, exported)), u"refused importFail maxLimit"_s);
 
     other.initProfiles(Cable);
-    QStringList names;
-    for (const ProfileRecord& profile : other.profiles())
-        names << profile.name;
-    QCOMPARE(names, (QStringList{u"onboardConfig"_s, u"Game"_s, u"Work"_s, u"Game(1)"_s, u"A"_s, u"B"_s}));
+    QCOMPARE(profileNames(other.profiles()),
+             (QStringList{u"onboardConfig"_s, u"Game"_s, u"Work"_s, u"Game(1)"_s, u"A"_s, u"B"_s}));
 
     // Renaming, too, is judged against the stored list, and reaches the other program.
     QCOMPARE(ProfileActions::rename(*rig.session, rig.session->profile()->refAt(0), u"Mine"_s),

@@ -2,6 +2,7 @@
 
 #include "protocol/mouseprotocol.h"
 #include "session/device/devicesession.h"
+#include "toldtoasts.h"
 #include "ui/detail/keys/buttonlabelmodel.h"
 
 #include <QCoro/QCoroTask>
@@ -17,12 +18,7 @@ QVariant KeyMapRig::label(int row, int role) const {
 }
 
 QString KeyMapRig::told() {
-    if (toasts.count() == 0)
-        return {};
-    const QModelIndex newest = toasts.index(toasts.count() - 1);
-    const QString title = newest.data(ToastModel::TitleRole).toString();
-    toasts.close(newest.data(ToastModel::IdRole).toInt());
-    return title;
+    return takeNewest(toasts).value_or(Told{}).title;
 }
 
 ButtonFunction KeyMapRig::held(int index) const {

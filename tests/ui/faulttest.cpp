@@ -6,6 +6,7 @@
 #include "session/device/devicesession.h"
 #include "session/macrostore.h"
 #include "session/profilestore.h"
+#include "toldtoasts.h"
 #include "ui/detail/detailviewmodel.h"
 #include "ui/detail/others/otherstabviewmodel.h"
 #include "ui/detail/performance/performancetabviewmodel.h"
@@ -123,11 +124,8 @@ struct Program {
     // The titles of the toasts on show, taken away.
     QStringList told() {
         QStringList titles;
-        while (toasts.count() > 0) {
-            const QModelIndex first = toasts.index(0);
-            titles << first.data(ToastModel::TitleRole).toString();
-            toasts.close(first.data(ToastModel::IdRole).toInt());
-        }
+        for (const Told& toast : takeAll(toasts))
+            titles << toast.title;
         return titles;
     }
 

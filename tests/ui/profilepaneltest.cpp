@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "apprig.h"
 #include "heldconfiguration.h"
+#include "profilenames.h"
 #include "session/device/devicesession.h"
 #include "session/profilestore.h"
 #include "session/rules/profileexportfile.h"
@@ -36,12 +37,7 @@ private:
     bool dialogOpen(const QString& dialog) const { return object(dialog)->property("opened").toBool(); }
     DetailViewModel* detail() const { return m_rig->detail(); }
     ProfileStore& store() const { return *detail()->session()->profile(); }
-    QStringList names() const {
-        QStringList names;
-        for (const ProfileRecord& profile : store().profiles())
-            names << profile.name;
-        return names;
-    }
+    QStringList names() const { return profileNames(store().profiles()); }
     MouseConfig held() const { return heldConfiguration(m_rig->bus().pluggedDevices().first()->mouse()); }
     void type(const QString& text) const {
         QTest::keyClick(m_rig->window(), Qt::Key_A, Qt::ControlModifier);

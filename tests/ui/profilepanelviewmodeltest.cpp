@@ -2,12 +2,14 @@
 
 #include "connecteddetail.h"
 #include "heldconfiguration.h"
+#include "profilenames.h"
 #include "session/device/devicesession.h"
 #include "session/profileactions.h"
 #include "session/profilestore.h"
 #include "session/rules/profileexportfile.h"
 #include "session/rules/profileimport.h"
 #include "session/settingsstore.h"
+#include "toldtoasts.h"
 #include "ui/detail/profiles/profilelistmodel.h"
 #include "ui/shell/toastmodel.h"
 
@@ -27,13 +29,6 @@ using Connection = VirtualMouse::Connection;
 
 namespace {
 
-struct Told {
-    QString title;
-    QString description;
-
-    friend bool operator==(const Told&, const Told&) = default;
-};
-
 // The panel of a detail screen on the cabled mouse, with toasts that stay until read.
 struct PanelRig {
     PanelRig() : toasts(1h, 1h), screen(rig, Connection::Cable, &toasts) {}
@@ -45,23 +40,9 @@ struct PanelRig {
     QString id(int position) const { return store().refAt(position).id; }
     QString name(int position) const { return store().refAt(position).name; }
 
-    QStringList names() const {
-        QStringList names;
-        for (const ProfileRecord& profile : store().profiles())
-            names << profile.name;
-        return names;
-    }
+    QStringList names() const { return profileNames(store().profiles()); }
 
-    // The newest toast, taken away so that the next one is read alone.
-    std::optional<Told> told() {
-        if (toasts.count() == 0)
-            return std::nullopt;
-        const QModelIndex newest = toasts.index(toasts.count() - 1);
-        const Told told{newest.data(ToastModel::TitleRole).toString(),
-                        newest.data(ToastModel::DescriptionRole).toString()};
-        toasts.close(newest.data(ToastModel::IdRole).toInt());
-        return told;
-    }
+    std::optional<Told> told() { return takeNewest(toasts); }
 
     QString file(const QString& name) const { return rig.dir.filePath(name); }
 
