@@ -181,8 +181,8 @@ MouseConfig SoakRun::editedConfig() {
 std::optional<QString> SoakRun::editConfig() {
     const MouseConfig config = editedConfig();
     m_operation = QStringLiteral("write the configuration");
-    if (!QCoro::waitFor(m_writer->write(config)))
-        return QStringLiteral("the mouse did not take a configuration");
+    if (const Outcome failure = QCoro::waitFor(m_writer->write(config)))
+        return failure->detail;
     return std::nullopt;
 }
 
@@ -242,7 +242,7 @@ std::optional<QString> SoakRun::restoreFactory() {
 std::optional<QString> SoakRun::burst() {
     // Edits made faster than the mouse answers: each starts from what the session shows at that moment.
     const int count = pick(2, 4);
-    std::vector<QCoro::Task<bool>> writes;
+    std::vector<QCoro::Task<Outcome>> writes;
     QStringList names;
     for (int i = 0; i < count; ++i) {
         if (chance(50)) {
@@ -254,16 +254,17 @@ std::optional<QString> SoakRun::burst() {
         }
     }
     m_operation = QStringLiteral("burst: ") + names.join(QStringLiteral(", "));
-    for (QCoro::Task<bool>& write : writes) {
-        if (!QCoro::waitFor(std::move(write)))
-            return QStringLiteral("the mouse did not take one of the writes");
+    for (QCoro::Task<Outcome>& write : writes) {
+        if (const Outcome failure = QCoro::waitFor(std::move(write)))
+            return failure->detail;
     }
     return std::nullopt;
 }
 
-QCoro::Task<bool> SoakRun::writeButtons(QList<MouseKey> keys) {
+QCoro::Task<Outcome> SoakRun::writeButtons(QList<MouseKey> keys) {
     const EditLanding landing = co_await m_session->writer().writeKeys(std::move(keys));
-    co_return isKept(landing);
+    co_return failureOf(landing, m_session->shown().profile().name,
+                        QStringLiteral("the mouse did not take the buttons"));
 }
 
 std::optional<QString> SoakRun::silentWrite() {
@@ -272,7 +273,7 @@ std::optional<QString> SoakRun::silentWrite() {
     bool taken = false;
     if (chance(50)) {
         m_operation = QStringLiteral("write the configuration to a silent mouse");
-        taken = QCoro::waitFor(m_writer->write(editedConfig()));
+        taken = !QCoro::waitFor(m_writer->write(editedConfig()));
     } else {
         const QList<MouseKey> keys = assignedKeys();
         m_operation = QStringLiteral("silent mouse: ") + m_operation;

@@ -2,6 +2,7 @@
 
 #include "devicerig.h"
 #include "hid/hidhotplugmonitor.h"
+#include "protocol/failure.h"
 #include "protocol/mouseconfig.h"
 #include "protocol/mousekey.h"
 
@@ -58,7 +59,7 @@ private:
     Failure restoreFactory();
     Failure burst();
     // A button write, and whether it was kept.
-    QCoro::Task<bool> writeButtons(QList<MouseKey> keys);
+    QCoro::Task<Outcome> writeButtons(QList<MouseKey> keys);
     Failure silentWrite();
     Failure createProfile();
     Failure renameProfile();

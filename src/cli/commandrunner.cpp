@@ -428,7 +428,7 @@ QCoro::Task<CommandResult> CommandRunner::profileActivate() {
         co_await ProfileActions::activate(session(), session().profile()->refAt(position));
     if (!self)
         co_return stopped();
-    if (failure && failure->kind == Failure::Kind::NoAnswer)
+    if (failure && failure->kind != Failure::Kind::Refused)
         co_return deviceFailed(
             QStringLiteral("the mouse did not take profile %1, so the profile in use before stays active; %2")
                 .arg(QString::number(position), InRange));

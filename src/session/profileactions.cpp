@@ -75,16 +75,8 @@ QCoro::Task<Outcome> ProfileActions::activate(DeviceSession& session, RecordRef 
         co_return failureOf(EditRefusal::NoSuchProfile);
     if (record->active)
         co_return std::nullopt;
-    const bool loaded = co_await session.profileLoader().load(profile);
-    if (loaded)
-        co_return std::nullopt;
-    co_return Failure{
-        Failure::Kind::NoAnswer,
-        QStringLiteral("profileNotReached"),
-        {},
-        QStringLiteral("the mouse did not take profile \"%1\", so the profile in use before stays "
-                       "active")
-            .arg(profile.name)};
+    Outcome failure = co_await session.profileLoader().load(profile);
+    co_return failure;
 }
 
 Outcome ProfileActions::exportTo(DeviceSession& session, const RecordRef& profile, const QString& path) {

@@ -534,9 +534,9 @@ void DeviceSessionTest::theMouseLevelIsFollowedExceptWhileAProfileLoads() {
     const RecordRef levelOne = store.refAt(1);
     QVERIFY(store.editProfile(levelOne, [](ProfileRecord& record) { record.defaultConfig.dpi_index = 0; }));
     const ProfileRecord record = *store.find(levelOne);
-    QCoro::Task<bool> loading = rig.session->profileLoader().load(levelOne);
+    QCoro::Task<Outcome> loading = rig.session->profileLoader().load(levelOne);
     device->injectReport(VirtualMouse(Connection::Cable).pressDpiButton());
-    QVERIFY(QCoro::waitFor(std::move(loading)));
+    QCOMPARE(brief(QCoro::waitFor(std::move(loading))), u"done"_s);
     QCOMPARE(held().dpi_index, 0);
     QCOMPARE(rig.session->shown().config(), record.defaultConfig);
 }
@@ -556,7 +556,7 @@ void DeviceSessionTest::aStoredProfileIsSentButtonsFirst() {
     rig.sent.clear();
     QSignalSpy replaced(&rig.session->shown(), &ShownRecords::configReplaced);
 
-    QVERIFY(QCoro::waitFor(rig.session->profileLoader().load(sent)));
+    QCOMPARE(brief(QCoro::waitFor(rig.session->profileLoader().load(sent))), u"done"_s);
     QVERIFY(store.find(sent)->active);
 
     QCOMPARE(rig.session->shown().keys(), record.mouseKeys);
@@ -576,7 +576,8 @@ void DeviceSessionTest::aStoredProfileIsSentButtonsFirst() {
     // Without a mouse nothing is sent or marked, and the session goes back to the profile it showed.
     rig.session->disconnectMouse();
     rig.sent.clear();
-    QVERIFY(!QCoro::waitFor(rig.session->profileLoader().load(store.refAt(0))));
+    QCOMPARE(brief(QCoro::waitFor(rig.session->profileLoader().load(store.refAt(0)))),
+             u"device-gone profileNotReached"_s);
     QCOMPARE(rig.session->shown().profile(), sent);
     QCOMPARE(rig.session->shown().keys(), record.mouseKeys);
     QVERIFY(store.find(sent)->active);

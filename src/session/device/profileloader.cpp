@@ -5,6 +5,7 @@
 #include "session/device/shownrecords.h"
 #include "session/profilestore.h"
 #include "session/recordidentity.h"
+#include "session/rules/editrefusal.h"
 
 #include <QCoro/QCoroTask>
 #include <QLoggingCategory>
@@ -55,11 +56,19 @@ QCoro::Task<void> ProfileLoader::reloadInterrupted(QPointer<MouseProtocol> mouse
     co_await load(RecordIdentity::refOf(*active));
 }
 
-QCoro::Task<bool> ProfileLoader::load(RecordRef profile) {
+namespace {
+
+Failure notLoaded(Failure::Kind kind, const QString& detail) {
+    return {kind, QStringLiteral("profileNotReached"), {}, detail};
+}
+
+} // namespace
+
+QCoro::Task<Outcome> ProfileLoader::load(RecordRef profile) {
     const QPointer<ProfileLoader> self(this);
     const std::optional<ProfileRecord> chosen = m_profiles.find(profile);
     if (!chosen)
-        co_return false;
+        co_return failureOf(EditRefusal::NoSuchProfile);
     const RecordRef previous = m_shown.profile();
     const std::optional<MouseConfig> previousConfig = m_shown.config();
     const QList<MouseKey> previousKeys = m_shown.keys();
@@ -71,12 +80,18 @@ QCoro::Task<bool> ProfileLoader::load(RecordRef profile) {
     // change from landing between the two writes and the mark.
     const std::optional<DeviceLock> lock = co_await m_connection.lock(mouse);
     if (!self)
-        co_return false;
+        co_return notLoaded(Failure::Kind::DeviceGone, QStringLiteral("the session ended"));
     // The profile as stored now: an edit that waited for the lock, or another program, may have changed it.
     m_profiles.catchUp();
     const std::optional<ProfileRecord> record = m_profiles.find(profile);
-    bool loaded = false;
-    if (lock && mouse && record) {
+    Outcome failure;
+    if (!mouse)
+        failure = notLoaded(Failure::Kind::DeviceGone, QStringLiteral("no mouse is connected"));
+    else if (!lock)
+        failure = notLoaded(Failure::Kind::NoAnswer, QStringLiteral("another program kept the mouse busy"));
+    else if (!record)
+        failure = notLoaded(Failure::Kind::Refused, QStringLiteral("the profile was deleted meanwhile"));
+    else {
         if (*record != *chosen && m_shown.profile() == profile)
             m_shown.show(*record);
         m_profiles.setLoadInterrupted(true);
@@ -84,18 +99,23 @@ QCoro::Task<bool> ProfileLoader::load(RecordRef profile) {
         const bool configTaken =
             keysTaken && mouse && co_await mouse->setMouseConfigData(record->defaultConfig);
         if (!self)
-            co_return false;
-        loaded = keysTaken && configTaken && m_profiles.activeProfile(profile);
-        if (loaded)
+            co_return notLoaded(Failure::Kind::DeviceGone, QStringLiteral("the session ended"));
+        if (!configTaken)
+            failure =
+                notLoaded(Failure::Kind::NoAnswer, QStringLiteral("the mouse did not take the profile"));
+        else if (!m_profiles.activeProfile(profile))
+            failure =
+                notLoaded(Failure::Kind::Storage, QStringLiteral("the active mark could not be stored"));
+        else
             m_profiles.setLoadInterrupted(false);
     }
     --m_loading;
     // A reload of the profile in use (after an interrupted load) has nothing else to go back to.
-    if (!loaded && m_shown.profile() == profile && previous != profile) {
+    if (failure && m_shown.profile() == profile && previous != profile) {
         m_shown.setProfile(previous);
         if (previousConfig)
             m_shown.replaceConfig(*previousConfig);
         m_shown.show(previousKeys);
     }
-    co_return loaded;
+    co_return failure;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/failure.h"
 #include "protocol/notification.h"
 #include "session/recordref.h"
 
@@ -25,9 +26,9 @@ public:
     // Makes the profile the one shown and sends it to the mouse, buttons first, as it is stored when the
     // device's lock is taken; once the mouse has taken both, marks it active before the lock is let go, so
     // that an edit waiting for the lock finds the mouse holding it. While it runs, the active mark is not
-    // followed. When the mouse did not take it, or the profile has gone, what was shown before comes back,
-    // and false comes back.
-    QCoro::Task<bool> load(RecordRef profile);
+    // followed. When the mouse did not take it, or the profile has gone, what was shown before comes back
+    // with the failure: "profileGone" before anything was sent, otherwise "profileNotReached".
+    QCoro::Task<Outcome> load(RecordRef profile);
     // The mouse holds part of a profile whose load was interrupted: the active profile is written to it
     // whole, in place of reading it into that profile.
     QCoro::Task<void> reloadInterrupted(QPointer<MouseProtocol> mouse);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/failure.h"
 #include "protocol/mouseconfig.h"
 
 #include <QCoro/QCoroFwd>
@@ -21,8 +22,9 @@ public:
     // toasts: where a write that did not arrive is told (none without); title: a catalogue key.
     ConfigWriter(DeviceSession& session, ToastModel* toasts, QString title, QObject* parent);
 
-    // Whether the record is kept: the mouse took it, or its profile stores it while the mouse holds another.
-    QCoro::Task<bool> write(MouseConfig config);
+    // Nothing when the record is kept: the mouse took it, or its profile stores it while the mouse holds
+    // another.
+    QCoro::Task<Outcome> write(MouseConfig config);
 
 private:
     DeviceSession& m_session;
