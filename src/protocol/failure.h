@@ -28,7 +28,8 @@ struct Failure {
     QString key;
     QVariantMap values;
     QString detail;
-    // The catalogue key of a title of its own, for a failure the screens do not tell under their own title.
+    // The catalogue key of a title of its own, for a failure whose screen titles its toast by the failure (an
+    // import refused).
     QString headline{};
 
     // A write that did not reach the mouse: the screens' "writeNotReached".

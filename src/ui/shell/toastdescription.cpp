@@ -67,7 +67,7 @@ QString ToastDescription::schemeName(Scheme scheme) {
 }
 
 ToastDescription ToastDescription::failed(const Failure& failure, const QString& title) {
-    return ToastDescription{.title = failure.headline.isEmpty() ? title : failure.headline,
+    return ToastDescription{.title = title,
                             .description = failure.key,
                             .values = failure.values,
                             .status = Status::Error,

@@ -36,8 +36,8 @@ struct ToastDescription {
     // The keys are the field names; enumerations are given by name ("success", "long", "bottomRight",
     // "blue"). A missing or unknown entry keeps the field's default, and negative lengths count as none.
     static ToastDescription fromVariantMap(const QVariantMap& map);
-    // How every screen tells a failure: its text under the screen's title (a catalogue key) or its own,
-    // kept up longer when it carries figures to take in.
+    // How every screen tells a failure: its text under the screen's title (a catalogue key), kept up
+    // longer when it carries figures to take in.
     static ToastDescription failed(const Failure& failure, const QString& title);
     // A write that did not reach the mouse, headed by the screen's title.
     static ToastDescription notReached(const QString& title);
