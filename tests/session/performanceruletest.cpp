@@ -175,6 +175,8 @@ void PerformanceRuleTest::sleepCard_data() {
     QTest::newRow("user's value outlives later records")
         << QList<S>{{S::Release, 30}, {S::Adopt, 45}, {S::Toggle}, {S::Toggle}} << QList<int>{30, 0, 30} << 30
         << 30 << false;
+    QTest::newRow("a record past the slider's end: unticking brings back its end")
+        << QList<S>{{S::Adopt, 200}, {S::Toggle}, {S::Toggle}} << QList<int>{0, 100} << 100 << 100 << false;
     QTest::newRow("dragging writes nothing") << QList<S>{{S::Drag, 0}} << QList<int>{} << 0 << 10 << true;
     QTest::newRow("dragging off 0 unticks")
         << QList<S>{{S::Adopt, 0}, {S::Drag, 7}} << QList<int>{} << 7 << 10 << false;

@@ -3,6 +3,7 @@
 #include "apprig.h"
 #include "dpirecord.h"
 #include "heldconfiguration.h"
+#include "protocol/configurationblock.h"
 #include "session/device/devicesession.h"
 #include "session/profilestore.h"
 #include "sim/simulatedhidaccess.h"
@@ -89,12 +90,28 @@ void DpiTabTest::editsReachTheMouseAndTheProfile() {
     QCOMPARE(held().dpi_index, 4);
     QVERIFY(written());
 
-    // The arrow keys move the slider one step and write when let go.
+    // The arrow keys move the slider by 50 DPI, to the round values; a run of presses is written once,
+    // when the keys rest.
+    int configWrites = 0;
+    const char writeCommand = ConfigurationBlock::encode({}).bytes().at(1);
+    connect(m_rig->bus().pluggedDevices().first(), &HidDevice::outputReport, this,
+            [&configWrites, writeCommand](quint8, const QByteArray& data) {
+                configWrites += data.startsWith(writeCommand) ? 1 : 0;
+            });
     slider->forceActiveFocus();
-    QTest::keyClick(window, Qt::Key_Right);
-    QTRY_COMPARE(held().dpiValue(4), released + 1);
-    QCOMPARE(item(u"dpiValue_4"_s)->property("text").toString(), QString::number(released + 1));
+    for (int press = 0; press < 3; ++press)
+        QTest::keyClick(window, Qt::Key_Right);
+    const int keyed = (released / 50 + 3) * 50;
+    QCOMPARE(item(u"dpiValue_4"_s)->property("text").toString(), QString::number(keyed));
+    QTRY_COMPARE(held().dpiValue(4), keyed);
     QVERIFY(written());
+    QCOMPARE(configWrites, 1);
+    // Page Up goes a thousand at a time.
+    QTest::keyClick(window, Qt::Key_PageUp);
+    QCOMPARE(item(u"dpiValue_4"_s)->property("text").toString(), QString::number((keyed / 1000 + 1) * 1000));
+    QTRY_COMPARE(held().dpiValue(4), (keyed / 1000 + 1) * 1000);
+    QVERIFY(written());
+    QCOMPARE(configWrites, 2);
 
     // Typing past the range into the selected box: the box shows what the mouse was given.
     QQuickItem* box = item(u"dpiValue_4"_s);

@@ -31,11 +31,17 @@ const QList<int> FactoryValues{800, 1200, 1600, 3200, 6400, 12000};
 struct TabRig {
     static inline const DpiNoticeTiming Quick{150ms, 0ms};
 
-    explicit TabRig(DpiNoticeTiming timing = Quick, Scheduler& scheduler = Scheduler::system())
+    explicit TabRig(DpiNoticeTiming timing = Quick, Scheduler& scheduler = Scheduler::system(),
+                    KeyRunTiming keys = {})
         : cable(rig.access.plug(Connection::Cable)), session(rig.newSession()), toasts(10s, 10s, scheduler) {
         QVERIFY(QCoro::waitFor(session->connectMouse({HidRegistry::CommandInterface}, u"KRV512QX"_s)));
         session->profile()->initProfiles(session->state().deviceId());
-        tab = std::make_unique<DpiTabViewModel>(*session, &toasts, timing);
+        tab = std::make_unique<DpiTabViewModel>(*session, &toasts, timing, keys);
+        const char writeCommand = ConfigurationBlock::encode({}).bytes().at(1);
+        QObject::connect(cable, &HidDevice::outputReport, tab.get(),
+                         [this, writeCommand](quint8, const QByteArray& data) {
+                             configWrites += data.startsWith(writeCommand) ? 1 : 0;
+                         });
     }
     ~TabRig() {
         tab.reset();
@@ -65,6 +71,8 @@ struct TabRig {
     std::unique_ptr<DeviceSession> session;
     ToastModel toasts;
     std::unique_ptr<DpiTabViewModel> tab;
+    // The configuration blocks the mouse was sent.
+    int configWrites = 0;
 };
 
 } // namespace
@@ -81,6 +89,9 @@ private slots:
     void commits_data();
     void commits();
     void dragWritesNothingUntilRelease();
+    void sliderKeysStepAndWriteOnceAtRest_data();
+    void sliderKeysStepAndWriteOnceAtRest();
+    void sliderKeysEndEarlyOrAreDropped();
     void leavingABoxUntypedWritesOnce();
     void restoresTheModelDefaults();
     void withoutTheMouseOnlyTheDisplayChanges();
@@ -245,7 +256,7 @@ void DpiTabViewModelTest::commits() {
 void DpiTabViewModelTest::dragWritesNothingUntilRelease() {
     TabRig t;
     QVERIFY(t.rig.settle());
-    const int commits = t.cable->mouse().commitCount();
+    const int commits = t.configWrites;
     const QByteArray before = t.cable->mouse().configurationBlock();
     t.tab->dragSlider(7000);
     QCOMPARE(t.tab->editValue(), 7000);
@@ -256,7 +267,7 @@ void DpiTabViewModelTest::dragWritesNothingUntilRelease() {
     QCOMPARE(t.shownValues(), FactoryValues);
     QVERIFY(t.rig.settle());
     QCOMPARE(t.cable->mouse().configurationBlock(), before);
-    QCOMPARE(t.cable->mouse().commitCount(), commits);
+    QCOMPARE(t.configWrites, commits);
 
     t.tab->commitSlider(7000);
     QCOMPARE(t.shownValues(), (QList<int>{800, 1600, 3200, 6400, 7000, 12000}));
@@ -265,19 +276,111 @@ void DpiTabViewModelTest::dragWritesNothingUntilRelease() {
     QCOMPARE(dpiValuesOf(t.held()), t.shownValues());
 }
 
+void DpiTabViewModelTest::sliderKeysStepAndWriteOnceAtRest_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("moved");
+    QTest::addColumn<QList<int>>("levels");
+    QTest::addColumn<int>("selected");
+
+    const QList<int> right3{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right};
+    QTest::newRow("three Rights: 150 DPI")
+        << QString() << right3 << 1350 << QList<int>{800, 1350, 1600, 3200, 6400, 12000} << 1;
+    QTest::newRow("Up and Down as Right and Left")
+        << QString() << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Down} << 1250
+        << QList<int>{800, 1250, 1600, 3200, 6400, 12000} << 1;
+    QTest::newRow("between steps, Right goes to the next round value")
+        << u"1234"_s << QList<int>{Qt::Key_Right} << 1250 << QList<int>{800, 1250, 1600, 3200, 6400, 12000}
+        << 1;
+    QTest::newRow("between steps, Left goes to the round value below")
+        << u"1234"_s << QList<int>{Qt::Key_Left} << 1200 << QList<int>{800, 1200, 1600, 3200, 6400, 12000}
+        << 1;
+    QTest::newRow("Page Up to the next thousand, past a level: sorted")
+        << QString() << QList<int>{Qt::Key_PageUp, Qt::Key_PageUp} << 3000
+        << QList<int>{800, 1600, 3000, 3200, 6400, 12000} << 2;
+    QTest::newRow("Page Down") << QString() << QList<int>{Qt::Key_PageDown} << 1000
+                               << QList<int>{800, 1000, 1600, 3200, 6400, 12000} << 1;
+    QTest::newRow("End: the range's top") << QString() << QList<int>{Qt::Key_End} << 12000
+                                          << QList<int>{800, 1600, 3200, 6400, 12000, 12000} << 4;
+    QTest::newRow("Home, and Left at the bottom stays")
+        << QString() << QList<int>{Qt::Key_Home, Qt::Key_Left} << 200
+        << QList<int>{200, 800, 1600, 3200, 6400, 12000} << 0;
+    QTest::newRow("Page Ups stop at the top") << QString() << QList<int>(12, Qt::Key_PageUp) << 12000
+                                              << QList<int>{800, 1600, 3200, 6400, 12000, 12000} << 4;
+}
+
+void DpiTabViewModelTest::sliderKeysStepAndWriteOnceAtRest() {
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, moved);
+    QFETCH(QList<int>, levels);
+    QFETCH(int, selected);
+    ManualScheduler clock;
+    TabRig t(TabRig::Quick, Scheduler::system(), {500ms, &clock});
+    if (!typed.isEmpty())
+        t.tab->commitText(typed);
+    QVERIFY(t.rig.settle());
+    const int commits = t.configWrites;
+
+    for (const int key : keys)
+        QVERIFY(t.tab->pressSliderKey(key));
+    QCOMPARE(t.tab->sliderValue(), moved);
+    QCOMPARE(t.tab->editValue(), moved);
+    clock.advance(499ms);
+    QVERIFY(t.rig.settle());
+    QCOMPARE(t.configWrites, commits);
+
+    clock.advance(1ms);
+    QCOMPARE(t.shownValues(), levels);
+    QCOMPARE(t.tab->selected(), selected);
+    QVERIFY(t.rig.settle());
+    QCOMPARE(t.configWrites, commits + 1);
+    QCOMPARE(dpiValuesOf(t.held()), levels);
+    QCOMPARE(t.held().dpi_index, selected);
+    QCOMPARE(dpiValuesOf(t.stored()), levels);
+    QVERIFY(!t.tab->pressSliderKey(Qt::Key_A));
+    QCOMPARE(clock.waiting(), 0);
+}
+
+void DpiTabViewModelTest::sliderKeysEndEarlyOrAreDropped() {
+    ManualScheduler clock;
+    TabRig t(TabRig::Quick, Scheduler::system(), {500ms, &clock});
+    QVERIFY(t.rig.settle());
+    const int commits = t.configWrites;
+
+    // Leaving the slider writes what its keys moved at once.
+    t.tab->pressSliderKey(Qt::Key_Right);
+    t.tab->settleSlider();
+    QCOMPARE(clock.waiting(), 0);
+    QVERIFY(t.rig.settle());
+    QCOMPARE(t.configWrites, commits + 1);
+    QCOMPARE(t.held().dpiValue(1), 1250);
+
+    // A record shown meanwhile (another profile) drops what the keys moved, as a drag not let go.
+    t.tab->pressSliderKey(Qt::Key_Right);
+    t.session->shown().replaceConfig(*t.session->shown().config());
+    QCOMPARE(t.tab->sliderValue(), 1250);
+    clock.advance(1s);
+    QVERIFY(t.rig.settle());
+    QCOMPARE(t.configWrites, commits + 1);
+
+    // A drag let go meanwhile writes its own value, once.
+    t.tab->pressSliderKey(Qt::Key_Right);
+    t.tab->commitSlider(5000);
+    clock.advance(1s);
+    QVERIFY(t.rig.settle());
+    QCOMPARE(t.configWrites, commits + 2);
+    QCOMPARE(dpiValuesOf(t.held()), (QList<int>{800, 1600, 3200, 5000, 6400, 12000}));
+}
+
 void DpiTabViewModelTest::leavingABoxUntypedWritesOnce() {
     TabRig t;
     QVERIFY(t.rig.settle());
-    int writes = 0;
-    const char writeCommand = ConfigurationBlock::encode({}).bytes().at(1);
-    QObject::connect(t.cable, &HidDevice::outputReport, t.tab.get(),
-                     [&writes, writeCommand](quint8, const QByteArray& data) {
-                         writes += data.startsWith(writeCommand) ? 1 : 0;
-                     });
+    const int writes = t.configWrites;
     t.tab->commitText(QString::number(t.tab->editValue()));
     QCOMPARE(t.shownValues(), FactoryValues);
     QVERIFY(t.rig.settle());
-    QCOMPARE(writes, 1);
+    QCOMPARE(t.configWrites, writes + 1);
 }
 
 void DpiTabViewModelTest::restoresTheModelDefaults() {

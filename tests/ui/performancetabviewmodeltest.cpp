@@ -3,12 +3,14 @@
 #include "connecteddetail.h"
 #include "session/device/devicesession.h"
 #include "session/profilestore.h"
+#include "sim/manualscheduler.h"
 #include "ui/shell/toastmodel.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 using Connection = VirtualMouse::Connection;
 
 class PerformanceTabViewModelTest : public QObject {
@@ -17,6 +19,7 @@ class PerformanceTabViewModelTest : public QObject {
 private slots:
     void sleepCard_data();
     void sleepCard();
+    void sleepKeysWriteOnceAtRest();
     void choicesWriteOneField_data();
     void choicesWriteOneField();
     void pollingRateOnCableAndReceiver_data();
@@ -42,6 +45,8 @@ void PerformanceTabViewModelTest::sleepCard_data() {
     QTest::newRow("release at 0") << 20 << QStringList{u"release 0"_s} << QList<int>{0} << 0 << true;
     QTest::newRow("a record's value is remembered")
         << 45 << QStringList{u"toggle"_s, u"toggle"_s} << QList<int>{0, 45} << 45 << false;
+    QTest::newRow("a record past the slider's end: untick brings back the end")
+        << 200 << QStringList{u"toggle"_s, u"toggle"_s} << QList<int>{0, 100} << 100 << false;
     QTest::newRow("dragging writes nothing") << 20 << QStringList{u"drag 0"_s} << QList<int>{} << 0 << true;
     QTest::newRow("dragging then release")
         << 20 << QStringList{u"drag 60"_s, u"release 70"_s} << QList<int>{70} << 70 << false;
@@ -80,6 +85,37 @@ void PerformanceTabViewModelTest::sleepCard() {
     QCOMPARE(screen.currentProfile().defaultConfig, expected);
     QCOMPARE(screen.onMouse(), expected);
     QCOMPARE(expected.sleep_light, written.isEmpty() ? recordSleep : written.last());
+}
+
+void PerformanceTabViewModelTest::sleepKeysWriteOnceAtRest() {
+    DeviceRig rig;
+    ConnectedDetail screen(rig, Connection::Receiver);
+    QVERIFY(screen.connect());
+    ManualScheduler clock;
+    PerformanceTabViewModel tab(screen.session(), nullptr, {500ms, &clock});
+    screen.receive([](MouseConfig& config) { config.sleep_light = 10; });
+
+    // A minute a press, ten a page; shown at once, written once the keys rest.
+    for (const int key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Up, Qt::Key_PageUp})
+        QVERIFY(tab.pressSleepKey(key));
+    QCOMPARE(tab.sleepMinutes(), 20);
+    clock.advance(499ms);
+    QCOMPARE(screen.written(&MouseConfig::sleep_light), QList<int>{});
+    clock.advance(1ms);
+    QCOMPARE(screen.written(&MouseConfig::sleep_light), QList<int>{20});
+
+    // Home is never-sleep; End the slider's end, written when the keyboard leaves.
+    tab.pressSleepKey(Qt::Key_Home);
+    QVERIFY(tab.neverSleep());
+    tab.pressSleepKey(Qt::Key_End);
+    QVERIFY(!tab.neverSleep());
+    tab.settleSleep();
+    QCOMPARE(screen.written(&MouseConfig::sleep_light), (QList<int>{20, 100}));
+    QVERIFY(!tab.pressSleepKey(Qt::Key_Tab));
+    QCOMPARE(clock.waiting(), 0);
+    QVERIFY(rig.settle());
+    QCOMPARE(screen.onMouse().sleep_light, 100);
+    QCOMPARE(screen.currentProfile().defaultConfig.sleep_light, 100);
 }
 
 void PerformanceTabViewModelTest::choicesWriteOneField_data() {

@@ -1,9 +1,16 @@
 #include "session/rules/sleepsetting.h"
 
+#include "session/rules/performancesettings.h"
+
+#include <algorithm>
+
 void SleepSetting::adopt(int sleepLight) {
     m_value = sleepLight;
+    // A mouse may hold up to 255 minutes; what unticking never-sleep brings back is what the slider can show
+    // and the screen may write.
     if (m_remembered == InitialMinutes)
-        m_remembered = sleepLight == 0 ? InitialMinutes : sleepLight;
+        m_remembered =
+            sleepLight == 0 ? InitialMinutes : std::min(sleepLight, PerformanceSettings::MaxSleepMinutes);
     m_neverSleep = sleepLight == 0;
 }
 

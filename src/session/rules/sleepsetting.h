@@ -1,7 +1,8 @@
 #pragma once
 
 // The sleep card's state: the value shown, whether never-sleep is ticked, and the last value other than
-// 0, which unticking never-sleep brings back. Each user action returns the sleep_light to write.
+// 0, which unticking never-sleep brings back (at most the slider's end). Each user action returns the
+// sleep_light to write.
 class SleepSetting {
 public:
     static constexpr int InitialMinutes = 10;

@@ -4,8 +4,9 @@ import QtQuick
 import QtQuick.Controls
 import Krv512qx
 
-// The theme's slider. `value` follows the handle while it is dragged or moved with the arrow keys;
-// committed() gives the value the user let go at (mouse or key released), for changes that cost a write.
+// The theme's slider. `value` follows the handle while it is dragged; committed() gives the value the
+// pointer let go at, for changes that cost a write. Its keys go to keyPressed, which moves it by the view
+// model's steps and answers whether it took the key; keysSettled() tells that the keyboard has left it.
 // Optional marks label values under the track.
 Slider {
     id: control
@@ -14,13 +15,19 @@ Slider {
     property string label
     // Values to mark under the track, each {value, text}.
     property var marks: []
+    // (key) => bool: the view model's steps for the arrows, Page Up and Down, Home and End.
+    property var keyPressed: null
 
     signal committed(real value)
+    signal keysSettled
 
     live: true
     Accessible.name: label
     onPressedChanged: if (!pressed)
                           committed(value)
+    onActiveFocusChanged: if (!activeFocus)
+                              keysSettled()
+    Keys.onPressed: event => event.accepted = control.keyPressed !== null && control.keyPressed(event.key)
 
     function positionOf(markValue) {
         return leftPadding + (markValue - from) / (to - from) * availableWidth

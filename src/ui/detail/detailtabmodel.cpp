@@ -23,10 +23,13 @@ const QList<DetailTabModel::Tab>& DetailTabModel::tabs() {
         {QStringLiteral("mousedpi"), QStringLiteral("dpiSetting"), QStringLiteral("qrc:/svgs/tab_dpi.svg"),
          QStringLiteral("DpiTab.qml"), QStringLiteral("content"),
          [](DeviceSession& session, ToastModel* toasts, QObject* parent) -> QObject* {
-             return new DpiTabViewModel(session, toasts, {}, parent);
+             return new DpiTabViewModel(session, toasts, {}, {}, parent);
          }},
         {QStringLiteral("mouseconfig"), QStringLiteral("performanceSetting"), QString(),
-         QStringLiteral("PerformanceTab.qml"), QStringLiteral("content"), make<PerformanceTabViewModel>},
+         QStringLiteral("PerformanceTab.qml"), QStringLiteral("content"),
+         [](DeviceSession& session, ToastModel* toasts, QObject* parent) -> QObject* {
+             return new PerformanceTabViewModel(session, toasts, {}, parent);
+         }},
         {QStringLiteral("mousesetting"), QStringLiteral("otherSetting"),
          QStringLiteral("qrc:/svgs/tab_config.svg"), QStringLiteral("OthersTab.qml"),
          QStringLiteral("content"), make<OthersTabViewModel>},

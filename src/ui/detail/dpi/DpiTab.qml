@@ -215,8 +215,10 @@ TabPanel {
                 value: panel.dpi ? panel.dpi.sliderValue : from
                 label: slowLabel.text + " – " + fastLabel.text
                 Accessible.role: Accessible.Slider
+                keyPressed: key => panel.dpi?.pressSliderKey(key) ?? false
                 onMoved: panel.dpi.dragSlider(Math.round(value))
                 onCommitted: position => panel.dpi.commitSlider(Math.round(position))
+                onKeysSettled: panel.dpi?.settleSlider()
 
                 background: Item {
                     width: slider.width

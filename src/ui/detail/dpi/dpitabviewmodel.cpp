@@ -4,6 +4,7 @@
 #include "session/device/devicestate.h"
 #include "session/device/modellayout.h"
 #include "session/device/shownrecords.h"
+#include "ui/controls/slidersteps.h"
 #include "ui/detail/configwriter.h"
 #include "ui/detail/dpi/dpilevelmodel.h"
 #include "ui/shell/toastmodel.h"
@@ -20,11 +21,11 @@ const QColor NoLevelColor{0x00, 0x66, 0xff};
 } // namespace
 
 DpiTabViewModel::DpiTabViewModel(DeviceSession& session, ToastModel* toasts, DpiNoticeTiming timing,
-                                 QObject* parent)
+                                 KeyRunTiming keys, QObject* parent)
     : QObject(parent), m_session(session), m_toasts(toasts), m_timing(timing),
       m_levels(new DpiLevelModel(this)),
       m_writer(new ConfigWriter(session, toasts, QStringLiteral("dpiSetting"), this)),
-      m_filter(timing.throttle.count()) {
+      m_filter(timing.throttle.count()), m_keyRun(keys) {
     const ShownRecords* shown = &m_session.shown();
     connect(&m_session.layout(), &ModelLayout::changed, this, &DpiTabViewModel::takeModelLevels);
     // The tab edits a copy of the record: it takes the record again whenever it is replaced whole or
@@ -59,14 +60,31 @@ void DpiTabViewModel::dragSlider(int position) {
 }
 
 void DpiTabViewModel::commitSlider(int position) {
+    m_keyRun.cancel();
     apply(commitDpiValue(m_state, position, m_session.shown().config()));
 }
 
+bool DpiTabViewModel::pressSliderKey(int key) {
+    const SliderSteps steps{SliderStep, SliderPage, minimum(), maximum()};
+    const std::optional<int> moved = steps.moved(m_state.sliderValue, key);
+    if (!moved)
+        return false;
+    dragSlider(*moved);
+    m_keyRun.press([this] { commitSlider(m_state.sliderValue); });
+    return true;
+}
+
+void DpiTabViewModel::settleSlider() {
+    m_keyRun.finish();
+}
+
 void DpiTabViewModel::commitText(const QString& text) {
+    m_keyRun.cancel();
     apply(commitDpiValue(m_state, dpiFromText(text), m_session.shown().config()));
 }
 
 void DpiTabViewModel::restoreDefaults() {
+    m_keyRun.cancel();
     apply(restoreDefaultLevels(m_state, m_session.layout().dpiLevels(), m_session.layout().dpiRange(),
                                m_session.shown().config()));
 }
@@ -76,8 +94,12 @@ void DpiTabViewModel::takeModelLevels() {
 }
 
 void DpiTabViewModel::adoptRecord() {
-    if (const std::optional<MouseConfig>& config = m_session.shown().config())
-        setState(adoptConfig(m_state, *config));
+    const std::optional<MouseConfig>& config = m_session.shown().config();
+    if (!config)
+        return;
+    // What the keys moved belonged to the record shown before; like a drag not let go, it is dropped.
+    m_keyRun.cancel();
+    setState(adoptConfig(m_state, *config));
 }
 
 void DpiTabViewModel::followMouse() {

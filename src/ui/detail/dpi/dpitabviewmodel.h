@@ -4,6 +4,7 @@
 #include "session/rules/dpichangefilter.h"
 #include "session/rules/dpirules.h"
 #include "session/rules/dpitabstate.h"
+#include "ui/controls/keyrun.h"
 
 #include <QColor>
 #include <QList>
@@ -28,7 +29,8 @@ struct DpiNoticeTiming {
 
 // The DPI tab: the shown levels and the one in use, the slider and the selected level's value box, the
 // restore button, and the toast about a change made on the mouse itself. Every change is written to the
-// mouse through a ConfigWriter; the rules live in DpiTabState and its functions.
+// mouse through a ConfigWriter; the rules live in DpiTabState and its functions. The slider's keys move it
+// by steps of SliderStep DPI and a run of them is written once, when the keys rest.
 class DpiTabViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -45,9 +47,12 @@ class DpiTabViewModel : public QObject {
     Q_PROPERTY(QColor selectedColor READ selectedColor NOTIFY stateChanged)
 
 public:
+    static constexpr int SliderStep = 50;
+    static constexpr int SliderPage = 1000;
+
     // toasts: where the notice shows (none without).
     DpiTabViewModel(DeviceSession& session, ToastModel* toasts, DpiNoticeTiming timing = {},
-                    QObject* parent = nullptr);
+                    KeyRunTiming keys = {}, QObject* parent = nullptr);
     ~DpiTabViewModel() override;
 
     const DpiTabState& state() const { return m_state; }
@@ -67,6 +72,11 @@ public:
     Q_INVOKABLE void dragSlider(int position);
     // The slider is let go at position.
     Q_INVOKABLE void commitSlider(int position);
+    // A key on the slider (a Qt::Key): moves it as a drag does and writes once the keys rest. False for a
+    // key that does not move a slider.
+    Q_INVOKABLE bool pressSliderKey(int key);
+    // The slider lost the keyboard: what its keys moved is written now.
+    Q_INVOKABLE void settleSlider();
     // Enter in the selected box, or any box losing the focus, with the text the box holds; a read-only box
     // gives the edit value's text.
     Q_INVOKABLE void commitText(const QString& text);
@@ -90,4 +100,5 @@ private:
     ConfigWriter* m_writer;
     DpiChangeFilter m_filter;
     DpiTabState m_state;
+    KeyRun m_keyRun;
 };

@@ -44,8 +44,10 @@ TabPanel {
                                 stepSize: 1
                                 value: panel.tab?.sleepMinutes ?? 10
                                 label: Tr.t("sleepSetting")
+                                keyPressed: key => panel.tab?.pressSleepKey(key) ?? false
                                 onMoved: panel.tab?.dragSleep(value)
                                 onCommitted: releasedAt => panel.tab?.releaseSleep(releasedAt)
+                                onKeysSettled: panel.tab?.settleSleep()
                             }
                             Text {
                                 objectName: "sleepValue"

@@ -3,6 +3,7 @@
 #include "session/device/devicesession.h"
 #include "session/device/devicestate.h"
 #include "session/device/shownrecords.h"
+#include "ui/controls/slidersteps.h"
 #include "ui/detail/configwriter.h"
 
 #include <QCoro/QCoroTask>
@@ -10,9 +11,11 @@
 
 Q_LOGGING_CATEGORY(lcPerformanceTab, "krv.ui.performance")
 
-PerformanceTabViewModel::PerformanceTabViewModel(DeviceSession& session, ToastModel* toasts, QObject* parent)
+PerformanceTabViewModel::PerformanceTabViewModel(DeviceSession& session, ToastModel* toasts,
+                                                 KeyRunTiming keys, QObject* parent)
     : QObject(parent), m_session(session),
-      m_writer(new ConfigWriter(session, toasts, QStringLiteral("performanceSetting"), this)) {
+      m_writer(new ConfigWriter(session, toasts, QStringLiteral("performanceSetting"), this)),
+      m_keyRun(keys) {
     connect(&m_session.shown(), &ShownRecords::configChanged, this, &PerformanceTabViewModel::adoptConfig);
     connect(&m_session.state(), &DeviceState::reportedLevelChanged, this,
             &PerformanceTabViewModel::adoptReportedRate);
@@ -56,12 +59,28 @@ void PerformanceTabViewModel::dragSleep(int minutes) {
 }
 
 void PerformanceTabViewModel::releaseSleep(int minutes) {
+    m_keyRun.cancel();
     const int written = m_sleep.release(minutes);
     emit sleepChanged();
     write([written](MouseConfig config) { return PerformanceSettings::withSleepTime(config, written); });
 }
 
+bool PerformanceTabViewModel::pressSleepKey(int key) {
+    const SliderSteps steps{1, SleepPage, 0, maxSleepMinutes()};
+    const std::optional<int> moved = steps.moved(std::min(m_sleep.value(), maxSleepMinutes()), key);
+    if (!moved)
+        return false;
+    dragSleep(*moved);
+    m_keyRun.press([this] { releaseSleep(m_sleep.value()); });
+    return true;
+}
+
+void PerformanceTabViewModel::settleSleep() {
+    m_keyRun.finish();
+}
+
 void PerformanceTabViewModel::toggleNeverSleep() {
+    m_keyRun.cancel();
     const int written = m_sleep.toggleNeverSleep();
     emit sleepChanged();
     write([written](MouseConfig config) { return PerformanceSettings::withSleepTime(config, written); });

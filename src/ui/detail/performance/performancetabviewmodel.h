@@ -3,6 +3,7 @@
 #include "protocol/mouseconfig.h"
 #include "session/rules/performancesettings.h"
 #include "session/rules/sleepsetting.h"
+#include "ui/controls/keyrun.h"
 
 #include <QCoro/QCoroFwd>
 #include <QList>
@@ -37,9 +38,11 @@ public:
     static constexpr int InitialScrollDirection = 0;
     static constexpr int InitialWakeUp = 1;
     static constexpr int InitialRate = 3;
+    static constexpr int SleepPage = 10;
 
     // toasts: where a write that did not reach the mouse is told (none without).
-    PerformanceTabViewModel(DeviceSession& session, ToastModel* toasts, QObject* parent = nullptr);
+    PerformanceTabViewModel(DeviceSession& session, ToastModel* toasts, KeyRunTiming keys = {},
+                            QObject* parent = nullptr);
 
     int sleepMinutes() const { return m_sleep.value(); }
     bool neverSleep() const { return m_sleep.neverSleep(); }
@@ -56,6 +59,11 @@ public:
     Q_INVOKABLE void dragSleep(int minutes);
     // The slider let go: shown, remembered and written.
     Q_INVOKABLE void releaseSleep(int minutes);
+    // A key on the sleep slider (a Qt::Key): shown at once, written once the keys rest. False for a key
+    // that does not move a slider.
+    Q_INVOKABLE bool pressSleepKey(int key);
+    // The slider lost the keyboard: what its keys moved is written now.
+    Q_INVOKABLE void settleSleep();
     Q_INVOKABLE void toggleNeverSleep();
     Q_INVOKABLE void chooseScrollDirection(int direction);
     Q_INVOKABLE void chooseWakeUp(int method);
@@ -82,4 +90,5 @@ private:
     int m_scrollDirection = InitialScrollDirection;
     int m_wakeUp = InitialWakeUp;
     int m_rate = InitialRate;
+    KeyRun m_keyRun;
 };
