@@ -45,6 +45,10 @@ private slots:
     void resumingPutsADelayFirst();
     void whatIsNotRecorded();
     void recordedDelays();
+    void delaysByTimeStamps_data();
+    void delaysByTimeStamps();
+    void withdrawingAPress_data();
+    void withdrawingAPress();
     void mouseButtonsAndUnlabeledKeys();
     void edits();
     void moves_data();
@@ -115,6 +119,68 @@ void MacroEditRuleTest::recordedDelays() {
     QCOMPARE(actions->at(7).delay, MacroAction::MaxDelay);
 }
 
+void MacroEditRuleTest::delaysByTimeStamps_data() {
+    QTest::addColumn<EventTime>("start");
+    QTest::addColumn<EventTime>("first");
+    QTest::addColumn<EventTime>("second");
+    QTest::addColumn<int>("firstDelay");
+    QTest::addColumn<int>("secondDelay");
+    // Events that queued while the window was busy are handled at once; their stamps keep their pace.
+    QTest::newRow("stamped: the stamps' pace, not the handling's")
+        << EventTime{1000, 70'000} << EventTime{1500, 70'120} << EventTime{1501, 70'480} << 120 << 360;
+    QTest::newRow("a start without a stamp: by when each was handled")
+        << EventTime{1000} << EventTime{1200, 70'000} << EventTime{1290, 70'010} << 200 << 10;
+    QTest::newRow("an event without a stamp: by when it was handled")
+        << EventTime{1000, 5} << EventTime{1100, 45} << EventTime{1400} << 40 << 300;
+    QTest::newRow("a stamp before the start's: no time")
+        << EventTime{1000, 900} << EventTime{1010, 800} << EventTime{1020, 850} << 0 << 50;
+}
+
+void MacroEditRuleTest::delaysByTimeStamps() {
+    QFETCH(EventTime, start);
+    QFETCH(EventTime, first);
+    QFETCH(EventTime, second);
+    QFETCH(int, firstDelay);
+    QFETCH(int, secondDelay);
+    const QList<MacroAction> held{keyAction(u"KeyQ"_s, u"keydown"_s)};
+    MacroRecorder recorder;
+    recorder.start(start);
+    auto actions = recorder.key(held, Edge::Press, u"KeyA"_s, false, false, first, Measured);
+    actions = recorder.key(*actions, Edge::Release, u"KeyA"_s, false, false, second, Measured);
+    QCOMPARE(actions->at(1).delay, firstDelay);
+    QCOMPARE(actions->at(3).delay, secondDelay);
+}
+
+void MacroEditRuleTest::withdrawingAPress_data() {
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<int>("withdrawn");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("the last, with the delay before it")
+        << QStringList{u"KeyA"_s, u"Escape"_s} << 1 << QStringList{u"KeyA:keydown"_s};
+    QTest::newRow("the first, with the delay after it")
+        << QStringList{u"Escape"_s, u"KeyA"_s} << 0 << QStringList{u"KeyA:keydown"_s};
+    QTest::newRow("the only one") << QStringList{u"Escape"_s} << 0 << QStringList{};
+    QTest::newRow("between two") << QStringList{u"KeyA"_s, u"Escape"_s, u"KeyB"_s} << 1
+                                 << QStringList{u"KeyA:keydown"_s, u"50"_s, u"KeyB:keydown"_s};
+    QTest::newRow("an identity not there") << QStringList{u"KeyA"_s} << -1 << QStringList{u"KeyA:keydown"_s};
+}
+
+void MacroEditRuleTest::withdrawingAPress() {
+    QFETCH(QStringList, codes);
+    QFETCH(int, withdrawn);
+    QFETCH(QStringList, left);
+    MacroRecorder recorder;
+    recorder.start(0);
+    QList<MacroAction> actions;
+    QString id = u"nothing-recorded-has-it"_s;
+    for (int i = 0; i < codes.size(); ++i) {
+        actions = *recorder.key(actions, Edge::Press, codes.at(i), false, false, 10 * i, Standard);
+        if (i == withdrawn)
+            id = actions.last().id;
+    }
+    QCOMPARE(outline(MacroRecorder::withdraw(actions, id)), left);
+}
+
 void MacroEditRuleTest::mouseButtonsAndUnlabeledKeys() {
     MacroRecorder recorder;
     recorder.start(0);
@@ -138,7 +204,7 @@ void MacroEditRuleTest::edits() {
     list = Edit::insert(list, 2, Edit::Side::After, Edit::NewAction::Delay);
     list = Edit::insert(list, 3, Edit::Side::After, Edit::NewAction::Key);
     QCOMPARE(outline(list),
-             (QStringList{u":mousedown"_s, u"KeyA:keydown"_s, u"KeyA:keyup"_s, u"0"_s, u":keydown"_s}));
+             (QStringList{u":mousedown"_s, u"KeyA:keydown"_s, u"KeyA:keyup"_s, u"50"_s, u":keydown"_s}));
     QCOMPARE(list.at(3).action, u"time"_s);
     QVERIFY(!list.at(0).id.isEmpty());
     // Nowhere to insert beside: an empty list is begun by recording.
@@ -146,7 +212,7 @@ void MacroEditRuleTest::edits() {
 
     list = Edit::setCode(list, 0, u"4"_s);
     list = Edit::setCode(list, 3, u"KeyZ"_s); // a delay has no code
-    list = Edit::setDelay(list, 3, QString());
+    list = Edit::setDelay(list, 3, u"0"_s);
     list = Edit::setDelay(list, 1, u"300"_s); // a key has no delay
     list = Edit::toggleEdge(list, 0);
     list = Edit::toggleEdge(list, 2);
@@ -220,6 +286,8 @@ void MacroEditRuleTest::creatingAMacro() {
     QVERIFY(draft.takeName(u"Rapid fire with a very long name"_s));
     QCOMPARE(draft.record().name, u"Rapid fire with a ve"_s);
     QCOMPARE(draft.step(), MacroDraft::Step::Type);
+    // Named but without a type: nothing to save ("Save and exit" on the type step).
+    QVERIFY(!draft.change());
     draft.chooseType(2);
     QCOMPARE(draft.step(), MacroDraft::Step::Editor);
 

@@ -275,8 +275,8 @@ void FaultTest::unplugMidway() {
         editor->chooseType(2);
         editor->startRecording();
         for (int press = 0; press < 20; ++press) {
-            QVERIFY(editor->recordKey(true, XkbA, false, false, MacroEditorViewModel::clockMs()));
-            QVERIFY(editor->recordKey(false, XkbA, false, false, MacroEditorViewModel::clockMs()));
+            QVERIFY(editor->recordKey({true, XkbA, Qt::Key_A, false, MacroEditorViewModel::clockMs()}));
+            QVERIFY(editor->recordKey({false, XkbA, Qt::Key_A, false, MacroEditorViewModel::clockMs()}));
         }
         editor->stopRecording();
     }

@@ -6,17 +6,29 @@
 #include "session/macrostore.h"
 #include "session/profilestore.h"
 #include "session/settingsstore.h"
+#include "sim/manualscheduler.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
 // XKB key codes, as Qt reports a key's native scan code on Linux: the evdev code plus 8.
 constexpr quint32 XkbA = 30 + 8;
 constexpr quint32 XkbShiftLeft = 42 + 8;
+constexpr quint32 XkbEscape = 1 + 8;
+
+// The recorded actions as "code:action" and delays, for comparing whole lists at a glance.
+QStringList outline(const MacroActionListModel& actions) {
+    QStringList items;
+    for (const MacroAction& action : actions.actions())
+        items << (action.type == MacroAction::Delay ? QString::number(action.delay)
+                                                    : action.webCode + u':' + action.action);
+    return items;
+}
 
 MacroRecord pressing(const QString& name, int presses) {
     MacroRecord macro{name, 0, {}};
@@ -27,8 +39,8 @@ MacroRecord pressing(const QString& name, int presses) {
 
 // The dialog's view model on the rig's screen, with its toasts read newest first.
 struct EditorRig : KeyMapRig {
-    std::unique_ptr<MacroEditorViewModel> open(MacroDraft draft) {
-        return std::make_unique<MacroEditorViewModel>(session(), &toasts, std::move(draft));
+    std::unique_ptr<MacroEditorViewModel> open(MacroDraft draft, RecordingTiming timing = {}) {
+        return std::make_unique<MacroEditorViewModel>(session(), &toasts, std::move(draft), timing);
     }
     MacroStore& macros() const { return *session().macro(); }
     bool memoryHolds(const QList<MacroRecord>& list) const {
@@ -53,6 +65,8 @@ private slots:
     void editingAMacroReachesItsButtons();
     void aListTheMemoryCannotHoldIsNotSaved();
     void standardDelayAndReset();
+    void escapeHeldEndsTheRecording();
+    void delaysFromTheClickOnRecord();
     void macroActionsKeepTheirMacroWhileAnotherProgramChangesTheList_data();
     void macroActionsKeepTheirMacroWhileAnotherProgramChangesTheList();
 };
@@ -80,13 +94,13 @@ void MacroEditorViewModelTest::creatingByRecordingAndSavingTwice() {
     QVERIFY(editor->recording());
     editor->chooseType(3); // the type row is shut while recording
     QCOMPARE(editor->type(), 2);
-    QVERIFY(editor->recordKey(true, XkbA, false, false, MacroEditorViewModel::clockMs()));
-    QVERIFY(!editor->recordKey(true, XkbA, false, true, MacroEditorViewModel::clockMs()));
-    QVERIFY(editor->recordKey(false, XkbA, false, false, MacroEditorViewModel::clockMs()));
+    QVERIFY(editor->recordKey({true, XkbA, Qt::Key_A, false, MacroEditorViewModel::clockMs()}));
+    QVERIFY(!editor->recordKey({true, XkbA, Qt::Key_A, true, MacroEditorViewModel::clockMs()}));
+    QVERIFY(editor->recordKey({false, XkbA, Qt::Key_A, false, MacroEditorViewModel::clockMs()}));
     QVERIFY(editor->recordMouseButton(true, 2, false, MacroEditorViewModel::clockMs()));
     QVERIFY(!editor->recordMouseButton(true, 0, true, MacroEditorViewModel::clockMs()));
     editor->stopRecording();
-    QVERIFY(!editor->recordKey(true, XkbShiftLeft, true, false, MacroEditorViewModel::clockMs()));
+    QVERIFY(!editor->recordKey({true, XkbShiftLeft, Qt::Key_Shift, false, MacroEditorViewModel::clockMs()}));
     QCOMPARE(editor->actions()->rowCount(), 5);
     QCOMPARE(editor->actions()->index(0).data(MacroActionListModel::LabelRole).toString(), u"A"_s);
     QCOMPARE(editor->actions()->index(4).data(MacroActionListModel::CodeRole).toString(), u"2"_s);
@@ -141,8 +155,8 @@ void MacroEditorViewModelTest::aListTheMemoryCannotHoldIsNotSaved() {
     editor->takeName(u"One more"_s);
     editor->chooseType(0);
     editor->startRecording();
-    editor->recordKey(true, XkbA, false, false, 0);
-    editor->recordKey(false, XkbA, false, false, 10);
+    editor->recordKey({true, XkbA, Qt::Key_A, false, 0});
+    editor->recordKey({false, XkbA, Qt::Key_A, false, 10});
     editor->stopRecording();
     QCOMPARE(editor->eventsUsed(), MacroMemoryImage::EventCapacity + 1);
     QCOMPARE(editor->eventCapacity(), MacroMemoryImage::EventCapacity);
@@ -172,8 +186,8 @@ void MacroEditorViewModelTest::standardDelayAndReset() {
     editor->setStandardDelayText(u"80"_s); // shut while recording
     editor->setStandardDelayOn(false);
     QVERIFY(editor->standardDelayOn());
-    editor->recordKey(true, XkbA, false, false, 0);
-    editor->recordKey(false, XkbA, false, false, 500);
+    editor->recordKey({true, XkbA, Qt::Key_A, false, 0});
+    editor->recordKey({false, XkbA, Qt::Key_A, false, 500});
     editor->stopRecording();
     QCOMPARE(editor->actions()->index(1).data(MacroActionListModel::DelayRole).toInt(), 0);
     // A delay left empty is the default one.
@@ -190,6 +204,62 @@ void MacroEditorViewModelTest::standardDelayAndReset() {
     editor->reset();
     QCOMPARE(editor->actions()->rowCount(), 0);
     QCOMPARE(t.told(), u"haveReset"_s);
+}
+
+void MacroEditorViewModelTest::escapeHeldEndsTheRecording() {
+    EditorRig t;
+    QVERIFY(t.screen.connect());
+    ManualScheduler clock;
+    auto editor = t.open(MacroDraft::editing(pressing(u"Empty"_s, 0)), {1000ms, &clock});
+    editor->startRecording();
+    // A short press of Escape is a key like any other.
+    QVERIFY(editor->recordKey({true, XkbEscape, Qt::Key_Escape, false, 0}));
+    clock.advance(300ms);
+    QVERIFY(editor->recordKey({false, XkbEscape, Qt::Key_Escape, false, 300}));
+    clock.advance(5s);
+    QVERIFY(editor->recording());
+    QVERIFY(editor->recordKey({true, XkbA, Qt::Key_A, false, 400}));
+    QVERIFY(editor->recordKey({false, XkbA, Qt::Key_A, false, 450}));
+
+    // Held for a second, Escape ends the recording, and its press is not kept; its repeats count for nothing.
+    QVERIFY(editor->recordKey({true, XkbEscape, Qt::Key_Escape, false, 500}));
+    clock.advance(600ms);
+    QVERIFY(!editor->recordKey({true, XkbEscape, Qt::Key_Escape, true, 1100}));
+    clock.advance(399ms);
+    QVERIFY(editor->recording());
+    clock.advance(1ms);
+    QVERIFY(!editor->recording());
+    QCOMPARE(outline(*editor->actions()),
+             (QStringList{u"Escape:keydown"_s, u"50"_s, u"Escape:keyup"_s, u"50"_s, u"KeyA:keydown"_s,
+                          u"50"_s, u"KeyA:keyup"_s}));
+    QVERIFY(!editor->recordKey({false, XkbEscape, Qt::Key_Escape, false, 1600}));
+
+    // Stopped by the button while Escape is held: nothing is taken out later.
+    editor->startRecording();
+    QVERIFY(editor->recordKey({true, XkbEscape, Qt::Key_Escape, false, 2000}));
+    editor->stopRecording();
+    clock.advance(2s);
+    QCOMPARE(editor->actions()->rowCount(), 9);
+    QCOMPARE(clock.waiting(), 0);
+}
+
+void MacroEditorViewModelTest::delaysFromTheClickOnRecord() {
+    EditorRig t;
+    QVERIFY(t.screen.connect());
+    auto editor = t.open(MacroDraft::editing(pressing(u"Once"_s, 1)));
+    editor->setStandardDelayOn(false);
+    // Record worked by a click stamped 40 000 on the platform's clock: the first delay runs from there.
+    editor->startRecording();
+    editor->timeStartBy(EventTime{MacroEditorViewModel::clockMs(), 40'000});
+    QVERIFY(editor->recordKey({true, XkbA, Qt::Key_A, false, EventTime{0, 40'250}}));
+    // Once something is recorded the start stays where it was.
+    editor->timeStartBy(EventTime{MacroEditorViewModel::clockMs(), 90'000});
+    QVERIFY(editor->recordKey({false, XkbA, Qt::Key_A, false, EventTime{0, 40'300}}));
+    editor->stopRecording();
+    QCOMPARE(outline(*editor->actions()),
+             (QStringList{u"KeyA:keydown"_s, u"250"_s, u"KeyA:keydown"_s, u"50"_s, u"KeyA:keyup"_s}));
+    editor->timeStartBy(EventTime{0, 1});
+    QVERIFY(!editor->recording());
 }
 
 void MacroEditorViewModelTest::macroActionsKeepTheirMacroWhileAnotherProgramChangesTheList_data() {

@@ -41,6 +41,7 @@ QList<MacroAction> MacroActionEdit::insert(QList<MacroAction> actions, int index
     case NewAction::Delay:
         added.type = MacroAction::Delay;
         added.action = QStringLiteral("time");
+        added.delay = DefaultDelay;
         break;
     }
     actions.insert(side == Side::Before ? index : index + 1, added);

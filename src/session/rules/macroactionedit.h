@@ -13,7 +13,8 @@ public:
     enum class NewAction { MouseButton, Key, Delay };
     enum class Side { Before, After };
 
-    // A delay typed as nothing, or as 0, becomes this.
+    // A delay typed as nothing, or as 0, becomes this; so does a new one, which holds it from the start so
+    // that one left alone is never saved as no time.
     static constexpr int DefaultDelay = 50;
 
     static QList<MacroAction> insert(QList<MacroAction> actions, int index, Side side, NewAction kind);

@@ -48,7 +48,8 @@ void MacroDraft::setActions(const QList<MacroAction>& actions) {
 }
 
 std::optional<MacroStore::Change> MacroDraft::change() const {
-    if (m_record.name.isEmpty())
+    // A macro without a type would reach the mouse as type 255, which plays nothing the user chose.
+    if (step() != Step::Editor)
         return std::nullopt;
     const MacroRecord record = m_record;
     if (!m_inList)

@@ -39,7 +39,7 @@ public:
     void chooseType(int type);
     void setActions(const QList<MacroAction>& actions);
 
-    // The change a save applies to the stored list; none while the macro has no name.
+    // The change a save applies to the stored list; none while the macro has no name or no type (Step).
     std::optional<MacroStore::Change> change() const;
     // The change was stored.
     void markSaved();

@@ -4,9 +4,15 @@
 
 #include <algorithm>
 
-void MacroRecorder::start(qint64 timeMs) {
+qint64 EventTime::since(const EventTime& earlier) const {
+    if (stampMs && earlier.stampMs)
+        return *stampMs - *earlier.stampMs;
+    return handledMs - earlier.handledMs;
+}
+
+void MacroRecorder::start(EventTime start) {
     m_recording = true;
-    m_lastEventMs = timeMs;
+    m_lastEvent = start;
 }
 
 void MacroRecorder::stop() {
@@ -19,7 +25,7 @@ QString MacroRecorder::newId() {
 
 std::optional<QList<MacroAction>> MacroRecorder::key(const QList<MacroAction>& actions, Edge edge,
                                                      QString code, bool shiftKey, bool autoRepeat,
-                                                     qint64 timeMs, StandardDelay delay) {
+                                                     EventTime time, StandardDelay delay) {
     // A held key repeats its press; the macro keeps the one press.
     if (!m_recording || autoRepeat)
         return std::nullopt;
@@ -29,11 +35,11 @@ std::optional<QList<MacroAction>> MacroRecorder::key(const QList<MacroAction>& a
     event.type = MacroAction::Key;
     event.webCode = code;
     event.action = edge == Edge::Press ? QStringLiteral("keydown") : QStringLiteral("keyup");
-    return append(actions, event, timeMs, delay);
+    return append(actions, event, time, delay);
 }
 
 std::optional<QList<MacroAction>> MacroRecorder::mouseButton(const QList<MacroAction>& actions, Edge edge,
-                                                             int button, bool onControl, qint64 timeMs,
+                                                             int button, bool onControl, EventTime time,
                                                              StandardDelay delay) {
     if (!m_recording || onControl)
         return std::nullopt;
@@ -41,14 +47,14 @@ std::optional<QList<MacroAction>> MacroRecorder::mouseButton(const QList<MacroAc
     event.type = MacroAction::MouseButton;
     event.webCode = QString::number(button);
     event.action = edge == Edge::Press ? QStringLiteral("mousedown") : QStringLiteral("mouseup");
-    return append(actions, event, timeMs, delay);
+    return append(actions, event, time, delay);
 }
 
-QList<MacroAction> MacroRecorder::append(QList<MacroAction> actions, MacroAction event, qint64 timeMs,
+QList<MacroAction> MacroRecorder::append(QList<MacroAction> actions, MacroAction event, EventTime time,
                                          StandardDelay delay) {
     // The mouse holds a delay in 16 bits; a clock that went back counts as no time.
-    const qint64 measured = std::clamp<qint64>(timeMs - m_lastEventMs, 0, MacroAction::MaxDelay);
-    m_lastEventMs = timeMs;
+    const qint64 measured = std::clamp<qint64>(time.since(m_lastEvent), 0, MacroAction::MaxDelay);
+    m_lastEvent = time;
     if (!actions.isEmpty()) {
         MacroAction pause;
         pause.id = newId();
@@ -58,5 +64,21 @@ QList<MacroAction> MacroRecorder::append(QList<MacroAction> actions, MacroAction
     }
     event.id = newId();
     actions.append(event);
+    return actions;
+}
+
+QList<MacroAction> MacroRecorder::withdraw(QList<MacroAction> actions, const QString& id) {
+    const auto found = std::find_if(actions.cbegin(), actions.cend(),
+                                    [&id](const MacroAction& action) { return action.id == id; });
+    if (found == actions.cend())
+        return actions;
+    const qsizetype at = found - actions.cbegin();
+    qsizetype first = at;
+    qsizetype last = at;
+    if (at > 0 && actions.at(at - 1).type == MacroAction::Delay)
+        first = at - 1;
+    else if (at + 1 < actions.size() && actions.at(at + 1).type == MacroAction::Delay)
+        last = at + 1;
+    actions.remove(first, last - first + 1);
     return actions;
 }

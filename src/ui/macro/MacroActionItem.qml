@@ -5,8 +5,9 @@ import Krv512qx
 // delay. A key or button takes the next key or click while capturing; a delay opens a field. Under the
 // pointer or with the focus, a cross removes it and a plus at either side inserts before or after. Dragged
 // on the chip onto another item, it takes that item's place. From the keyboard: the arrows go to the next
-// or previous item, Delete removes, the menu key inserts after, Ctrl and an arrow move it. A long macro has
-// hundreds of these, so the insert menu and the delay field are made only when they open.
+// or previous item, Delete removes, Insert (or Shift+F10, or the menu key) opens the insert menu after it,
+// Ctrl and an arrow move it. A long macro has hundreds of these, so the insert menu and the delay field are
+// made only when they open.
 Item {
     id: entry
 
@@ -46,12 +47,15 @@ Item {
     activeFocusOnTab: true
     Accessible.role: Accessible.ListItem
     Accessible.name: caption
+    Accessible.description: Tr.t("macroItemKeys")
     Keys.onDeletePressed: entry.removed(entry.index)
-    Keys.onMenuPressed: entry.openInsertMenu(true)
     Keys.onPressed: event => {
         if (entry.capturing && entry.isKey) {
             entry.capturing = false
             entry.keyCaptured(entry.index, event.nativeScanCode)
+            event.accepted = true
+        } else if (event.key === Qt.Key_Insert || event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && event.modifiers & Qt.ShiftModifier)) {
+            entry.openInsertMenu(true)
             event.accepted = true
         } else if (event.modifiers & Qt.ControlModifier && (event.key === Qt.Key_Left || event.key === Qt.Key_Right)) {
             entry.moved(entry.index, entry.index + (event.key === Qt.Key_Left ? -1 : 1))
@@ -118,13 +122,17 @@ Item {
             }
 
             MouseDrawing {
+                objectName: "macroMouseDrawing_" + entry.index
                 visible: entry.isButton
                 anchors.verticalCenter: parent.verticalCenter
                 marked: entry.buttonNumber
             }
 
             Rectangle {
-                // A clock face.
+                // A clock face: a picture, which a recording leaves out.
+                readonly property bool recordingIgnores: true
+
+                objectName: "macroClock_" + entry.index
                 visible: entry.isDelay
                 anchors.verticalCenter: parent.verticalCenter
                 width: 14
@@ -225,6 +233,7 @@ Item {
 
     // The press arrow under the box, the release arrow over it; a click switches the one for the other.
     Image {
+        objectName: "macroPressArrow_" + entry.index
         visible: !entry.isDelay
         anchors.horizontalCenter: box.horizontalCenter
         anchors.top: box.bottom

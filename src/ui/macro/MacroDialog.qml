@@ -2,9 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Krv512qx
 
-// A macro dialog over the whole window, create or edit: the name field and Save, Reset and Exit above,
-// the steps of a new macro or the editor body below. While the editor records, every header control is
-// shut and the window's keys and clicks go to the recorder. Exit before any save asks whether to save.
+// A macro dialog over the whole window, create or edit: its content (MacroDialogContent), the recorder's
+// window filter and the question Exit asks before any save. While the editor records, every header control
+// is shut and the window's keys and clicks go to the recorder.
 Popup {
     id: dialog
 
@@ -66,145 +66,18 @@ Popup {
         window: dialog.parent ? dialog.parent.Window.window : null
     }
 
-    Entrance {
-        id: content
-
-        objectName: "macroDialogContent"
-        animeType: "footer"
-        trigger: dialog.opened
+    // Made anew for every macro the dialog opens on, so that nothing of one (a name field left open, a name
+    // typed and not taken) is left in the next.
+    Loader {
         anchors.fill: parent
+        active: dialog.editor !== null
 
-        Item {
-            id: header
-
-            width: parent.width
-            height: 40 + 32
-
-            MacroNameField {
-                objectName: "macroNameField"
-                visible: dialog.editor !== null && dialog.editor.step === "editor"
-                x: 40
-                anchors.verticalCenter: parent.verticalCenter
-                name: dialog.editor ? dialog.editor.name : ""
-                enabled: dialog.editor !== null && !dialog.editor.recording
-                onCommitted: text => dialog.editor.rename(text)
-            }
-
-            Row {
-                anchors.right: parent.right
-                anchors.rightMargin: 40
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 12
-                enabled: dialog.editor !== null && !dialog.editor.recording
-
-                PrimaryButton {
-                    objectName: "macroSave"
-                    visible: dialog.editor !== null && dialog.editor.step === "editor"
-                    width: 100
-                    height: 40
-                    text: Tr.t("save")
-                    onClicked: dialog.editor.save()
-                }
-
-                OutlineButton {
-                    id: resetButton
-
-                    objectName: "macroReset"
-                    visible: dialog.editor !== null && dialog.editor.step === "editor"
-                    width: 100
-                    height: 40
-                    text: Tr.t("reset")
-                    onClicked: resetOffer.open()
-
-                    Popover {
-                        id: resetOffer
-
-                        objectName: "macroResetOffer"
-                        y: resetButton.height + 8
-                        x: resetButton.width - width
-                        width: 280
-                        focus: true
-
-                        contentItem: Column {
-                            spacing: 12
-
-                            Text {
-                                width: resetOffer.availableWidth
-                                text: Tr.t("resetMarco")
-                                wrapMode: Text.Wrap
-                                color: "white"
-                                font.pixelSize: 14
-                                Accessible.role: Accessible.StaticText
-                                Accessible.name: text
-                            }
-
-                            Row {
-                                anchors.right: parent.right
-                                spacing: 8
-
-                                OutlineButton {
-                                    height: 32
-                                    text: Tr.t("cancel")
-                                    font.pixelSize: 14
-                                    onClicked: resetOffer.close()
-                                }
-
-                                PrimaryButton {
-                                    objectName: "macroResetConfirm"
-                                    height: 32
-                                    text: Tr.t("reset")
-                                    font.pixelSize: 14
-                                    danger: true
-                                    onClicked: {
-                                        resetOffer.close()
-                                        dialog.editor.reset()
-                                    }
-                                }
-                            }
-                        }
-                    }
-                }
-
-                OutlineButton {
-                    objectName: "macroExit"
-                    width: 120
-                    height: 40
-                    text: Tr.t("exitMacro")
-                    onClicked: dialog.leave()
-                }
-            }
-
-            Rectangle {
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: 1
-                color: "#eeeeee"
-                opacity: 0.3
-            }
-        }
-
-        Item {
-            y: header.height
-            width: parent.width
-            height: parent.height - y
-
-            MacroNameStep {
-                anchors.fill: parent
-                visible: dialog.editor !== null && dialog.editor.step === "name"
-                editor: dialog.editor
-            }
-
-            MacroTypeStep {
-                anchors.fill: parent
-                visible: dialog.editor !== null && dialog.editor.step === "type"
-                editor: dialog.editor
-            }
-
-            MacroEditorBody {
-                anchors.fill: parent
-                visible: dialog.editor !== null && dialog.editor.step === "editor"
-                editor: dialog.editor
-            }
+        source: "MacroDialogContent.qml"
+        onLoaded: {
+            const content = item as MacroDialogContent
+            content.editor = dialog.editor
+            content.opened = Qt.binding(() => dialog.opened)
+            content.leaveRequested.connect(dialog.leave)
         }
     }
 

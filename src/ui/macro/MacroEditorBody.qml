@@ -127,7 +127,10 @@ Item {
                 onInserted: (index, after, kind) => {
                     body.editor.insert(index, after ? MacroEditorViewModel.After : MacroEditorViewModel.Before, kind)
                     // The new item waits for its key or button, or holds its delay field.
-                    itemsArea.focusItem(after ? index + 1 : index)
+                    const added = after ? index + 1 : index
+                    itemsArea.focusItem(added)
+                    if (kind === MacroEditorViewModel.Delay)
+                        (itemsArea.itemAtIndex(added) as MacroActionItem)?.openDelayField()
                 }
                 onMoved: (from, to) => {
                     body.editor.move(from, to)

@@ -13,13 +13,15 @@
 #include <chrono>
 
 MacroEditorViewModel::MacroEditorViewModel(DeviceSession& session, ToastModel* toasts, MacroDraft draft,
-                                           QObject* parent)
-    : QObject(parent), m_session(session), m_toasts(toasts), m_draft(std::move(draft)),
+                                           RecordingTiming timing, QObject* parent)
+    : QObject(parent), m_session(session), m_toasts(toasts), m_draft(std::move(draft)), m_timing(timing),
       m_actions(new MacroActionListModel(this)) {
     m_actions->setActions(m_draft.record().actions);
     // The space used counts the other macros too, which another program may change meanwhile.
     connect(m_session.macro(), &MacroStore::macroListChanged, this, &MacroEditorViewModel::draftChanged);
 }
+
+MacroEditorViewModel::~MacroEditorViewModel() = default;
 
 QString MacroEditorViewModel::step() const {
     switch (m_draft.step()) {
@@ -111,35 +113,61 @@ int MacroEditorViewModel::buttonNumber(Qt::MouseButton button) {
 void MacroEditorViewModel::startRecording() {
     if (recording())
         return;
-    m_recorder.start(clockMs());
+    m_recorder.start(EventTime{clockMs()});
+    m_nothingRecordedYet = true;
     emit recordingChanged();
+}
+
+void MacroEditorViewModel::timeStartBy(EventTime cause) {
+    if (recording() && m_nothingRecordedYet)
+        m_recorder.start(cause);
 }
 
 void MacroEditorViewModel::stopRecording() {
     if (!recording())
         return;
+    m_escapeHold.reset();
+    m_escapePress.clear();
     m_recorder.stop();
     emit recordingChanged();
 }
 
-bool MacroEditorViewModel::recordKey(bool press, quint32 nativeScanCode, bool shiftKey, bool autoRepeat,
-                                     qint64 timeMs) {
-    const auto edge = press ? MacroRecorder::Edge::Press : MacroRecorder::Edge::Release;
-    const auto recorded =
-        m_recorder.key(m_actions->actions(), edge, ScanCodeMap::webCodeFromNativeScanCode(nativeScanCode),
-                       shiftKey, autoRepeat, timeMs, m_standardDelay);
-    if (recorded)
-        setActions(*recorded);
-    return recorded.has_value();
+bool MacroEditorViewModel::recordKey(const RecordedKey& key) {
+    const auto edge = key.press ? MacroRecorder::Edge::Press : MacroRecorder::Edge::Release;
+    const QString code = ScanCodeMap::webCodeFromNativeScanCode(key.nativeScanCode);
+    const auto recorded = m_recorder.key(m_actions->actions(), edge, code, key.key == Qt::Key_Shift,
+                                         key.autoRepeat, key.time, m_standardDelay);
+    if (!recorded)
+        return false;
+    m_nothingRecordedYet = false;
+    setActions(*recorded);
+    if (key.key == Qt::Key_Escape || code == u"Escape") {
+        // Timed by the clock, not by the key's repeats, which some keyboards and desktops turn off.
+        m_escapeHold.reset();
+        m_escapePress.clear();
+        if (key.press) {
+            m_escapePress = recorded->last().id;
+            m_escapeHold = m_timing.scheduler->callAfter(m_timing.escapeHold, [this] { leaveByEscape(); });
+        }
+    }
+    return true;
 }
 
-bool MacroEditorViewModel::recordMouseButton(bool press, int button, bool onControl, qint64 timeMs) {
+void MacroEditorViewModel::leaveByEscape() {
+    const std::unique_ptr<Scheduler::Call> due = std::move(m_escapeHold);
+    setActions(MacroRecorder::withdraw(m_actions->actions(), m_escapePress));
+    stopRecording();
+}
+
+bool MacroEditorViewModel::recordMouseButton(bool press, int button, bool onControl, EventTime time) {
     const auto edge = press ? MacroRecorder::Edge::Press : MacroRecorder::Edge::Release;
     const auto recorded =
-        m_recorder.mouseButton(m_actions->actions(), edge, button, onControl, timeMs, m_standardDelay);
-    if (recorded)
-        setActions(*recorded);
-    return recorded.has_value();
+        m_recorder.mouseButton(m_actions->actions(), edge, button, onControl, time, m_standardDelay);
+    if (!recorded)
+        return false;
+    m_nothingRecordedYet = false;
+    setActions(*recorded);
+    return true;
 }
 
 void MacroEditorViewModel::insert(int index, Side side, NewAction kind) {
@@ -199,7 +227,9 @@ QCoro::Task<void> MacroEditorViewModel::store() {
     const QPointer<MacroEditorViewModel> self(this);
     const auto change = m_draft.change();
     if (!change) {
-        tell(QStringLiteral("saveFail"), true);
+        tell(m_draft.step() == MacroDraft::Step::Name ? QStringLiteral("saveFail")
+                                                      : QStringLiteral("macroTypeMissing"),
+             true);
         emit saveFinished(false);
         co_return;
     }

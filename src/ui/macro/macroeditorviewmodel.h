@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hid/scheduler.h"
 #include "session/rules/macrodraft.h"
 #include "session/rules/macrorecorder.h"
 #include "ui/macro/macroactionlistmodel.h"
@@ -10,13 +11,32 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
+#include <memory>
+
 class DeviceSession;
 class ToastModel;
+
+// How long Escape is held to end a recording from the keyboard, on which clock.
+struct RecordingTiming {
+    std::chrono::milliseconds escapeHold{1000};
+    Scheduler* scheduler = &Scheduler::system();
+};
+
+// A key pressed or released anywhere in the window while recording.
+struct RecordedKey {
+    bool press = true;
+    quint32 nativeScanCode = 0;
+    int key = 0; // the Qt::Key
+    bool autoRepeat = false;
+    EventTime time{0};
+};
 
 // One macro dialog, create or edit: the steps of a new macro (name, type, editor), the name field, the type
 // row, the standard delay, the recorder, the hand edits of the action items, the space the macros take in
 // the mouse's memory, Reset, Save and whether leaving must ask. Recorded events come in through
-// recordKey and recordMouseButton with the platform's native key codes.
+// recordKey and recordMouseButton with the platform's native key codes. Every key is recorded, Escape too;
+// Escape held for a while ends the recording (for keyboards without Pause) and its press is taken out again.
 class MacroEditorViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -42,7 +62,8 @@ public:
     Q_ENUM(NewAction)
 
     MacroEditorViewModel(DeviceSession& session, ToastModel* toasts, MacroDraft draft,
-                         QObject* parent = nullptr);
+                         RecordingTiming timing = {}, QObject* parent = nullptr);
+    ~MacroEditorViewModel() override;
 
     bool isNew() const { return m_draft.isNew(); }
     QString step() const;
@@ -66,13 +87,16 @@ public:
     // Ignored while recording.
     Q_INVOKABLE void chooseType(int type);
 
+    // Record or Resume: the recording starts now, as far as the program can tell.
     Q_INVOKABLE void startRecording();
+    // The recording that has just started was started by an input event of that moment (the click or key
+    // on Record): its delays are measured from it. Nothing when something was recorded since the start.
+    void timeStartBy(EventTime cause);
     Q_INVOKABLE void stopRecording();
     // A key or mouse button from anywhere in the window while recording; false when it was not recorded.
-    // timeMs: the moment it happened, on the clock recording started by (see clockMs).
-    bool recordKey(bool press, quint32 nativeScanCode, bool shiftKey, bool autoRepeat, qint64 timeMs);
-    bool recordMouseButton(bool press, int button, bool onControl, qint64 timeMs);
-    // The clock the recorder measures delays by, in milliseconds.
+    bool recordKey(const RecordedKey& key);
+    bool recordMouseButton(bool press, int button, bool onControl, EventTime time);
+    // The program's clock, in milliseconds: when an event is handled.
     static qint64 clockMs();
     // A platform button as a mouse action numbers it: 0 main, 1 middle, 2 secondary, 3 back, 4 forward.
     static int buttonNumber(Qt::MouseButton button);
@@ -103,13 +127,20 @@ signals:
 
 private:
     void setActions(const QList<MacroAction>& actions);
+    // Escape was held long enough: its press is taken out and the recording ends.
+    void leaveByEscape();
     QCoro::Task<void> store();
     void tell(const QString& key, bool failed);
 
     DeviceSession& m_session;
     ToastModel* m_toasts;
     MacroDraft m_draft;
+    RecordingTiming m_timing;
     MacroRecorder m_recorder;
+    // While Escape is held: its recorded press, and the moment it becomes the way out.
+    QString m_escapePress;
+    std::unique_ptr<Scheduler::Call> m_escapeHold;
+    bool m_nothingRecordedYet = false;
     MacroRecorder::StandardDelay m_standardDelay;
     QString m_standardDelayText = QStringLiteral("50");
     MacroActionListModel* m_actions;

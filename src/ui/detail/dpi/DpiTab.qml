@@ -158,7 +158,7 @@ TabPanel {
                                 font.pixelSize: level.selected ? 16 : 14
                                 font.bold: level.selected
                                 Accessible.role: Accessible.EditableText
-                                Accessible.name: text
+                                Accessible.name: "DPI " + (level.levelIndex + 1) + ": " + text
                                 Keys.onReturnPressed: commit()
                                 Keys.onEnterPressed: commit()
                                 onActiveFocusChanged: if (!activeFocus)
@@ -177,7 +177,8 @@ TabPanel {
                 objectName: "dpiNoLevels"
                 visible: panel.dpi !== null && !panel.dpi.hasLevels
                 anchors.centerIn: parent
-                text: Tr.t("noDpiGroups")
+                // The same words in every language.
+                text: "No DPI groups available."
                 color: "white"
                 font.pixelSize: 16
                 Accessible.role: Accessible.StaticText

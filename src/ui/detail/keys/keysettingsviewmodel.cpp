@@ -87,14 +87,14 @@ void KeySettingsViewModel::chooseMacro(int index) {
 MacroEditorViewModel* KeySettingsViewModel::createMacro() {
     if (!canCreateMacro())
         return nullptr;
-    return new MacroEditorViewModel(m_session, m_toasts, MacroDraft::creating(), this);
+    return new MacroEditorViewModel(m_session, m_toasts, MacroDraft::creating(), {}, this);
 }
 
 MacroEditorViewModel* KeySettingsViewModel::editMacro(int index) {
     const std::optional<MacroRecord> macro = storedMacroAt(index);
     if (!macro)
         return nullptr;
-    return new MacroEditorViewModel(m_session, m_toasts, MacroDraft::editing(*macro), this);
+    return new MacroEditorViewModel(m_session, m_toasts, MacroDraft::editing(*macro), {}, this);
 }
 
 void KeySettingsViewModel::deleteMacro(int index) {

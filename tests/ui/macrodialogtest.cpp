@@ -1,0 +1,221 @@
+#include "app/application.h"
+#include "apprig.h"
+#include "session/device/devicesession.h"
+#include "session/macrostore.h"
+#include "toldtoasts.h"
+#include "ui/detail/detailviewmodel.h"
+#include "ui/shell/toastmodel.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// XKB key codes, as Qt reports a key's native scan code on Linux: the evdev code plus 8.
+constexpr quint32 XkbA = 30 + 8;
+constexpr quint32 XkbEscape = 1 + 8;
+
+} // namespace
+
+// The macro dialogs in the program's window. The recorder fed as the platform feeds it: events with their
+// own time stamps, the second click of a double click as a press and a double-click event, clicks on the
+// items' pictures, and Escape held until the recording ends. Each dialog starting afresh, and saving only
+// what it shows.
+class MacroDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void recordsWhatTheUserDidAtTheirPace();
+    void eachDialogStartsAfreshAndSavesWhatItShows();
+
+private:
+    // The detail screen with one macro of one key press, its macro tab open on the fourth button.
+    void openMacroTab() {
+        m_rig = std::make_unique<AppRig>();
+        QVERIFY(m_rig->started());
+        QVERIFY(m_rig->openDetailInEnglish(u"KRV512QX"_s));
+        QVERIFY(macros().setMacroList(
+            {MacroRecord{u"Burst"_s, 0, {{u"a"_s, MacroAction::Key, u"KeyA"_s, u"keydown"_s, 0}}}}));
+        QTRY_VERIFY(shown(u"keyLabel_4"_s));
+        QVERIFY(m_rig->clickAtRest(u"keyLabel_4"_s));
+        QTRY_VERIFY(shown(u"keySettingsTab_3"_s));
+        QVERIFY(m_rig->clickAtRest(u"keySettingsTab_3"_s));
+        QTRY_VERIFY(shown(u"editMacro_0"_s));
+    }
+    // Opens a dialog by its button and waits until it has risen into place.
+    void openDialog(const QString& button) const {
+        m_rig->click(shown(button));
+        QTRY_VERIFY(shown(u"macroExit"_s));
+        QTRY_COMPARE(shown(u"macroDialogContent"_s)->property("shiftY").toReal(), 0.0);
+    }
+    void type(const QString& text) const {
+        for (const QChar typed : text)
+            QTest::sendKeyEvent(QTest::Click, m_rig->window(), Qt::Key_unknown, typed, Qt::NoModifier);
+    }
+    // Exit, and "Exit directly" in the question that follows.
+    void exitDirectly() const {
+        m_rig->click(shown(u"macroExit"_s));
+        QTRY_VERIFY(shown(u"macroDirectExit"_s));
+        m_rig->click(shown(u"macroDirectExit"_s));
+        QTRY_VERIFY(!shown(u"macroExit"_s));
+    }
+    MacroStore& macros() const { return *m_rig->detail()->session()->macro(); }
+
+    QQuickItem* shown(const QString& name) const { return m_rig->shown(name); }
+    QPoint centre(const QString& name) const {
+        QQuickItem* target = shown(name);
+        if (!target)
+            qFatal("no item %s is shown", qPrintable(name));
+        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    }
+    void mouse(QEvent::Type type, QPoint at, quint64 stamp, Qt::MouseButton button = Qt::LeftButton) const {
+        QQuickWindow* window = m_rig->window();
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, at, window->mapToGlobal(at), button, held, Qt::NoModifier);
+        event.setTimestamp(stamp);
+        QCoreApplication::sendEvent(window, &event);
+    }
+    void click(QPoint at, quint64 stamp) const {
+        mouse(QEvent::MouseButtonPress, at, stamp);
+        mouse(QEvent::MouseButtonRelease, at, stamp + 5);
+    }
+    void key(QEvent::Type type, int qtKey, quint32 xkb, quint64 stamp, bool repeat = false) const {
+        QKeyEvent event(type, qtKey, Qt::NoModifier, xkb, 0, 0, QString(), repeat);
+        event.setTimestamp(stamp);
+        QCoreApplication::sendEvent(m_rig->window(), &event);
+    }
+    QStringList outline() const {
+        QStringList items;
+        for (int index = 0; shown(u"macroAction_%1"_s.arg(index)); ++index) {
+            const QQuickItem* action = shown(u"macroAction_%1"_s.arg(index));
+            items << (action->property("kind").toInt() == MacroAction::Delay
+                          ? action->property("delay").toString()
+                          : action->property("code").toString() +
+                                (action->property("press").toBool() ? u"↓"_s : u"↑"_s));
+        }
+        return items;
+    }
+
+    std::unique_ptr<AppRig> m_rig;
+};
+
+void MacroDialogTest::recordsWhatTheUserDidAtTheirPace() {
+    openMacroTab();
+    openDialog(u"editMacro_0"_s);
+    m_rig->click(shown(u"standardDelay"_s));
+    QTRY_VERIFY(!shown(u"standardDelayValue"_s));
+
+    // Resume clicked at 10 000 on the platform's clock: the delays run from its release, by the stamps.
+    click(centre(u"macroRecord"_s), 10'000);
+    QTRY_VERIFY(shown(u"pauseKeyHint"_s));
+    const QPoint overList = centre(u"macroRecord"_s) - QPoint(0, 160);
+    mouse(QEvent::MouseButtonPress, overList, 10'100);
+    mouse(QEvent::MouseButtonRelease, overList, 10'150);
+    mouse(QEvent::MouseButtonPress, overList, 10'300);
+    mouse(QEvent::MouseButtonDblClick, overList, 10'300);
+    mouse(QEvent::MouseButtonRelease, overList, 10'350);
+    key(QEvent::KeyPress, Qt::Key_A, XkbA, 10'500);
+    key(QEvent::KeyRelease, Qt::Key_A, XkbA, 10'530);
+
+    // The items' pictures are worked, not recorded: the arrows switch press and release. (The list makes
+    // its items when it next lays out.)
+    QTRY_VERIFY(shown(u"macroAction_12"_s));
+    click(centre(u"macroPressArrow_0"_s), 10'600);
+    QTRY_COMPARE(shown(u"macroAction_0"_s)->property("press").toBool(), false);
+    click(centre(u"macroPressArrow_0"_s), 10'700);
+    QTRY_COMPARE(shown(u"macroAction_0"_s)->property("press").toBool(), true);
+    click(centre(u"macroMouseDrawing_2"_s), 10'800);
+    click(centre(u"macroClock_1"_s), 10'900);
+
+    // Escape held: the recording ends after a second, its press is taken out, its repeats and release reach
+    // nothing (the dialog stays).
+    key(QEvent::KeyPress, Qt::Key_Escape, XkbEscape, 11'000);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown(u"pauseKeyHint"_s), 5000);
+    key(QEvent::KeyPress, Qt::Key_Escape, XkbEscape, 12'100, true);
+    key(QEvent::KeyRelease, Qt::Key_Escape, XkbEscape, 12'200);
+    QVERIFY(shown(u"macroExit"_s));
+    QCOMPARE(outline(), (QStringList{u"KeyA↓"_s, u"95"_s, u"0↓"_s, u"50"_s, u"0↑"_s, u"150"_s, u"0↓"_s,
+                                     u"50"_s, u"0↑"_s, u"150"_s, u"KeyA↓"_s, u"30"_s, u"KeyA↑"_s}));
+
+    // A short press of Escape is recorded as any key.
+    click(centre(u"macroRecord"_s), 20'000);
+    QTRY_VERIFY(shown(u"pauseKeyHint"_s));
+    key(QEvent::KeyPress, Qt::Key_Escape, XkbEscape, 20'040);
+    key(QEvent::KeyRelease, Qt::Key_Escape, XkbEscape, 20'100);
+    key(QEvent::KeyPress, Qt::Key_Pause, 127 + 8, 20'200);
+    QTRY_VERIFY(!shown(u"pauseKeyHint"_s));
+    QTRY_VERIFY(shown(u"macroAction_16"_s));
+    QCOMPARE(outline().mid(13), (QStringList{u"35"_s, u"Escape↓"_s, u"60"_s, u"Escape↑"_s}));
+    m_rig->click(shown(u"macroSave"_s));
+    QTRY_COMPARE(macros().macroList().first().actions.size(), 17);
+    QVERIFY(m_rig->settle());
+    m_rig.reset();
+}
+
+void MacroDialogTest::eachDialogStartsAfreshAndSavesWhatItShows() {
+    openMacroTab();
+    QQuickWindow* window = m_rig->window();
+    ToastModel& toasts = *m_rig->detail()->toasts();
+
+    // A name typed and left: the next create dialog's name step is empty.
+    openDialog(u"createMacro"_s);
+    QTRY_VERIFY(shown(u"profileNameField"_s) && shown(u"profileNameField"_s)->hasActiveFocus());
+    type(u"Jum"_s);
+    exitDirectly();
+    openDialog(u"createMacro"_s);
+    QTRY_VERIFY(shown(u"profileNameField"_s) && shown(u"profileNameField"_s)->hasActiveFocus());
+    QCOMPARE(shown(u"profileNameField"_s)->property("text").toString(), QString());
+
+    // Named, no type yet: "Save and exit" stores nothing and says why; the dialog stays on the type step.
+    type(u"Jump"_s);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY(shown(u"macroType_2"_s));
+    takeAll(toasts);
+    m_rig->click(shown(u"macroExit"_s));
+    QTRY_VERIFY(shown(u"dialogConfirm"_s));
+    m_rig->click(shown(u"dialogConfirm"_s));
+    QTRY_VERIFY(toasts.rowCount() > 0);
+    QCOMPARE(takeNewest(toasts), (Told{u"macroTypeMissing"_s, QString()}));
+    QCOMPARE(macros().macroList().size(), 1);
+    QTRY_VERIFY(!shown(u"macroDirectExit"_s));
+    QVERIFY(shown(u"macroType_2"_s));
+
+    // A name field left open in one dialog is closed in the next, which shows its own macro's name.
+    m_rig->click(shown(u"macroType_2"_s));
+    QTRY_VERIFY(shown(u"macroRename"_s));
+    m_rig->click(shown(u"macroRename"_s));
+    QTRY_VERIFY(shown(u"macroNameInput"_s));
+    exitDirectly();
+    openDialog(u"editMacro_0"_s);
+    QVERIFY(!shown(u"macroNameInput"_s));
+    QVERIFY(shown(u"macroRename"_s));
+
+    // A delay inserted from the keyboard and left alone is the standard 50 ms.
+    QTRY_VERIFY(shown(u"macroAction_0"_s));
+    shown(u"macroAction_0"_s)->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_Insert);
+    QTRY_VERIFY(shown(u"macroInsertMouse"_s) && shown(u"macroInsertMouse"_s)->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_Down);
+    QTest::keyClick(window, Qt::Key_Down);
+    QTRY_VERIFY(shown(u"macroInsertDelay"_s)->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY(shown(u"macroDelayField_1"_s) && shown(u"macroDelayField_1"_s)->hasActiveFocus());
+    // Shift+F10 opens the same menu, as the menu key does.
+    m_rig->click(shown(u"macroSave"_s));
+    QTRY_VERIFY(macros().macroList().first().actions.size() == 2);
+    QCOMPARE(macros().macroList().first().actions.at(1).delay, 50);
+    shown(u"macroAction_1"_s)->forceActiveFocus();
+    QTest::keyClick(window, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(shown(u"macroInsertMouse"_s) && shown(u"macroInsertMouse"_s)->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!shown(u"macroInsertMouse"_s));
+    QVERIFY(m_rig->settle());
+    m_rig.reset();
+}
+
+QTEST_MAIN(MacroDialogTest)
+#include "macrodialogtest.moc"
