@@ -18,7 +18,8 @@ constexpr int BlankSide = 128;
 } // namespace
 
 TrayIcon::TrayIcon(const QString& imagePath, QObject* parent)
-    : QObject(parent), m_icon(std::make_unique<QSystemTrayIcon>()) {
+    : QObject(parent), m_icon(std::make_unique<QSystemTrayIcon>()), m_menu(std::make_unique<QMenu>()) {
+    m_icon->setContextMenu(m_menu.get());
     TrayMenuContent initial;
     initial.toolTip = QStringLiteral("KRV512QX");
     initial.quit = quitLabelFor({});
@@ -56,10 +57,29 @@ QString TrayIcon::profileId(const QString& device, int position) {
     return QStringLiteral("profile:%1:%2").arg(device).arg(position);
 }
 
+QString TrayIcon::menuText(QString text) {
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 void TrayIcon::show(const TrayMenuContent& content) {
-    std::unique_ptr<QMenu> menu = buildMenu(content);
-    m_icon->setContextMenu(menu.get());
-    m_menu = std::move(menu);
+    QList<QAction*> wanted;
+    QHash<QString, QAction*> kept;
+    for (const Entry& entry : entriesOf(content)) {
+        QAction* action = actionFor(entry);
+        kept.insert(entry.key, action);
+        wanted << action;
+    }
+    if (m_menu->actions() != wanted) {
+        for (QAction* action : m_menu->actions())
+            m_menu->removeAction(action);
+        m_menu->addActions(wanted);
+    }
+    // An entry no longer wanted may be the one whose choice led here: it goes once that has returned.
+    for (auto old = m_actions.cbegin(); old != m_actions.cend(); ++old) {
+        if (!kept.contains(old.key()))
+            old.value()->deleteLater();
+    }
+    m_actions = kept;
     m_icon->setToolTip(content.toolTip);
 }
 
@@ -67,39 +87,74 @@ void TrayIcon::notify(const QString& title, const QString& text, bool critical) 
     m_icon->showMessage(title, text, critical ? QSystemTrayIcon::Critical : QSystemTrayIcon::Warning);
 }
 
-std::unique_ptr<QMenu> TrayIcon::buildMenu(const TrayMenuContent& content) {
-    auto menu = std::make_unique<QMenu>();
+QList<TrayIcon::Entry> TrayIcon::entriesOf(const TrayMenuContent& content) const {
+    QList<Entry> entries;
     for (const TrayMenuContent::Mouse& mouse : content.mice) {
-        menu->addAction(mouse.heading)->setEnabled(false);
-        auto* group = new QActionGroup(menu.get());
+        entries << Entry{
+            .key = QStringLiteral("heading:") + mouse.device, .text = mouse.heading, .enabled = false};
         for (int position = 0; position < mouse.profiles.size(); ++position) {
             const TrayMenuContent::Profile& shown = mouse.profiles.at(position);
-            QAction* profile = menu->addAction(shown.name);
-            profile->setObjectName(profileId(mouse.device, position));
-            profile->setCheckable(true);
-            profile->setChecked(position == mouse.activeProfile);
-            profile->setEnabled(!mouse.activating);
-            group->addAction(profile);
-            const QString device = mouse.device;
-            const RecordRef ref = shown.ref;
-            connect(profile, &QAction::triggered, this,
-                    [this, device, ref] { emit profileChosen(device, ref.id, ref.name); });
+            entries << Entry{.key = QStringLiteral("profile:%1:%2").arg(mouse.device, shown.ref.id),
+                             .text = shown.name,
+                             .enabled = !mouse.activating,
+                             .checkable = true,
+                             .checked = position == mouse.activeProfile,
+                             .objectName = profileId(mouse.device, position),
+                             .group = mouse.device,
+                             .device = mouse.device,
+                             .profile = shown.ref};
         }
-        menu->addSeparator();
+        entries << Entry{.key = QStringLiteral("separator:") + mouse.device, .separator = true};
     }
     if (content.mice.isEmpty() && !content.noMouse.isEmpty()) {
-        menu->addAction(content.noMouse)->setEnabled(false);
-        menu->addSeparator();
+        entries << Entry{.key = QStringLiteral("noMouse"), .text = content.noMouse, .enabled = false};
+        entries << Entry{.key = QStringLiteral("separator:noMouse"), .separator = true};
     }
-    if (!content.startAtLogin.isEmpty()) {
-        QAction* startAtLogin = menu->addAction(content.startAtLogin);
-        startAtLogin->setObjectName(StartAtLoginId);
-        startAtLogin->setCheckable(true);
-        startAtLogin->setChecked(content.startsAtLogin);
-        connect(startAtLogin, &QAction::triggered, this, &TrayIcon::startAtLoginToggled);
+    if (!content.startAtLogin.isEmpty())
+        entries << Entry{.key = StartAtLoginId,
+                         .text = content.startAtLogin,
+                         .checkable = true,
+                         .checked = content.startsAtLogin,
+                         .objectName = StartAtLoginId};
+    entries << Entry{.key = QuitId, .text = content.quit, .objectName = QuitId};
+    return entries;
+}
+
+QAction* TrayIcon::actionFor(const Entry& entry) {
+    QAction* action = m_actions.value(entry.key);
+    if (!action) {
+        action = new QAction(m_menu.get());
+        action->setData(entry.key);
+        action->setSeparator(entry.separator);
+        connect(action, &QAction::triggered, this, [this, action] { chosen(action); });
+        if (!entry.group.isEmpty()) {
+            QActionGroup*& group = m_groups[entry.group];
+            if (!group)
+                group = new QActionGroup(m_menu.get());
+            group->addAction(action);
+        }
     }
-    QAction* quit = menu->addAction(content.quit);
-    quit->setObjectName(QuitId);
-    connect(quit, &QAction::triggered, this, &TrayIcon::quitRequested);
-    return menu;
+    action->setText(menuText(entry.text));
+    action->setEnabled(entry.enabled);
+    action->setCheckable(entry.checkable);
+    action->setChecked(entry.checked);
+    action->setObjectName(entry.objectName);
+    // A profile is named by its identity and its stored name as they are now, not by its place.
+    action->setProperty("device", entry.device);
+    action->setProperty("profileId", entry.profile.id);
+    action->setProperty("profileName", entry.profile.name);
+    return action;
+}
+
+void TrayIcon::chosen(const QAction* action) {
+    const QString key = action->data().toString();
+    if (key == QuitId) {
+        emit quitRequested();
+    } else if (key == StartAtLoginId) {
+        emit startAtLoginToggled(action->isChecked());
+    } else if (key.startsWith(u"profile:")) {
+        const QString device = action->property("device").toString();
+        emit profileChosen(device, action->property("profileId").toString(),
+                           action->property("profileName").toString());
+    }
 }

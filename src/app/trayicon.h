@@ -2,11 +2,15 @@
 
 #include "app/traymenucontent.h"
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <memory>
 
+class QAction;
+class QActionGroup;
 class QMenu;
 class QSystemTrayIcon;
 
@@ -29,9 +33,11 @@ public:
     // "Quit" for exactly "en_US" or "en", "退出" for every other text.
     static QString quitLabelFor(const QString& lang);
 
-    // Shows the content: the menu is rebuilt whole, never edited in place, and the old one goes once the
-    // new one is set.
+    // Shows the content in the one menu the icon keeps, changing its entries in place, so that a menu the
+    // user has open stays open while the battery or a profile changes.
     void show(const TrayMenuContent& content);
+    // A text as a menu shows it: an ampersand is an ampersand, not the mark of a shortcut letter.
+    static QString menuText(QString text);
     // A desktop notification: the freedesktop notification service where the platform's tray has one.
     void notify(const QString& title, const QString& text, bool critical);
 
@@ -46,8 +52,26 @@ signals:
     void quitRequested();
 
 private:
-    std::unique_ptr<QMenu> buildMenu(const TrayMenuContent& content);
+    // One entry of the menu as the content asks for it, named by what it stands for.
+    struct Entry {
+        QString key{};
+        QString text{};
+        bool separator = false;
+        bool enabled = true;
+        bool checkable = false;
+        bool checked = false;
+        QString objectName{};
+        QString group{}; // the device whose profiles exclude each other
+        QString device{};
+        RecordRef profile{};
+    };
+
+    QList<Entry> entriesOf(const TrayMenuContent& content) const;
+    QAction* actionFor(const Entry& entry);
+    void chosen(const QAction* action);
 
     std::unique_ptr<QSystemTrayIcon> m_icon;
     std::unique_ptr<QMenu> m_menu;
+    QHash<QString, QAction*> m_actions;
+    QHash<QString, QActionGroup*> m_groups;
 };

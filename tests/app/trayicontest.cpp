@@ -53,14 +53,29 @@ private slots:
     void quitLabel_data();
     void quitLabel();
     void startsWithOneChineseQuitItem();
-    void showingContentReplacesTheMenu();
+    void showingContentFillsTheMenu();
+    void anOpenMenuStaysOpenWhileItsEntriesChange();
     void primaryClickAsksForTheWindowAndOpensTheMenu_data();
     void primaryClickAsksForTheWindowAndOpensTheMenu();
     void undecodableImageWarnsAndKeepsTheIcon();
 
 private:
     static void verifySingleQuitItem(const TrayIcon& tray, const QString& label);
+    // The menu's entries as "text state", a separator as "-".
+    static QStringList entries(const TrayIcon& tray);
 };
+
+QStringList TrayIconTest::entries(const TrayIcon& tray) {
+    QStringList shown;
+    for (const QAction* action : tray.menu()->actions()) {
+        const QString state = action->isSeparator()  ? QStringLiteral("-")
+                              : !action->isEnabled() ? QStringLiteral("off")
+                              : action->isChecked()  ? QStringLiteral("checked")
+                                                     : QStringLiteral("on");
+        shown << (action->isSeparator() ? state : action->text() + QLatin1Char(' ') + state);
+    }
+    return shown;
+}
 
 void TrayIconTest::verifySingleQuitItem(const TrayIcon& tray, const QString& label) {
     QVERIFY(tray.menu());
@@ -104,7 +119,7 @@ void TrayIconTest::startsWithOneChineseQuitItem() {
     QVERIFY(tray.icon()->isVisible());
 }
 
-void TrayIconTest::showingContentReplacesTheMenu() {
+void TrayIconTest::showingContentFillsTheMenu() {
     TrayIcon tray;
     QSignalSpy chosen(&tray, &TrayIcon::profileChosen);
     QSignalSpy toggled(&tray, &TrayIcon::startAtLoginToggled);
@@ -127,25 +142,17 @@ void TrayIconTest::showingContentReplacesTheMenu() {
     content.startAtLogin = QStringLiteral("Start at login");
     content.startsAtLogin = true;
     content.quit = QStringLiteral("Quit");
-    const QPointer<QMenu> old = tray.menu();
+    const QPointer<QMenu> before = tray.menu();
     tray.show(content);
-    QVERIFY(!old);
+    QCOMPARE(tray.menu(), before.data());
     QCOMPARE(tray.icon()->contextMenu(), tray.menu());
     QCOMPARE(tray.icon()->toolTip(), content.toolTip);
 
-    QStringList shown;
-    for (const QAction* action : tray.menu()->actions()) {
-        const QString state = action->isSeparator()  ? QStringLiteral("-")
-                              : !action->isEnabled() ? QStringLiteral("off")
-                              : action->isChecked()  ? QStringLiteral("checked")
-                                                     : QStringLiteral("on");
-        shown << (action->isSeparator() ? state : action->text() + QLatin1Char(' ') + state);
-    }
-    QCOMPARE(shown, (QStringList{u"KRV512QX: battery 80% off"_s, u"Onboard configuration on"_s,
-                                 u"Game checked"_s, u"-"_s, u"USB DONGLE: battery unknown off"_s,
-                                 // Its profile is being activated: nothing to choose meanwhile.
-                                 u"Onboard configuration off"_s, u"-"_s, u"Start at login checked"_s,
-                                 u"Quit on"_s}));
+    QCOMPARE(entries(tray), (QStringList{u"KRV512QX: battery 80% off"_s, u"Onboard configuration on"_s,
+                                         u"Game checked"_s, u"-"_s, u"USB DONGLE: battery unknown off"_s,
+                                         // Its profile is being activated: nothing to choose meanwhile.
+                                         u"Onboard configuration off"_s, u"-"_s, u"Start at login checked"_s,
+                                         u"Quit on"_s}));
 
     const auto action = [&tray](const QString& id) { return tray.menu()->findChild<QAction*>(id); };
     action(TrayIcon::profileId(QStringLiteral("KRV512QX"), 0))->trigger();
@@ -163,6 +170,48 @@ void TrayIconTest::showingContentReplacesTheMenu() {
     tray.show(content);
     QCOMPARE(tray.menu()->actions().at(0)->text(), content.noMouse);
     QVERIFY(!tray.menu()->actions().at(0)->isEnabled());
+}
+
+void TrayIconTest::anOpenMenuStaysOpenWhileItsEntriesChange() {
+    TrayIcon tray;
+    QSignalSpy chosen(&tray, &TrayIcon::profileChosen);
+    TrayMenuContent content;
+    content.mice = {
+        {u"KRV512QX"_s,
+         u"KRV512QX: battery 80%"_s,
+         {{u"Onboard configuration"_s, {u"id-0"_s, u"onboardConfig"_s}}, {u"A&B"_s, {u"id-1"_s, u"A&B"_s}}},
+         0,
+         false}};
+    content.quit = u"Quit"_s;
+    tray.show(content);
+    tray.menu()->popup(QPoint(0, 0));
+    QTRY_VERIFY(tray.menu()->isVisible());
+    QAction* profile = tray.menu()->actions().at(2);
+
+    // A battery report, a rename, a profile added before it: the same menu, still open, the same entries.
+    content.mice[0].heading = u"KRV512QX: battery 79%, charging"_s;
+    content.mice[0].profiles[1].name = u"Aim & fire"_s;
+    content.mice[0].profiles[1].ref.name = u"Aim & fire"_s;
+    content.mice[0].profiles.insert(1, {u"Work"_s, {u"id-2"_s, u"Work"_s}});
+    content.mice[0].activeProfile = 2;
+    tray.show(content);
+    QVERIFY(tray.menu()->isVisible());
+    // A name's ampersand shows as one, not as the mark of a shortcut letter.
+    QCOMPARE(entries(tray),
+             (QStringList{u"KRV512QX: battery 79%, charging off"_s, u"Onboard configuration on"_s,
+                          u"Work on"_s, u"Aim && fire checked"_s, u"-"_s, u"Quit on"_s}));
+    QCOMPARE(tray.menu()->actions().at(3), profile);
+    profile->trigger();
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.at(0), (QVariantList{u"KRV512QX"_s, u"id-1"_s, u"Aim & fire"_s}));
+
+    // A mouse gone: its entries go, the menu stays open.
+    content.mice.clear();
+    content.noMouse = u"No mouse connected"_s;
+    tray.show(content);
+    QVERIFY(tray.menu()->isVisible());
+    QCOMPARE(entries(tray), (QStringList{u"No mouse connected off"_s, u"-"_s, u"Quit on"_s}));
+    tray.menu()->hide();
 }
 
 void TrayIconTest::primaryClickAsksForTheWindowAndOpensTheMenu_data() {
