@@ -14,6 +14,7 @@
 #include "i18n/languageselection.h"
 #include "session/settingsstore.h"
 #include "ui/home/grantchooser.h"
+#include "ui/shell/interfacefont.h"
 #include "ui/shell/router.h"
 #include "ui/shell/screenfactory.h"
 #include "ui/shell/settingsalerts.h"
@@ -105,6 +106,7 @@ bool Application::setUp(QString& error) {
         [this, languageKey](const QString& code) { m_settings->set(languageKey, code); },
     });
 
+    InterfaceFont::apply();
     // The style is the process's, chosen once before any QML loads; choosing it again only warns.
     const QString style = QStringLiteral("Basic");
     if (QQuickStyle::name() != style)

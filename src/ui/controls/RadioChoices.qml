@@ -27,7 +27,6 @@ Row {
             Accessible.role: Accessible.RadioButton
             Accessible.name: text
             spacing: 8
-            font.family: "Microsoft YaHei"
             font.pixelSize: 13
             checked: row.current === modelData.value
             onToggled: row.chosen(modelData.value)

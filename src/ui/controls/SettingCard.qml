@@ -23,7 +23,6 @@ Rectangle {
             width: parent.width
             text: card.title
             color: "white"
-            font.family: "Microsoft YaHei"
             font.pixelSize: 14
             font.bold: true
             wrapMode: Text.Wrap
@@ -39,7 +38,6 @@ Rectangle {
             text: card.description
             color: "white"
             opacity: 0.7
-            font.family: "Microsoft YaHei"
             font.pixelSize: 13
             wrapMode: Text.Wrap
         }

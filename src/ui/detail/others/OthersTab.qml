@@ -92,7 +92,6 @@ TabPanel {
                             anchors.rightMargin: 32
                             anchors.verticalCenter: parent.verticalCenter
                             text: Tr.t("factoryRecovery")
-                            font.family: "Microsoft YaHei"
                             font.pixelSize: 13
                             font.weight: Font.Normal
                             enabled: panel.tab !== null

@@ -53,7 +53,6 @@ TabPanel {
                                 objectName: "sleepValue"
                                 text: (panel.tab?.sleepMinutes ?? 10) + " " + Tr.t("minute")
                                 color: "white"
-                                font.family: "Microsoft YaHei"
                                 font.pixelSize: 13
                                 Accessible.role: Accessible.StaticText
                                 Accessible.name: text
@@ -63,7 +62,6 @@ TabPanel {
                             objectName: "neverSleep"
                             text: Tr.t("neverSleep")
                             spacing: 8
-                            font.family: "Microsoft YaHei"
                             font.pixelSize: 13
                             checked: panel.tab?.neverSleep ?? false
                             onToggled: panel.tab?.toggleNeverSleep()
