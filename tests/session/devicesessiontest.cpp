@@ -142,6 +142,7 @@ private slots:
     void aReconnectWhileReadingEndsWithTheLaterConnection();
     void aSessionDestroyedWhileConnectingTouchesNothing();
     void disconnectSendsNothing();
+    void buttonsRestoredWhileTheMouseIsAwayAreKeptInTheProfile();
     void comparesVersions_data();
     void comparesVersions();
 };
@@ -882,9 +883,32 @@ void DeviceSessionTest::disconnectSendsNothing() {
     QVERIFY(!rig.session->connection().isOpen());
     QCOMPARE(rig.session->connection().mouse(), nullptr);
     QCOMPARE(status.count(), 1);
-    QVERIFY(!isKept(QCoro::waitFor(rig.session->factoryReset().resetSingleKey(0))));
-    QVERIFY(!isKept(QCoro::waitFor(rig.session->factoryReset().resetAllMouseKeys())));
     QTRY_VERIFY(!mouse);
+    QVERIFY(rig.sent.isEmpty());
+}
+
+void DeviceSessionTest::buttonsRestoredWhileTheMouseIsAwayAreKeptInTheProfile() {
+    Rig rig;
+    rig.plug(Connection::Cable);
+    const DefaultConfig model = Rig::model();
+    QList<MouseKey> changed = model.keys;
+    changed[2] = withFunction(changed.at(2), {16, 0, 4, 0});
+    changed[3] = withFunction(changed.at(3), {16, 0, 5, 0});
+    rig.writeButtons(changed);
+    QVERIFY(rig.connect());
+    rig.session->disconnectMouse();
+    rig.sent.clear();
+
+    // As an assignment is: shown and stored, nothing sent; the mouse gets it with the profile.
+    QCOMPARE(QCoro::waitFor(rig.session->factoryReset().resetSingleKey(3)), EditLanding::ProfileOnly);
+    QCOMPARE(rig.session->shown().keys().at(3).function(), model.keys.at(3).function());
+    QCOMPARE(rig.session->shown().keys().at(2).function(), (ButtonFunction{16, 0, 4, 0}));
+    QCOMPARE(rig.currentProfile().mouseKeys, rig.session->shown().keys());
+    QCOMPARE(QCoro::waitFor(rig.session->factoryReset().resetAllMouseKeys()), EditLanding::ProfileOnly);
+    QCOMPARE(rig.session->shown().keys(), model.keys);
+    QCOMPARE(rig.currentProfile().mouseKeys, model.keys);
+    QVERIFY(!isKept(QCoro::waitFor(rig.session->factoryReset().restoreFactorySettings())));
+    QVERIFY(rig.settle());
     QVERIFY(rig.sent.isEmpty());
 }
 

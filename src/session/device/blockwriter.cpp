@@ -81,8 +81,10 @@ QCoro::Task<EditLanding> BlockWriter::writeKeys(QList<MouseKey> keys, OnFailure 
 
 QCoro::Task<EditLanding> BlockWriter::writeFactoryKeys(QList<MouseKey> keys) {
     const QPointer<MouseProtocol> mouse = m_connection.mouse();
-    if (!mouse)
-        co_return EditLanding::NotReached;
+    if (!mouse) {
+        const EditLanding landing = co_await writeKeys(std::move(keys));
+        co_return landing;
+    }
     Edit<QList<MouseKey>> edit{m_shown.profile(), m_shown.keys(), std::move(keys), true};
     const EditLanding landing = co_await write(mouse, std::move(edit), OnFailure::PutBack);
     co_return landing;

@@ -41,7 +41,8 @@ public:
     // Without a mouse the profile stores the list all the same, so that an assignment made while the mouse
     // is away is not lost.
     QCoro::Task<EditLanding> writeKeys(QList<MouseKey> keys, OnFailure onFailure = OnFailure::PutBack);
-    // The factory buttons, sent as the frame that restores them rather than as a button block.
+    // The factory buttons, sent as the frame that restores them rather than as a button block; without a
+    // mouse the profile stores them, as writeKeys does.
     QCoro::Task<EditLanding> writeFactoryKeys(QList<MouseKey> keys);
 
     // One edit of a block: the profile it belongs to, what was shown when it was made (none: it replaces

@@ -37,12 +37,12 @@ FactoryReset::FactoryReset(DeviceConnection& connection, ShownRecords& shown, Mo
       m_writer(writer), m_target(profiles) {}
 
 QCoro::Task<EditLanding> FactoryReset::resetSingleKey(int index) {
-    const std::optional<DefaultConfig> description = descriptionOf(m_connection.mouse());
+    const QList<MouseKey>& model = m_layout.factoryKeys();
     const QList<MouseKey>& shown = m_shown.keys();
-    if (!description || index < 0 || index >= description->keys.size() || index >= shown.size())
+    if (index < 0 || index >= model.size() || index >= shown.size())
         co_return EditLanding::NotReached;
     MouseKey reset = shown.at(index);
-    const MouseKey& factory = description->keys.at(index);
+    const MouseKey& factory = model.at(index);
     reset.keyName = factory.keyName;
     reset.setFunction(factory.function());
     QList<MouseKey> keys = shown;
@@ -53,13 +53,11 @@ QCoro::Task<EditLanding> FactoryReset::resetSingleKey(int index) {
 }
 
 QCoro::Task<EditLanding> FactoryReset::resetAllMouseKeys() {
-    const std::optional<DefaultConfig> description = descriptionOf(m_connection.mouse());
-    if (!description)
+    const QList<MouseKey> factory = m_layout.factoryKeys();
+    if (factory.isEmpty())
         co_return EditLanding::NotReached;
     qCDebug(lcFactoryReset).noquote()
-        << "resetAllMouseKeys"
-        << QString::fromUtf8(QJsonDocument(jsonList(description->keys)).toJson(QJsonDocument::Compact));
-    const QList<MouseKey> factory = description->keys;
+        << "resetAllMouseKeys" << QString::fromUtf8(QJsonDocument(jsonList(factory)).toJson(QJsonDocument::Compact));
     const EditLanding landing = co_await m_writer.writeFactoryKeys(factory);
     co_return landing;
 }

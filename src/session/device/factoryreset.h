@@ -13,7 +13,8 @@ class ProfileStore;
 class ShownRecords;
 
 // Giving the mouse back what its model came with: one button, all buttons, or buttons and configuration.
-// Each belongs to the profile in use when it was asked for. None is reached without a mouse.
+// Each belongs to the profile in use when it was asked for. Without a mouse the buttons are restored in the
+// profile alone, as an assignment is kept there; the factory settings are not reached.
 class FactoryReset : public QObject {
     Q_OBJECT
 
@@ -22,9 +23,9 @@ public:
                  ProfileStore& profiles, BlockWriter& writer, QObject* parent = nullptr);
 
     // The model's factory function for one button, written as any button edit. Not reached for a button the
-    // model does not have.
+    // model does not have, or before the model is known.
     QCoro::Task<EditLanding> resetSingleKey(int index);
-    // The model's factory buttons through the factory button frame.
+    // The model's factory buttons through the factory button frame. Not reached before the model is known.
     QCoro::Task<EditLanding> resetAllMouseKeys();
     // The model's factory configuration, then its buttons, each sent in turn and stored into the profile
     // once the mouse has answered; the other profiles and the macros stay. What did not reach the mouse is

@@ -3,6 +3,7 @@
 ModelLayout::ModelLayout(QObject* parent) : QObject(parent) {}
 
 void ModelLayout::take(const DefaultConfig& description) {
+    m_factoryKeys = description.keys;
     if (m_keysLayout == description.keysLayout && m_dpiLevels == description.dpi &&
         m_dpiRange == description.dpiConfig)
         return;
