@@ -122,7 +122,34 @@ void KeyTabTest::chooseRestoreAndResetAll() {
     QTRY_COMPARE(held().value(4).function(), copy.function);
     QTRY_VERIFY(item(u"resetAllButtons"_s)->isEnabled());
 
-    // The label's offer restores its button, under the pointer or from the keyboard.
+    // The label's offer restores its button under the pointer: it opens beside the label, clear of the
+    // others, and stays open while the pointer moves from the label onto it.
+    const auto centreOf = [](const QQuickItem* target) {
+        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    };
+    QQuickItem* forward = item(u"keyLabel_4"_s);
+    QTest::mouseMove(window, centreOf(forward));
+    QTRY_VERIFY(shown(u"restoreDefault_4"_s));
+    QQuickItem* offer = shown(u"restoreDefault_4"_s);
+    const QRectF offerArea = offer->mapRectToScene(QRectF(0, 0, offer->width(), offer->height()));
+    for (const int other : {0, 1, 2, 3}) {
+        const QQuickItem* label = item(u"keyLabel_%1"_s.arg(other));
+        QVERIFY(!offerArea.intersects(label->mapRectToScene(QRectF(0, 0, label->width(), label->height()))));
+    }
+    const QPoint from = centreOf(forward);
+    const QPoint to = centreOf(offer);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(window, from + (to - from) * step / 10);
+        QTest::qWait(20);
+    }
+    QVERIFY(shown(u"restoreDefault_4"_s));
+    m_rig->click(shown(u"restoreDefault_4"_s));
+    QTRY_COMPARE(held().value(4).function(), (ButtonFunction{32, 16, 0, 0}));
+    QTRY_VERIFY(!shown(u"restoreDefault_4"_s));
+    detail()->tab<KeyMapViewModel>()->assign(4, copy);
+    QTRY_COMPARE(held().value(4).function(), copy.function);
+
+    // From the keyboard: Down on the label.
     item(u"keyLabel_3"_s)->forceActiveFocus();
     QTest::keyClick(window, Qt::Key_Down);
     QTRY_VERIFY(item(u"restoreDefault_3"_s) && item(u"restoreDefault_3"_s)->hasActiveFocus());

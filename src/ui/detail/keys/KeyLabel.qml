@@ -4,7 +4,7 @@ import Krv512qx
 
 // One button on the mouse picture: its two leader lines and dot, and, where the layout draws one, its label.
 // The label is chosen by a click or the keyboard, takes a dropped function, and, while its button does not
-// do its factory function, offers to restore it under the pointer or from the keyboard (Down).
+// do its factory function, offers to restore it beside it under the pointer or from the keyboard (Down).
 Item {
     id: entry
 
@@ -144,13 +144,22 @@ Item {
 
         readonly property bool pointerInside: pointer.containsMouse || offerHover.hovered
 
-        x: label.x + (label.width - width) / 2
-        y: label.y + label.height + 4
+        // Beside the label on the picture's side, touching it, so that the pointer goes straight from the one
+        // to the other and no other label is covered; a pointer that strays off for a moment keeps it open.
+        x: entry.anchoredRight ? label.x - width + 1 : label.x + label.width - 1
+        y: label.y + (label.height - height) / 2
         width: 120
         padding: 4
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-        onPointerInsideChanged: if (!pointerInside && !focus && !label.activeFocus) close()
+        onPointerInsideChanged: if (pointerInside) leaving.stop(); else leaving.restart()
         onClosed: if (focus) label.forceActiveFocus()
+
+        Timer {
+            id: leaving
+
+            interval: 300
+            onTriggered: if (!restoreOffer.pointerInside && !restoreOffer.focus && !label.activeFocus) restoreOffer.close()
+        }
 
         HoverHandler {
             id: offerHover
