@@ -7,6 +7,7 @@
 #include "app/traycontroller.h"
 #include "app/trayicon.h"
 #include "app/traymice.h"
+#include "app/windowsize.h"
 #include "hid/hidaccess.h"
 #include "hid/hidhotplugmonitor.h"
 #include "hid/hidregistry.h"
@@ -29,6 +30,7 @@
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -121,8 +123,18 @@ bool Application::setUp(QString& error) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/favicon.ico")));
     qApp->setQuitOnLastWindowClosed(!m_options.trayAvailable);
     m_window = std::make_unique<MainWindow>(*m_engine, m_options.trayAvailable);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize available = !m_options.availableArea.isEmpty() ? m_options.availableArea
+                            : screen                           ? screen->availableGeometry().size()
+                                                               : QSize();
+    const QSize size = WindowSize::initial(available);
+    QVariantMap window{{QStringLiteral("width"), size.width()},
+                       {QStringLiteral("height"), size.height()},
+                       {QStringLiteral("minimumWidth"), WindowSize::Least.width()},
+                       {QStringLiteral("minimumHeight"), WindowSize::Least.height()}};
     if (m_options.hidden && m_options.trayAvailable)
-        m_engine->setInitialProperties({{QStringLiteral("visible"), false}});
+        window.insert(QStringLiteral("visible"), false);
+    m_engine->setInitialProperties(window);
 
     m_shell = std::make_unique<ShellCommands>(nullptr);
     if (m_options.trayAvailable)

@@ -3,6 +3,7 @@
 #include "session/applicationidentity.h"
 
 #include <QObject>
+#include <QSize>
 #include <QStringList>
 
 #include <functional>
@@ -43,6 +44,8 @@ public:
         // Started from the autostart entry: the window stays hidden until the tray or a later start brings
         // it. Without a tray it shows all the same.
         bool hidden = false;
+        // The room the screen offers the window; none: the primary screen's available area.
+        QSize availableArea{};
     };
 
     explicit Application(Options options, QObject* parent = nullptr);

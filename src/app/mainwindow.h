@@ -7,7 +7,8 @@
 
 class QQmlApplicationEngine;
 
-// The window labelled "main", titled "KRV512QX", 1550 × 810 logical pixels inside. Closing it only hides
+// The window labelled "main", titled "KRV512QX", 1550 × 810 logical pixels inside where the screen has the
+// room (WindowSize), and no smaller than every screen is laid out for. Closing it only hides
 // it (the page, its state and any mouse connection stay alive) unless there is no tray to bring it back
 // from, in which case closing ends the program.
 class MainWindow : public QObject {

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/singleinstanceguard.h"
 #include "app/trayicon.h"
+#include "app/windowsize.h"
 #include "i18n/languageselection.h"
 #include "session/settingsstore.h"
 #include "ui/shell/toastmodel.h"
@@ -45,6 +46,8 @@ class ApplicationTest : public QObject {
 private slots:
     void initTestCase();
     void windowOpensAtItsInnerSize();
+    void windowFitsTheScreen_data();
+    void windowFitsTheScreen();
     void closingHidesAndTheTrayBringsBackTheSamePage();
     void laterStartShowsTheHiddenWindow();
     void startedHiddenTheWindowWaitsInTheTray();
@@ -57,8 +60,9 @@ private slots:
     void screensReachTheShellThroughItsSingletons();
 
 private:
+    // available: the room the screen offers the window; a full-HD screen's unless given.
     std::unique_ptr<Application> start(bool trayAvailable, ApplicationIdentity identity = testIdentity(),
-                                       bool hidden = false);
+                                       bool hidden = false, QSize available = QSize(1920, 1080));
     static void clickTray(const Application& app);
 
     QTemporaryDir m_runtime;
@@ -72,9 +76,10 @@ void ApplicationTest::initTestCase() {
 }
 
 std::unique_ptr<Application> ApplicationTest::start(bool trayAvailable, ApplicationIdentity identity,
-                                                    bool hidden) {
+                                                    bool hidden, QSize available) {
     m_lastIdentity = std::move(identity);
-    auto app = std::make_unique<Application>(Application::Options{m_lastIdentity, trayAvailable, {}, hidden});
+    auto app = std::make_unique<Application>(
+        Application::Options{m_lastIdentity, trayAvailable, {}, hidden, available});
     const std::optional<int> status = app->start();
     if (status) {
         QTest::qFail(qPrintable(QStringLiteral("the program ended at start with %1").arg(*status)), __FILE__,
@@ -108,6 +113,27 @@ void ApplicationTest::windowOpensAtItsInnerSize() {
     const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1"));
     QVERIFY2(physicalByScale.contains(scale), qPrintable(scale));
     QCOMPARE(window->size() * window->devicePixelRatio(), physicalByScale.value(scale));
+}
+
+void ApplicationTest::windowFitsTheScreen_data() {
+    QTest::addColumn<QSize>("available");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("full HD: as designed") << QSize(1920, 1080) << QSize(1550, 810);
+    QTest::newRow("1080p at 150 %") << QSize(1280, 720) << QSize(1280, 720);
+    QTest::newRow("a budget laptop, less the panel") << QSize(1366, 738) << QSize(1366, 738);
+    QTest::newRow("wide but low") << QSize(2560, 700) << QSize(1550, 700);
+    QTest::newRow("smaller than the least size") << QSize(800, 600) << QSize(1024, 640);
+}
+
+void ApplicationTest::windowFitsTheScreen() {
+    QFETCH(QSize, available);
+    QFETCH(QSize, size);
+    const auto app = start(true, testIdentity(), false, available);
+    QVERIFY(app);
+    QQuickWindow* window = app->mainWindow()->window();
+    QCOMPARE(window->size(), size);
+    QCOMPARE(window->minimumSize(), QSize(1024, 640));
+    QCOMPARE(WindowSize::initial({}), QSize(1550, 810));
 }
 
 void ApplicationTest::closingHidesAndTheTrayBringsBackTheSamePage() {

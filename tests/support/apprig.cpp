@@ -29,6 +29,8 @@ AppRig::AppRig(Menu menu, Bus bus, Tray tray) {
                         QStringLiteral("com.example.krvtest.") +
                             QUuid::createUuid().toString(QUuid::WithoutBraces)};
     options.trayAvailable = tray == Tray::With;
+    // The screens as they are designed; a test of a smaller window resizes it.
+    options.availableArea = QSize(1920, 1080);
     options.hidAccess = [this, bus](SettingsStore&) -> std::unique_ptr<HidAccess> {
         std::unique_ptr<SimulatedHidAccess> access =
             bus == Bus::Demo ? DemoControls::makeBus()

@@ -57,7 +57,8 @@ QCoro::Task<EditLanding> FactoryReset::resetAllMouseKeys() {
     if (factory.isEmpty())
         co_return EditLanding::NotReached;
     qCDebug(lcFactoryReset).noquote()
-        << "resetAllMouseKeys" << QString::fromUtf8(QJsonDocument(jsonList(factory)).toJson(QJsonDocument::Compact));
+        << "resetAllMouseKeys"
+        << QString::fromUtf8(QJsonDocument(jsonList(factory)).toJson(QJsonDocument::Compact));
     const EditLanding landing = co_await m_writer.writeFactoryKeys(factory);
     co_return landing;
 }

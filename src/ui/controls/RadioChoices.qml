@@ -2,9 +2,10 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Krv512qx
 
-// A row of radio buttons, one per choice ({value, text}), the one whose value is `current` chosen. Each
-// button is named namePrefix + its value; a screen reader hears the row as a group named by its title.
-Row {
+// A row of radio buttons, one per choice ({value, text}), the one whose value is `current` chosen; where
+// the row is too narrow they go on to a second line. Each button is named namePrefix + its value; a screen
+// reader hears the row as a group named by its title.
+Flow {
     id: row
 
     property string title
@@ -13,6 +14,7 @@ Row {
     property string namePrefix
     signal chosen(int value)
 
+    width: parent ? parent.width : implicitWidth
     spacing: 16
     Accessible.role: Accessible.Grouping
     Accessible.name: title

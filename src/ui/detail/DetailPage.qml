@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import QtQuick.Controls
 import Krv512qx
 
 // The frame of the detail screen: header with the way back, the model's column, the tab bar with the
@@ -145,7 +146,7 @@ RoutePage {
             animeType: "sidebar"
             y: 60
             width: 250
-            height: Math.max(root.height - 60, 708)
+            height: root.height - 60
 
             Rectangle {
                 anchors.fill: parent
@@ -214,7 +215,7 @@ RoutePage {
 
             x: 250
             y: 60
-            width: Math.max(root.width - 250, 1030)
+            width: root.width - 250
             height: sidebar.height
 
             Entrance {
@@ -297,14 +298,50 @@ RoutePage {
                             opacity: 0.55
                         }
 
-                        Loader {
-                            objectName: "content_" + panel.key
+                        // A window smaller than a tab's content scrolls it; the tab lays out in what it is given,
+                        // down to the least size it names.
+                        Flickable {
+                            id: scroller
+
+                            readonly property bool revealsFocus: true
+                            readonly property Item content: loader.item as Item
+
+                            objectName: "scroller_" + panel.key
                             anchors.fill: parent
-                            source: panel.view
-                            onLoaded: {
-                                const content = item as TabPanel
-                                content.viewModel = panel.viewModel
-                                content.current = Qt.binding(() => panel.current)
+                            clip: contentWidth > width || contentHeight > height
+                            contentWidth: Math.max(width, content ? content.implicitWidth : 0)
+                            contentHeight: Math.max(height, content ? content.implicitHeight : 0)
+                            boundsBehavior: Flickable.StopAtBounds
+                            // The wheel and the bars scroll; a press on the content is the content's own.
+                            interactive: false
+                            ScrollBar.vertical: ScrollBar {
+                                policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                            }
+                            ScrollBar.horizontal: ScrollBar {
+                                policy: scroller.contentWidth > scroller.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                            }
+
+                            // Lists inside take the wheel first; elsewhere it scrolls the tab, within its ends.
+                            WheelHandler {
+                                enabled: scroller.contentHeight > scroller.height
+                                onWheel: event => {
+                                    const furthest = scroller.contentHeight - scroller.height
+                                    scroller.contentY = Math.max(0, Math.min(furthest, scroller.contentY - event.angleDelta.y / 2))
+                                }
+                            }
+
+                            Loader {
+                                id: loader
+
+                                objectName: "content_" + panel.key
+                                width: scroller.contentWidth
+                                height: scroller.contentHeight
+                                source: panel.view
+                                onLoaded: {
+                                    const content = item as TabPanel
+                                    content.viewModel = panel.viewModel
+                                    content.current = Qt.binding(() => panel.current)
+                                }
                             }
                         }
                     }

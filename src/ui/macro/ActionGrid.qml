@@ -8,6 +8,8 @@ GridView {
 
     // Carries a dragged item over the list; the items find it here.
     property DragChip chip
+    // An item Tab moves to is scrolled into sight (FocusRevealer).
+    readonly property bool revealsFocus: true
 
     // The item at the index takes the focus, brought into sight first.
     function focusItem(index) {

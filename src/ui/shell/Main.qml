@@ -7,10 +7,16 @@ ApplicationWindow {
 
     objectName: "main"
     title: "KRV512QX"
+    // The program gives the size that fits the screen, and the least one every screen is laid out for.
     width: 1550
     height: 810
     visible: true
     color: Theme.background
+
+    // A control the keyboard moves to is scrolled into sight wherever a screen scrolls.
+    FocusRevealer {
+        window: window
+    }
 
     // One screen at a time: the old screen's view model lets go of the monitor before the new one starts
     // it, then the old screen goes.

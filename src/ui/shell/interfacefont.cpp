@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 
 const QStringList& InterfaceFont::simplifiedChineseFaces() {
@@ -28,6 +29,8 @@ QStringList InterfaceFont::families(const QString& platformFamily, const QString
 
 void InterfaceFont::apply() {
     QFont font = QGuiApplication::font();
-    font.setFamilies(families(font.family(), QFontDatabase::families()));
+    // The platform's font may be named by an alias ("Sans Serif"), which a list of families does not
+    // resolve: the face it stands for is named instead.
+    font.setFamilies(families(QFontInfo(font).family(), QFontDatabase::families()));
     QGuiApplication::setFont(font);
 }

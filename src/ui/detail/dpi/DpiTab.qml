@@ -10,7 +10,13 @@ TabPanel {
 
     readonly property DpiTabViewModel dpi: viewModel as DpiTabViewModel
 
+    // Narrow, the levels go onto more rows and the slider shortens; what is left over scrolls.
+    implicitWidth: 420
+    implicitHeight: content.implicitHeight + 48
+
     Column {
+        id: content
+
         objectName: "dpiContent"
         visible: panel.dpi !== null
         anchors.fill: parent
@@ -56,17 +62,21 @@ TabPanel {
 
         Item {
             width: parent.width
-            height: 20 + 8 + 50 + 16 + 32
+            height: Math.max(20 + 8 + 50 + 16 + 32, levelRow.height)
 
-            Row {
+            Flow {
                 id: levelRow
 
                 // Every level's column is as wide as the selected one's label needs, so that the boxes stand
                 // evenly whichever level is in use.
                 readonly property real columnWidth: Math.max(112, 18 + 10 + currentLabel.advanceWidth)
+                // As many as fit, the rows as even as they can be (three and three rather than five and one).
+                readonly property int fitting: Math.max(1, Math.min(levels.count, Math.floor((parent.width - 2 * padding + spacing) / (columnWidth + spacing))))
+                readonly property int perRow: Math.ceil(levels.count / Math.ceil(levels.count / fitting))
 
                 objectName: "dpiLevels"
                 anchors.horizontalCenter: parent.horizontalCenter
+                width: perRow * (columnWidth + spacing) - spacing + 2 * padding
                 padding: 16
                 spacing: 16
 
@@ -79,6 +89,8 @@ TabPanel {
                 }
 
                 Repeater {
+                    id: levels
+
                     model: panel.dpi ? panel.dpi.levels : null
 
                     Column {
@@ -206,7 +218,7 @@ TabPanel {
 
                 objectName: "dpiSlider"
                 anchors.verticalCenter: parent.verticalCenter
-                width: 600
+                width: Math.min(600, content.width - slowLabel.width - fastLabel.width - 2 * 16 - 2 * 12)
                 height: 30
                 padding: 0
                 from: panel.dpi ? panel.dpi.minimum : 0

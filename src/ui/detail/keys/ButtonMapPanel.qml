@@ -12,10 +12,22 @@ TabPanel {
     readonly property KeySettingsViewModel settings: map ? map.settings : null
     readonly property bool settingsOpen: settings !== null && settings.open
 
+    // The mouse with its button labels at either side, and the reset button under it, at full size.
+    readonly property real pictureWidth: 252 + 2 * 180
+    readonly property real pictureHeight: 476 + 20 + 40
+    // In a small window the picture shrinks down to this before the tab scrolls.
+    readonly property real leastPictureScale: 0.7
+    readonly property real settingsWidth: settingsOpen ? Math.max(width / 3, 336 + 16) : 0
+    readonly property real pictureScale: Math.max(leastPictureScale, Math.min(1, (height - 24) / pictureHeight,
+                                                                              (width - settingsWidth) / pictureWidth))
+
+    implicitWidth: (settingsOpen ? 336 + 16 : 0) + pictureWidth * leastPictureScale
+    implicitHeight: Math.max(pictureHeight * leastPictureScale + 24, settingsOpen ? 300 + 16 : 0)
+
     Item {
         id: settingsArea
 
-        width: panel.settingsOpen ? panel.width / 3 : 0
+        width: panel.settingsWidth
         height: panel.height
 
         Entrance {
@@ -33,6 +45,8 @@ TabPanel {
                 id: settingsPanel
 
                 objectName: "keySettingsPanel"
+                // As high as the window less 180 px, within the tab.
+                height: Math.min(Math.max(panel.Window.height - 180, 300), panel.height - 16)
                 settings: panel.settings
                 chip: dragChip
                 onLeaveRequested: panel.focusSelectedLabel()
@@ -47,75 +61,81 @@ TabPanel {
         width: panel.width - x
         height: panel.height
 
-        Entrance {
-            objectName: "keyMapArea"
-            // The alternative layout's picture does not play it.
-            trigger: panel.current || (panel.map !== null && panel.map.alternativeLayout)
-            visible: panel.map !== null && panel.map.hasKeys
+        // Shrunk as a whole where the window is small, so that every label stays in reach.
+        Item {
             anchors.centerIn: parent
             width: 252
-            height: 476 + 20 + 40
-            transformOrigin: Item.Center
+            height: panel.pictureHeight
+            scale: panel.pictureScale
 
-            Item {
-                id: pictureBox
+            Entrance {
+                objectName: "keyMapArea"
+                // The alternative layout's picture does not play it.
+                trigger: panel.current || (panel.map !== null && panel.map.alternativeLayout)
+                visible: panel.map !== null && panel.map.hasKeys
+                anchors.fill: parent
+                transformOrigin: Item.Center
 
-                width: 252
-                height: 476
+                Item {
+                    id: pictureBox
 
-                Image {
-                    x: 4
-                    y: 6
-                    width: 250
-                    source: "qrc:/products/mouse_k512.png"
-                    sourceSize.width: 250
-                    fillMode: Image.PreserveAspectFit
-                    asynchronous: true
-                }
+                    width: 252
+                    height: 476
 
-                Repeater {
-                    id: labels
+                    Image {
+                        x: 4
+                        y: 6
+                        width: 250
+                        source: "qrc:/products/mouse_k512.png"
+                        sourceSize.width: 250
+                        fillMode: Image.PreserveAspectFit
+                        asynchronous: true
+                    }
 
-                    model: panel.map ? panel.map.labels : null
+                    Repeater {
+                        id: labels
 
-                    KeyLabel {
-                        onChosen: (index, byKeyboard) => panel.choose(index, byKeyboard)
-                        onRestoreRequested: index => panel.map.restoreDefault(index)
-                        onDropped: (index, payload) => panel.map.drop(index, payload)
+                        model: panel.map ? panel.map.labels : null
+
+                        KeyLabel {
+                            onChosen: (index, byKeyboard) => panel.choose(index, byKeyboard)
+                            onRestoreRequested: index => panel.map.restoreDefault(index)
+                            onDropped: (index, payload) => panel.map.drop(index, payload)
+                        }
                     }
                 }
-            }
 
-            PressableButton {
-                id: resetAll
+                PressableButton {
+                    id: resetAll
 
-                objectName: "resetAllButtons"
-                anchors.horizontalCenter: parent.horizontalCenter
-                y: pictureBox.height + 20
-                height: 40
-                leftPadding: 20
-                rightPadding: 20
-                text: Tr.t("restAllDefault")
-                enabled: panel.map !== null && !panel.map.allAtDefault
-                opacity: enabled ? 1 : 0.4
-                hoverEnabled: true
-                Accessible.role: Accessible.Button
-                Accessible.name: text
-                onClicked: resetDialog.open()
+                    objectName: "resetAllButtons"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: pictureBox.height + 20
+                    height: 40
+                    leftPadding: 20
+                    rightPadding: 20
+                    text: Tr.t("restAllDefault")
+                    enabled: panel.map !== null && !panel.map.allAtDefault
+                    opacity: enabled ? 1 : 0.4
+                    hoverEnabled: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: text
+                    onClicked: resetDialog.open()
 
-                contentItem: Text {
-                    text: resetAll.text
-                    color: "#1f2937"
-                    font.pixelSize: 14
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                }
+                    contentItem: Text {
+                        text: resetAll.text
+                        color: "#1f2937"
+                        font.pixelSize: 14
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
 
-                background: Rectangle {
-                    radius: Theme.radius
-                    color: resetAll.hovered ? "#e5e7eb" : "white"
-                    border.width: resetAll.visualFocus ? 2 : 0
-                    border.color: Theme.accent
+                    background: Rectangle {
+                        radius: Theme.radius
+                        color: resetAll.hovered ? "#e5e7eb" : "white"
+                        border.width: resetAll.visualFocus ? 2 : 0
+                        border.color: Theme.accent
+                    }
                 }
             }
         }

@@ -21,7 +21,6 @@ Rectangle {
     }
 
     width: 336
-    height: Math.max(Window.height - 180, 400)
     radius: 12
     color: Theme.card
     Keys.onEscapePressed: panel.leaveRequested()

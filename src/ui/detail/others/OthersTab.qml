@@ -7,13 +7,19 @@ TabPanel {
     id: panel
 
     readonly property OthersTabViewModel tab: viewModel as OthersTabViewModel
+    // The cards' width: wider in a large window, narrower where the picture would not leave them room.
+    readonly property real cardWidth: Math.max(320, Math.min((panel.Window.width || 0) > 1440 ? 600 : 512,
+                                                             width - 64 - 245 - 48))
+
+    implicitWidth: 64 + 245 + 48 + 320
+    implicitHeight: cards.implicitHeight + 64
 
     Entrance {
         objectName: "othersRow"
         trigger: panel.current
         anchors.centerIn: parent
         width: row.implicitWidth + 64
-        height: Math.min(parent.height, (panel.Window.height || parent.height) - 160)
+        height: Math.min(parent.height, Math.max(cards.implicitHeight, (panel.Window.height || parent.height) - 160))
         transformOrigin: Item.Center
 
         Row {
@@ -37,7 +43,7 @@ TabPanel {
                 id: cardList
                 trigger: panel.current
                 anchors.verticalCenter: parent.verticalCenter
-                width: (panel.Window.width || 0) > 1440 ? 600 : 512
+                width: panel.cardWidth
                 height: cards.implicitHeight
                 transformOrigin: Item.Center
 
@@ -54,11 +60,13 @@ TabPanel {
 
                     Rectangle {
                         width: parent.width
-                        height: 100
+                        height: Math.max(100, factoryText.implicitHeight + 40)
                         radius: 12
                         color: Theme.background
 
                         Column {
+                            id: factoryText
+
                             anchors.left: parent.left
                             anchors.leftMargin: 32
                             anchors.right: restoreButton.left

@@ -8,6 +8,10 @@ TabPanel {
 
     readonly property PerformanceTabViewModel tab: viewModel as PerformanceTabViewModel
 
+    // Narrow, the cards' controls wrap and the cards grow; what is left over scrolls.
+    implicitWidth: 560
+    implicitHeight: columns.implicitHeight + 48
+
     Row {
         id: columns
         x: 24
@@ -30,7 +34,8 @@ TabPanel {
                     title: Tr.t("sleepSetting") + "（" + Tr.t("minute") + "）"
                     description: Tr.t("sleepTip")
 
-                    Row {
+                    Flow {
+                        width: parent.width
                         spacing: 32
 
                         Column {
@@ -38,7 +43,7 @@ TabPanel {
 
                             AccentSlider {
                                 objectName: "sleepSlider"
-                                width: 240
+                                width: Math.min(240, sleepCard.width - 48)
                                 from: 0
                                 to: panel.tab?.maxSleepMinutes ?? 100
                                 stepSize: 1
