@@ -20,8 +20,19 @@ recorded="click:macroType_2 wait:800 click:macroRecord scan:38 scan:65 click:mac
 # A macro one event short of the mouse's memory, two more recorded into it, and Save refused.
 capacity="wait:1200 macro:Spam events:494 click:keyLabel_4 wait:800 click:keySettingsTab_3 wait:300 click:editMacro_0 wait:1000 click:macroRecord scan:38 scan:48 click:macroRecord wait:300 click:macroSave"
 
+# The window of a 1080p laptop at 150 %.
+laptop="size:1280x720 wait:600"
+
 # name | language | route | steps (see tools/screenshot/main.cpp)
 shots=(
+  "laptop-home-en|en_US|/|$laptop"
+  "laptop-home-zh|zh_CN|/|$laptop"
+  "laptop-key-en|en_US|$cable|$laptop wait:1200 click:keyLabel_2 wait:800"
+  "laptop-key-zh|zh_CN|$cable|$laptop wait:1200 click:keyLabel_2 wait:800"
+  "laptop-dpi-en|en_US|$cable|$laptop click:tab_mousedpi wait:800"
+  "laptop-dpi-zh|zh_CN|/detail?productName=USB%20DONGLE|$laptop click:tab_mousedpi wait:800"
+  "laptop-macro-editor-en|en_US|$cable|$laptop $macro_tab click:createMacro wait:800 type:Jump key:Return wait:600 $recorded click:macroRecord wait:300"
+  "laptop-macro-editor-zh|zh_CN|$cable|$laptop $macro_tab click:createMacro wait:800 type:跳跃 key:Return wait:600 $recorded click:macroRecord wait:300"
   "home-en|en_US|/|"
   "home-zh|zh_CN|/|"
   "detail-en|en_US|/detail?productName=KRV512QX|"

@@ -3,6 +3,7 @@
 #include "apprig.h"
 #include "dpirecord.h"
 #include "heldconfiguration.h"
+#include "i18n/languageselection.h"
 #include "protocol/configurationblock.h"
 #include "session/device/devicesession.h"
 #include "session/profilestore.h"
@@ -11,6 +12,7 @@
 #include "ui/detail/dpi/dpitabviewmodel.h"
 #include "ui/shell/toastmodel.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -149,6 +151,13 @@ void DpiTabTest::editsReachTheMouseAndTheProfile() {
     QTest::keyClick(window, Qt::Key_Space);
     QTRY_COMPARE(held().dpi_index, 5);
     QVERIFY(written());
+
+    // A screen reader hears each value box by its level; the words for no levels are the same in Chinese.
+    m_rig->app().languageSelection()->changeLanguage(u"zh_CN"_s);
+    const QAccessibleInterface* box2 = QAccessible::queryAccessibleInterface(item(u"dpiValue_1"_s));
+    QVERIFY(box2);
+    QCOMPARE(box2->text(QAccessible::Name), u"DPI 2: 1200"_s);
+    QCOMPARE(item(u"dpiNoLevels"_s)->property("text").toString(), u"No DPI groups available."_s);
     m_rig.reset();
 }
 

@@ -146,7 +146,7 @@ Item {
 
         // Beside the label on the picture's side, touching it, so that the pointer goes straight from the one
         // to the other and no other label is covered; a pointer that strays off for a moment keeps it open.
-        x: entry.anchoredRight ? label.x - width + 1 : label.x + label.width - 1
+        x: entry.anchoredRight ? label.x + label.width - 1 : label.x - width + 1
         y: label.y + (label.height - height) / 2
         width: 120
         padding: 4
