@@ -84,6 +84,9 @@ struct Rig : DeviceRig {
         sent.clear();
     }
 
+    // A cabled mouse whose buttons 2 and 3 no longer do their factory functions, connected.
+    bool connectWithTwoButtonsChanged();
+
     ProfileRecord currentProfile() const {
         return session->profile()->profiles().at(session->profileIndex());
     }
@@ -105,6 +108,15 @@ MacroRecord pressing(const QString& name, int type, int presses) {
 MouseKey withFunction(MouseKey key, const ButtonFunction& function) {
     key.setFunction(function);
     return key;
+}
+
+bool Rig::connectWithTwoButtonsChanged() {
+    plug(Connection::Cable);
+    QList<MouseKey> changed = model().keys;
+    changed[2] = withFunction(changed.at(2), {16, 0, 4, 0});
+    changed[3] = withFunction(changed.at(3), {16, 0, 5, 0});
+    writeButtons(changed);
+    return connect();
 }
 
 const QList<quint8> InitialReadCommands{CommandFrame::Version, CommandFrame::Battery,
@@ -461,13 +473,8 @@ void DeviceSessionTest::twoSessionsWritingAtOnceLoseNoUpdate() {
 
 void DeviceSessionTest::resetsSendTheirFramesAndStoreTheFactoryValues() {
     Rig rig;
-    rig.plug(Connection::Cable);
     const DefaultConfig model = Rig::model();
-    QList<MouseKey> changed = model.keys;
-    changed[2] = withFunction(changed.at(2), {16, 0, 4, 0});
-    changed[3] = withFunction(changed.at(3), {16, 0, 5, 0});
-    rig.writeButtons(changed);
-    QVERIFY(rig.connect());
+    QVERIFY(rig.connectWithTwoButtonsChanged());
     rig.sent.clear();
 
     QVERIFY(isKept(QCoro::waitFor(rig.session->factoryReset().resetSingleKey(3))));
@@ -889,13 +896,8 @@ void DeviceSessionTest::disconnectSendsNothing() {
 
 void DeviceSessionTest::buttonsRestoredWhileTheMouseIsAwayAreKeptInTheProfile() {
     Rig rig;
-    rig.plug(Connection::Cable);
     const DefaultConfig model = Rig::model();
-    QList<MouseKey> changed = model.keys;
-    changed[2] = withFunction(changed.at(2), {16, 0, 4, 0});
-    changed[3] = withFunction(changed.at(3), {16, 0, 5, 0});
-    rig.writeButtons(changed);
-    QVERIFY(rig.connect());
+    QVERIFY(rig.connectWithTwoButtonsChanged());
     rig.session->disconnectMouse();
     rig.sent.clear();
 
