@@ -17,8 +17,6 @@ Item {
 
     // A card was clicked, or Enter or Space pressed on it.
     signal cardActivated(string productName)
-    // A card took the keyboard's focus.
-    signal cardFocused(Item card)
 
     height: Math.max(500, rows * rowHeight)
 
@@ -28,8 +26,6 @@ Item {
         model: grid.devices
 
         DeviceCard {
-            id: card
-
             required property int index
             readonly property int row: Math.floor(index / grid.perRow)
             readonly property int inRow: Math.min(grid.perRow, grid.count - row * grid.perRow)
@@ -37,7 +33,6 @@ Item {
             x: (grid.width - inRow * grid.slot) / 2 + (index % grid.perRow) * grid.slot
             y: (grid.height - grid.rows * height) / 2 + row * height
             onActivated: grid.cardActivated(productName)
-            onActiveFocusChanged: if (activeFocus) grid.cardFocused(card)
         }
     }
 }

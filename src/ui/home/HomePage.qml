@@ -44,15 +44,8 @@ RoutePage {
         ScrollBar.vertical: ScrollBar {
             policy: scroll.contentHeight > scroll.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
         }
-
-        // Keeps a control that takes the focus from the keyboard inside the window.
-        function reveal(item) {
-            const top = item.mapToItem(scroll.contentItem, 0, 0).y
-            if (top < contentY)
-                contentY = top
-            else if (top + item.height > contentY + height)
-                contentY = Math.min(contentHeight - height, top + item.height - height)
-        }
+        // A control that takes the focus from the keyboard is kept inside the window (FocusRevealer).
+        readonly property bool revealsFocus: true
 
         Item {
             id: header
@@ -110,7 +103,6 @@ RoutePage {
                             PlusSquareIcon {}
                         }
                         onClicked: if (root.model) root.model.requestDeviceAccess()
-                        onActiveFocusChanged: if (activeFocus) scroll.reveal(this)
                     }
                 }
 
@@ -130,7 +122,6 @@ RoutePage {
                     width: parent.width
                     devices: root.model ? root.model.devices : null
                     onCardActivated: productName => root.model.openDeviceDetail(productName)
-                    onCardFocused: card => scroll.reveal(card)
                 }
             }
         }
