@@ -65,8 +65,13 @@ private:
     MacroStore& macros() const { return *m_rig->detail()->session()->macro(); }
 
     QQuickItem* shown(const QString& name) const { return m_rig->shown(name); }
-    QPoint centre(const QString& name) const {
-        QQuickItem* target = shown(name);
+    QPoint centre(const QString& name) const { return centreOf(shown(name), name); }
+    // The centre of the part of that name inside the shown item.
+    QPoint centreOf(const QString& item, const QString& part) const {
+        QQuickItem* holder = shown(item);
+        return centreOf(holder ? AppRig::findItem(holder, part) : nullptr, item + u'/' + part);
+    }
+    static QPoint centreOf(const QQuickItem* target, const QString& name) {
         if (!target)
             qFatal("no item %s is shown", qPrintable(name));
         return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
@@ -124,12 +129,12 @@ void MacroDialogTest::recordsWhatTheUserDidAtTheirPace() {
     // The items' pictures are worked, not recorded: the arrows switch press and release. (The list makes
     // its items when it next lays out.)
     QTRY_VERIFY(shown(u"macroAction_12"_s));
-    click(centre(u"macroPressArrow_0"_s), 10'600);
+    click(centreOf(u"macroAction_0"_s, u"macroPressArrow"_s), 10'600);
     QTRY_COMPARE(shown(u"macroAction_0"_s)->property("press").toBool(), false);
-    click(centre(u"macroPressArrow_0"_s), 10'700);
+    click(centreOf(u"macroAction_0"_s, u"macroPressArrow"_s), 10'700);
     QTRY_COMPARE(shown(u"macroAction_0"_s)->property("press").toBool(), true);
-    click(centre(u"macroMouseDrawing_2"_s), 10'800);
-    click(centre(u"macroClock_1"_s), 10'900);
+    click(centreOf(u"macroAction_2"_s, u"macroMouseDrawing"_s), 10'800);
+    click(centreOf(u"macroAction_1"_s, u"macroClock"_s), 10'900);
 
     // Escape held: the recording ends after a second, its press is taken out, its repeats and release reach
     // nothing (the dialog stays).

@@ -47,7 +47,6 @@ Item {
     activeFocusOnTab: true
     Accessible.role: Accessible.ListItem
     Accessible.name: caption
-    Accessible.description: Tr.t("macroItemKeys")
     Keys.onDeletePressed: entry.removed(entry.index)
     Keys.onPressed: event => {
         if (entry.capturing && entry.isKey) {
@@ -122,7 +121,7 @@ Item {
             }
 
             MouseDrawing {
-                objectName: "macroMouseDrawing_" + entry.index
+                objectName: "macroMouseDrawing"
                 visible: entry.isButton
                 anchors.verticalCenter: parent.verticalCenter
                 marked: entry.buttonNumber
@@ -132,7 +131,7 @@ Item {
                 // A clock face: a picture, which a recording leaves out.
                 readonly property bool recordingIgnores: true
 
-                objectName: "macroClock_" + entry.index
+                objectName: "macroClock"
                 visible: entry.isDelay
                 anchors.verticalCenter: parent.verticalCenter
                 width: 14
@@ -233,7 +232,7 @@ Item {
 
     // The press arrow under the box, the release arrow over it; a click switches the one for the other.
     Image {
-        objectName: "macroPressArrow_" + entry.index
+        objectName: "macroPressArrow"
         visible: !entry.isDelay
         anchors.horizontalCenter: box.horizontalCenter
         anchors.top: box.bottom

@@ -104,6 +104,10 @@ Item {
             id: itemsArea
 
             objectName: "macroActions"
+            // What the keyboard does to an item, told once for the list rather than by each of its items.
+            Accessible.role: Accessible.List
+            Accessible.name: Tr.t("recordMacro")
+            Accessible.description: Tr.t("macroItemKeys")
             width: parent.width
             height: parent.height - y - recordRow.height - parent.spacing
             ScrollBar.vertical: ScrollBar {}
