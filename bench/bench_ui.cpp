@@ -617,6 +617,8 @@ int main(int argc, char* argv[]) {
     options.identity = ApplicationIdentity::demo();
     options.identity.instanceKey += QStringLiteral(".bench");
     options.trayAvailable = false;
+    // The designed window, whatever the screen the benchmark runs on offers.
+    options.availableArea = WindowSize;
     SimulatedHidAccess* bus = nullptr;
     options.hidAccess = [&bus](SettingsStore&) -> std::unique_ptr<HidAccess> {
         auto made = DemoControls::makeBus();
