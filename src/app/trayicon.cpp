@@ -100,7 +100,6 @@ QList<TrayIcon::Entry> TrayIcon::entriesOf(const TrayMenuContent& content) const
                              .checkable = true,
                              .checked = position == mouse.activeProfile,
                              .objectName = profileId(mouse.device, position),
-                             .group = mouse.device,
                              .device = mouse.device,
                              .profile = shown.ref};
         }
@@ -127,8 +126,8 @@ QAction* TrayIcon::actionFor(const Entry& entry) {
         action->setData(entry.key);
         action->setSeparator(entry.separator);
         connect(action, &QAction::triggered, this, [this, action] { chosen(action); });
-        if (!entry.group.isEmpty()) {
-            QActionGroup*& group = m_groups[entry.group];
+        if (!entry.device.isEmpty()) {
+            QActionGroup*& group = m_groups[entry.device];
             if (!group)
                 group = new QActionGroup(m_menu.get());
             group->addAction(action);

@@ -61,8 +61,7 @@ private:
         bool checkable = false;
         bool checked = false;
         QString objectName{};
-        QString group{}; // the device whose profiles exclude each other
-        QString device{};
+        QString device{}; // a profile's: the device whose profiles exclude each other
         RecordRef profile{};
     };
 

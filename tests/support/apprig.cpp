@@ -11,6 +11,7 @@
 #include "ui/shell/router.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -105,19 +106,27 @@ constexpr qint64 RestMs = 50;
 
 } // namespace
 
-bool AppRig::clickAtRest(const QString& name) const {
-    QQuickItem* target = item(name);
+bool AppRig::waitUntilAtRest(const QQuickItem* target, bool insideWindow) const {
+    // The item may go while it is waited for (a list made anew): then it never comes to rest.
+    const QPointer<const QQuickItem> guard(target);
     std::optional<QPointF> place;
     QElapsedTimer still;
-    const bool resting =
-        target && QTest::qWaitFor([&] {
-            const QPointF now = target->mapToScene({});
-            if (now != place) {
-                place = now;
-                still.start();
-            }
-            return still.elapsed() >= RestMs && now.x() + target->width() < window()->width();
-        });
+    return target && QTest::qWaitFor([&] {
+               if (!guard)
+                   return true;
+               const QPointF now = target->mapToScene({});
+               if (now != place) {
+                   place = now;
+                   still.start();
+               }
+               return still.elapsed() >= RestMs &&
+                      (!insideWindow || now.x() + target->width() < window()->width());
+           });
+}
+
+bool AppRig::clickAtRest(const QString& name) const {
+    QQuickItem* target = item(name);
+    const bool resting = waitUntilAtRest(target, true);
     if (resting)
         click(target);
     return resting;

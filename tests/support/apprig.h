@@ -50,6 +50,9 @@ public:
     // place when it shows and a click where one has not yet arrived reaches nothing; false when it never
     // came to rest.
     bool clickAtRest(const QString& name) const;
+    // Waits until the item keeps its place for a few frames (and, when asked, stands left of the window's
+    // right edge); false when it never came to rest.
+    bool waitUntilAtRest(const QQuickItem* target, bool insideWindow = false) const;
 
     // Opens the detail screen of the named device in English, in the active window, and waits until its
     // mouse is read and no exchange is under way; false when it did not come to that.

@@ -93,17 +93,21 @@ void InterfaceFontTest::everyScreenDrawsHanInTheSimplifiedFace() {
     QVERIFY(rig.started());
     rig.app().languageSelection()->changeLanguage(language);
     rig.app().router()->navigate(route);
-    QTRY_VERIFY(rig.item(u"detailFrame"_s) || route == u"/");
-    QTest::qWait(500);
-
+    // The screen's texts and controls, once its page is there.
     QList<QPair<QString, QFont>> fonts;
-    collectFonts(rig.window()->contentItem(), fonts);
-    QVERIFY(fonts.size() > 5);
+    const QString page = route == u"/" ? u"homePage"_s : u"detailFrame"_s;
+    const auto collected = [&rig, &fonts] {
+        fonts.clear();
+        collectFonts(rig.window()->contentItem(), fonts);
+        return fonts.size() > 5;
+    };
+    QTRY_VERIFY(rig.shown(page) && collected());
     for (const auto& [item, font] : std::as_const(fonts)) {
         const QStringList faces = facesDrawing(u"按键设置"_s, font);
         QVERIFY2(!faces.isEmpty() && faces.first() == u"Noto Sans CJK SC"_s,
                  qPrintable(item + u": "_s + faces.join(u", "_s)));
     }
+    QVERIFY(rig.settle());
 }
 
 QTEST_MAIN(InterfaceFontTest)

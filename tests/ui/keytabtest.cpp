@@ -140,9 +140,8 @@ void KeyTabTest::chooseRestoreAndResetAll() {
     const QPoint to = centreOf(offer);
     for (int step = 1; step <= 10; ++step) {
         QTest::mouseMove(window, from + (to - from) * step / 10);
-        QTest::qWait(20);
+        QVERIFY(shown(u"restoreDefault_4"_s));
     }
-    QVERIFY(shown(u"restoreDefault_4"_s));
     m_rig->click(shown(u"restoreDefault_4"_s));
     QTRY_COMPARE(held().value(4).function(), (ButtonFunction{32, 16, 0, 0}));
     QTRY_VERIFY(!shown(u"restoreDefault_4"_s));

@@ -10,6 +10,7 @@
 #include "ui/shell/router.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -47,6 +48,19 @@ bool inSight(QQuickItem* item, const QQuickWindow* window) {
            shown.height() >= std::min(rect.height(), area.height()) - Slack;
 }
 
+// Every entrance in sight has arrived: its shift spent, at its full size and opacity. A screen's parts spring
+// into place when it shows; a control on its way is not yet where it stays.
+bool entrancesArrived(const QQuickItem* item) {
+    if (!item->isVisible())
+        return true;
+    const QVariant shiftX = item->property("shiftX");
+    if (shiftX.isValid() && (shiftX.toReal() != 0 || item->property("shiftY").toReal() != 0 ||
+                             item->scale() != 1 || item->opacity() != 1))
+        return false;
+    const QList<QQuickItem*> children = item->childItems();
+    return std::all_of(children.cbegin(), children.cend(), entrancesArrived);
+}
+
 } // namespace
 
 // Every screen and dialog in the least window the program allows, 1024 × 640: Tab goes through every
@@ -66,14 +80,17 @@ private slots:
 
 private:
     QQuickItem* shown(const QString& name) const { return m_rig->shown(name); }
+    // A click on the shown item of that name, once it has sprung into place.
+    void clickAtRest(const QString& name) const {
+        QTRY_VERIFY(entrancesArrived(m_rig->window()->contentItem()));
+        QTRY_VERIFY2(shown(name), qPrintable(name));
+        QVERIFY2(m_rig->waitUntilAtRest(shown(name), true), qPrintable(name));
+        m_rig->click(shown(name));
+    }
     void openDetail(const QString& language);
     // Presses Tab until the focus comes back to where it went first; the controls it left out of sight.
     // least: how many controls Tab must reach (a menu of one entry has one).
     QStringList outOfSight(const QString& where, int least = 2) const;
-    void clickShown(const QString& name) const {
-        QTRY_VERIFY2(shown(name), qPrintable(name));
-        m_rig->click(shown(name));
-    }
 
     std::unique_ptr<AppRig> m_rig;
 };
@@ -103,20 +120,24 @@ void SmallWindowTest::openDetail(const QString& language) {
 
 QStringList SmallWindowTest::outOfSight(const QString& where, int least) const {
     QQuickWindow* window = m_rig->window();
-    // The entrances settle first: a control that is still springing into place is not yet where it stays.
-    QTest::qWait(900);
     QStringList missed;
+    if (!QTest::qWaitFor([window] { return entrancesArrived(window->contentItem()); }))
+        missed << where + u": the entrances never arrived"_s;
     QList<QQuickItem*> visited;
     constexpr int MostStops = 150;
     for (int stop = 0; stop < MostStops; ++stop) {
         QTest::keyClick(window, Qt::Key_Tab);
-        QQuickItem* focused = window->activeFocusItem();
+        const QPointer<QQuickItem> focused = window->activeFocusItem();
         if (!focused || (!visited.isEmpty() && focused == visited.first()))
             break;
         if (visited.contains(focused))
             continue;
         visited << focused;
-        if (!inSight(focused, window))
+        // Scrolled into sight, a control may still move with its list; one that went meanwhile is passed by.
+        if (!m_rig->waitUntilAtRest(focused)) {
+            if (focused)
+                missed << where + u": never at rest: "_s + describe(focused);
+        } else if (!inSight(focused, window))
             missed << where + u": "_s + describe(focused);
     }
     if (visited.size() < least)
@@ -137,9 +158,10 @@ void SmallWindowTest::homeAndItsPopUps() {
     QFETCH(QString, language);
     QFETCH(QString, opener);
     m_rig->app().languageSelection()->changeLanguage(language);
-    QTRY_VERIFY(shown(u"addDeviceButton"_s));
+    // The listing has come in: the cards are made once, not again while Tab goes through them.
+    QTRY_VERIFY(shown(u"countLine"_s) && shown(u"countLine"_s)->property("text").toString().contains(u'2'));
     if (!opener.isEmpty())
-        clickShown(opener);
+        clickAtRest(opener);
     const QStringList missed =
         outOfSight(QString::fromLatin1(QTest::currentDataTag()), opener.isEmpty() ? 2 : 1);
     QVERIFY2(missed.isEmpty(), qPrintable(missed.join(u'\n')));
@@ -185,8 +207,7 @@ void SmallWindowTest::detailTabsAndDialogs() {
             QTRY_VERIFY(shown(u"restoreDefault_3"_s));
             continue;
         }
-        QTest::qWait(700);
-        clickShown(step);
+        clickAtRest(step);
     }
     // A menu's entries are gone through with the arrows; Tab stays on one.
     const bool menu = steps == QStringList{u"profileMore_1"_s} || steps == QStringList{u"offer"_s};
@@ -222,7 +243,6 @@ void SmallWindowTest::macroDialogs() {
     QVERIFY(m_rig->clickAtRest(u"keySettingsTab_3"_s));
     QTRY_VERIFY(shown(u"editMacro_0"_s));
     for (const QString& step : std::as_const(steps)) {
-        QTest::qWait(700);
         if (step.startsWith(u"type:")) {
             for (const QChar typed : step.mid(5))
                 QTest::sendKeyEvent(QTest::Click, m_rig->window(), Qt::Key_unknown, typed, Qt::NoModifier);
@@ -232,7 +252,7 @@ void SmallWindowTest::macroDialogs() {
             shown(u"macroAction_0"_s)->forceActiveFocus();
             QTest::keyClick(m_rig->window(), step == u"key:Insert" ? Qt::Key_Insert : Qt::Key_Return);
         } else {
-            clickShown(step);
+            clickAtRest(step);
         }
     }
     const QStringList missed = outOfSight(QString::fromLatin1(QTest::currentDataTag()));

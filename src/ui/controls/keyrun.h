@@ -27,7 +27,6 @@ public:
     void finish();
     // The write that waits is not wanted any more: something else has written the control's value.
     void cancel();
-    bool pending() const { return m_due != nullptr; }
 
 private:
     KeyRunTiming m_timing;
