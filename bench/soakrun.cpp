@@ -108,7 +108,7 @@ std::optional<QString> SoakRun::checkConnected() {
 std::optional<QString> SoakRun::checkAll() {
     if (const Failure broken = checkConnected())
         return broken;
-    return SoakInvariants::fileMatchesSession(*m_session, m_rig.settings.filePath());
+    return SoakInvariants::fileMatchesSession(*m_session, m_rig.settings.folder());
 }
 
 std::optional<QString> SoakRun::step() {
@@ -499,14 +499,14 @@ std::optional<QString> SoakRun::commandLine() {
     const QStringList arguments = commandLineArguments();
     m_operation = QStringLiteral("command line: ") + arguments.join(QLatin1Char(' '));
     const SoakCommandLine::Outcome outcome =
-        SoakCommandLine::run(m_device->mouse(), m_rig.settings.filePath(), arguments);
+        SoakCommandLine::run(m_device->mouse(), m_rig.settings.folder(), arguments);
     if (outcome.broken)
         return QStringLiteral("in the command line: ") + *outcome.broken;
     if (outcome.code != ExitCode::Done && outcome.code != ExitCode::Refused)
         return QStringLiteral("the command failed: ") + outcome.message;
     // The configurator learns of the other program's changes to the stored lists from the settings file,
     // and of those to the mouse when its screen connects again.
-    const QString file = m_rig.settings.filePath();
+    const QString file = m_rig.settings.folder();
     const bool followed = QTest::qWaitFor(
         [&] { return !SoakInvariants::fileMatchesSession(*m_session, file); }, NotificationBoundMs);
     if (!followed)

@@ -1,5 +1,6 @@
 #include "fuzzfile.h"
 #include "fuzzinput.h"
+#include "session/settingslayout.h"
 #include "session/settingsstore.h"
 
 #include <QCoreApplication>
@@ -29,10 +30,12 @@ bool holdsAll(const SettingsStore& store, const QJsonObject& texts) {
     return true;
 }
 
-// Set-aside files of earlier inputs would pile up and slow every later look for a free name.
-void removeSetAsideFiles(const QString& settingsPath) {
-    QDir folder = QFileInfo(settingsPath).dir();
-    const QStringList aside = folder.entryList({QFileInfo(settingsPath).fileName() + QStringLiteral(".*")},
+// The folder, backups and set-aside files of earlier inputs would pile up and slow every later look for a
+// free name.
+void removeEarlierFiles(const QString& formerPath) {
+    QDir(SettingsLayout::folderOf(formerPath)).removeRecursively();
+    QDir folder = QFileInfo(formerPath).dir();
+    const QStringList aside = folder.entryList({QFileInfo(formerPath).fileName() + QStringLiteral(".*")},
                                                QDir::Files | QDir::Hidden);
     for (const QString& name : aside)
         folder.remove(name);
@@ -53,9 +56,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The single file older versions kept, which the store reads and moves into its folder: any text
+    // members a user or an older version left there reach the folder's files.
     const QString path = fuzzFilePath(QStringLiteral("settings.json"));
     const QByteArray bytes = fuzzBytes(data, size);
-    removeSetAsideFiles(path);
+    removeEarlierFiles(path);
     require(writeFuzzFile(path, bytes));
 
     QJsonParseError error{};
@@ -74,11 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             require(!store.setAsidePath().isEmpty());
             require(fileContent(store.setAsidePath()) == bytes);
         }
+        require(!QFileInfo::exists(path));
 
         const QString given = QString::fromUtf8(bytes);
         store.set(GivenKey, given);
         require(store.get(GivenKey) == given);
-        require(!store.unsavedReason().has_value());
+        require(!store.unsaved().has_value());
         QCoreApplication::sendPostedEvents();
     }
     // What the store wrote reads back whole in the next program that opens the file.

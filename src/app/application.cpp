@@ -73,7 +73,8 @@ std::optional<int> Application::start() {
 }
 
 void Application::setUpDevices() {
-    m_settings = std::make_unique<SettingsStore>(SettingsStore::defaultFilePath());
+    m_settings =
+        std::make_unique<SettingsStore>(SettingsStore::defaultLocation(), SettingsStore::InteractiveLockWait);
     if (!m_options.hidAccess)
         return;
     m_hidAccess = m_options.hidAccess(*m_settings);

@@ -38,7 +38,7 @@ std::unique_ptr<HidAccess> DeviceEnvironment::platformAccess(bool simulate, cons
 
 DeviceEnvironment::DeviceEnvironment(Options options, QObject* parent) : QObject(parent) {
     const QString settingsFile = options.settingsFile;
-    m_settings = std::make_unique<SettingsStore>(settingsFile.isEmpty() ? SettingsStore::defaultFilePath()
+    m_settings = std::make_unique<SettingsStore>(settingsFile.isEmpty() ? SettingsStore::defaultLocation()
                                                                         : settingsFile);
     const QString languageKey = QStringLiteral("language");
     // Read only: choosing the language is the configurator's business.

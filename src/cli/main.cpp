@@ -67,7 +67,7 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<QTemporaryDir> simulationFolder;
     if (invocation.simulate && options.settingsFile.isEmpty()) {
         simulationFolder = std::make_unique<QTemporaryDir>();
-        options.settingsFile = simulationFolder->filePath(QStringLiteral("settings.json"));
+        options.settingsFile = simulationFolder->filePath(QStringLiteral("settings"));
     }
     if (invocation.trace)
         options.trace = [](const QString& line) { writeTo(stderr, line + QLatin1Char('\n')); };

@@ -5,7 +5,8 @@
 
 namespace {
 
-std::optional<QString> line(const SettingsNotice& notice, const QString& path) {
+std::optional<QString> line(const SettingsNotice& notice) {
+    const QString& path = notice.file;
     using Kind = SettingsNotice::Kind;
     switch (notice.kind) {
     case Kind::FileSetAside:
@@ -34,15 +35,15 @@ std::optional<QString> line(const SettingsNotice& notice, const QString& path) {
 QStringList SettingsReport::notices(const SettingsStore& settings) {
     QStringList lines;
     for (const SettingsNotice& notice : settings.notices()) {
-        if (const std::optional<QString> text = line(notice, settings.filePath()))
+        if (const std::optional<QString> text = line(notice))
             lines << *text;
     }
     return lines;
 }
 
 std::optional<QString> SettingsReport::unsaved(const SettingsStore& settings) {
-    const std::optional<QString> reason = settings.unsavedReason();
-    if (!reason)
+    const std::optional<SettingsStore::Unsaved> unsaved = settings.unsaved();
+    if (!unsaved)
         return std::nullopt;
-    return QStringLiteral("cannot write the settings file %1: %2").arg(settings.filePath(), *reason);
+    return QStringLiteral("cannot write the settings file %1: %2").arg(unsaved->file, unsaved->reason);
 }

@@ -2,6 +2,7 @@
 
 #include "protocol/jsonvalues.h"
 #include "session/recordidentity.h"
+#include "session/settingslayout.h"
 #include "session/settingsstore.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 
 namespace {
 
-const QString KeyPrefix = QStringLiteral("macro_");
 constexpr int IntMin = std::numeric_limits<int>::min();
 constexpr int IntMax = std::numeric_limits<int>::max();
 
@@ -62,7 +62,7 @@ MacroStore::MacroStore(SettingsStore& settings, QObject* parent)
 }
 
 QString MacroStore::storageKey(const QString& productName) {
-    return KeyPrefix + productName;
+    return SettingsLayout::MacroListPrefix + productName;
 }
 
 std::optional<int> MacroStore::indexAfterDeletion(int macroIndex, int deletedIndex) {

@@ -3,14 +3,12 @@
 #include "session/macrostore.h"
 #include "session/onboardprofile.h"
 #include "session/recordidentity.h"
+#include "session/settingslayout.h"
 #include "session/settingsstore.h"
 
 #include <algorithm>
 
 namespace {
-
-const QString KeyPrefix = QStringLiteral("nv_mouse_profiles_");
-const QString InterruptedLoadPrefix = QStringLiteral("profile_load_interrupted_");
 
 using StoredProfiles = StoredRecordList<ProfileRecord>;
 
@@ -53,7 +51,7 @@ ProfileStore::ProfileStore(SettingsStore& settings, QObject* parent)
 }
 
 QString ProfileStore::storageKey(const QString& productName) {
-    return KeyPrefix + productName;
+    return SettingsLayout::ProfileListPrefix + productName;
 }
 
 bool ProfileStore::loadInterrupted() const {
@@ -70,7 +68,7 @@ void ProfileStore::setLoadInterrupted(bool interrupted) {
 }
 
 QString ProfileStore::interruptedLoadKey() const {
-    return InterruptedLoadPrefix + m_list.productName();
+    return SettingsLayout::LoadUnderWayPrefix + m_list.productName();
 }
 
 QList<ProfileRecord> ProfileStore::defaultProfiles() {

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// Something about the settings file the user must be told: nothing was lost, but not everything is as it
+// Something about the settings files the user must be told: nothing was lost, but not everything is as it
 // was asked to be.
 struct SettingsNotice {
     enum class Kind {
@@ -23,6 +23,7 @@ struct SettingsNotice {
     QString keptAs{};        // FileSetAside: the set-aside file; TextKeptAside: the key it was kept under
     QString key{};           // TextKeptAside: the key whose text could not be read
     bool valuesKept = false; // FileSetAside: the values that could be read were kept
+    QString file{};          // the file of the settings folder concerned; none for TextKeptAside
 
     bool operator==(const SettingsNotice&) const = default;
 };

@@ -1,129 +1,77 @@
 #include "session/settingsstore.h"
 
 #include "session/lockfiles.h"
-#include "session/regularfile.h"
+#include "session/settingsfile.h"
+#include "session/settingslayout.h"
+#include "session/settingslock.h"
 
-#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QJsonDocument>
 #include <QLockFile>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcSettings, "krv.session.settings")
 
 namespace {
 
-constexpr int LockWaitMs = 10000;
-constexpr int LockPollMs = 5;
+constexpr int RetryMs = 20;
+// About five seconds of a lock held by another program before the user hears that changes wait.
+constexpr int BusyRetriesBeforeTelling = 250;
+constexpr int FormerLockPollMs = 5;
 
-// Holds the lock file beside the settings file for one read-modify-write.
-class FileLock {
-public:
-    explicit FileLock(const QString& settingsPath) : m_lock(settingsPath + QStringLiteral(".lock")) {
-        // The folder may not exist yet, or may have been removed while the program ran.
-        QDir().mkpath(QFileInfo(settingsPath).absolutePath());
-        m_lock.setStaleLockTime(30000);
-        // QLockFile's own wait doubles its pause from 100 ms on, so a program that meets the lock busy a few
-        // times in a row stalls for seconds; a short constant pause keeps the waiting screen responsive.
-        const QDeadlineTimer deadline(LockWaitMs);
-        while (!LockFiles::tryLock(m_lock)) {
-            if (m_lock.error() != QLockFile::LockFailedError || deadline.hasExpired()) {
-                qCWarning(lcSettings) << "could not lock" << m_lock.fileName() << m_lock.error()
-                                      << "- writing without the lock";
-                return;
-            }
-            QThread::msleep(LockPollMs);
-        }
-    }
-
-private:
-    QLockFile m_lock;
-};
-
-// The text members of a settings file, and what kept the file from being read whole.
-struct ParsedSettings {
-    QJsonObject texts;
-    QString problem;
-};
-
-ParsedSettings parseSettings(const QByteArray& bytes) {
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError)
-        return {{}, QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(error.offset)};
-    if (!doc.isObject())
-        return {{}, QStringLiteral("not a JSON object")};
-
-    ParsedSettings parsed;
-    const QJsonObject object = doc.object();
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        if (it->isString())
-            parsed.texts.insert(it.key(), *it);
-        else
-            parsed.problem = QStringLiteral("the value of \"%1\" is not a text").arg(it.key());
-    }
-    return parsed;
+QString busyReason() {
+    return QStringLiteral("another program holds the settings folder's lock");
 }
 
-std::optional<QString> textAt(const QJsonObject& values, const QString& key) {
-    const auto it = values.constFind(key);
-    if (it == values.constEnd())
-        return std::nullopt;
-    return it->toString();
-}
-
-QStringList differingKeys(const QJsonObject& before, const QJsonObject& after) {
-    QStringList keys;
-    for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
-        if (before.value(it.key()) != *it)
-            keys << it.key();
-    }
-    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
-        if (!after.contains(it.key()))
-            keys << it.key();
-    }
-    return keys;
-}
-
-// A name that no earlier set-aside file holds, so that a second unreadable file never replaces the first.
-QString unusedAsidePath(const QString& filePath) {
-    const QString base = filePath + QStringLiteral(".unreadable-") +
-                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
-    QString candidate = base;
-    for (int n = 2; QFileInfo::exists(candidate); ++n)
-        candidate = base + QLatin1Char('-') + QString::number(n);
+// A name no earlier backup holds.
+QString unusedPath(const QString& path) {
+    QString candidate = path;
+    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = path + QLatin1Char('-') + QString::number(n);
     return candidate;
 }
 
 } // namespace
 
-SettingsStore::SettingsStore(QString filePath, QObject* parent)
-    : QObject(parent), m_filePath(std::move(filePath)), m_watcher(new QFileSystemWatcher(this)) {
+SettingsStore::SettingsStore(const QString& location, std::chrono::milliseconds lockWait, QObject* parent)
+    : QObject(parent), m_folder(QDir::cleanPath(SettingsLayout::folderOf(location))), m_lockWait(lockWait),
+      m_watcher(new QFileSystemWatcher(this)), m_retry(new QTimer(this)) {
+    m_retry->setInterval(RetryMs);
+    connect(m_retry, &QTimer::timeout, this, &SettingsStore::reloadFromDisk);
     {
-        FileLock lock(m_filePath);
-        m_values = withUnsaved(readFile());
+        QDir().mkpath(m_folder);
+        const SettingsLock lock(m_folder + QLatin1Char('/') + SettingsLayout::LockFileName, m_lockWait);
+        if (!lock.busy())
+            moveFormerFileIn();
+        fileNamed(SettingsLayout::MainFileName).read();
+        discoverFiles();
     }
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &SettingsStore::reloadFromDisk);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &SettingsStore::reloadFromDisk);
-    watchFile();
+    watchFiles();
 }
 
 SettingsStore::~SettingsStore() = default;
 
-QString SettingsStore::defaultFilePath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/settings.json");
+QString SettingsStore::defaultLocation() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/settings");
+}
+
+QString SettingsStore::filePathOf(const QString& key) const {
+    return m_folder + QLatin1Char('/') + SettingsLayout::fileNameOf(key);
 }
 
 std::optional<QString> SettingsStore::get(const QString& key) const {
-    return textAt(m_values, key);
+    const SettingsFile* file = knownFileOf(key);
+    return file ? file->get(key) : std::nullopt;
 }
 
 void SettingsStore::set(const QString& key, const QString& value) {
@@ -135,34 +83,29 @@ void SettingsStore::remove(const QString& key) {
 }
 
 std::optional<QString> SettingsStore::update(const QString& key, const Updater& fn) {
-    std::optional<QString> next;
-    QStringList external;
-    bool changes = false;
+    SettingsFile& file = fileOf(key);
+    SettingsFile::Update result;
     {
-        FileLock lock(m_filePath);
-        const QJsonObject onDisk = readFile();
-        const QJsonObject stored = withUnsaved(onDisk);
-        external = differingKeys(m_values, stored);
-        const std::optional<QString> current = textAt(stored, key);
-        next = fn(current);
-        changes = next != current;
-        QJsonObject values = stored;
-        if (next)
-            values.insert(key, *next);
-        else
-            values.remove(key);
-        if (values != onDisk)
-            save(values, onDisk);
-        m_values = values;
+        QDir().mkpath(m_folder);
+        // While changes wait for the lock, the next ones join them without waiting again.
+        const bool waiting = std::any_of(m_files.begin(), m_files.end(),
+                                         [](const auto& named) { return named.second->hasWaiting(); });
+        const SettingsLock lock(m_folder + QLatin1Char('/') + SettingsLayout::LockFileName,
+                                waiting ? std::chrono::milliseconds(0) : m_lockWait);
+        if (lock.busy()) {
+            result = file.updateWaiting(key, fn);
+            m_retry->start();
+        } else {
+            result = file.update(key, fn);
+        }
     }
-    // The key itself now holds this store's own result; only the others were changed elsewhere. Emitted
-    // with the lock released, so that a receiver may write in turn.
-    external.removeAll(key);
-    if (!external.isEmpty())
-        emit changedExternally(external);
-    if (changes)
+    watchFiles();
+    // Emitted with the lock released, so that a receiver may write in turn.
+    if (!result.external.isEmpty())
+        emit changedExternally(result.external);
+    if (result.changed)
         QTimer::singleShot(0, this, [this, key] { emit changedHere(key); });
-    return next;
+    return result.next;
 }
 
 QString SettingsStore::keepAside(const QString& key, const QString& text, const QString& problem) {
@@ -186,145 +129,123 @@ QString SettingsStore::keepAside(const QString& key, const QString& text, const 
     }
 }
 
-QJsonObject SettingsStore::readFile() {
-    if (!QFileInfo::exists(m_filePath)) {
-        m_lastSeen.clear();
-        m_readProblem.reset();
-        m_unreplaceable.reset();
-        return {};
+std::optional<SettingsStore::Unsaved> SettingsStore::unsaved() const {
+    for (const auto& [name, file] : m_files) {
+        if (const std::optional<QString> reason = file->unsavedReason())
+            return Unsaved{file->path(), *reason};
+        if (file->hasWaiting())
+            return Unsaved{file->path(), busyReason()};
     }
-    const auto content = RegularFile::read(m_filePath, std::nullopt);
-    if (const auto* reason = std::get_if<QString>(&content)) {
-        noteUnreadable(*reason);
-        return m_values;
-    }
-    const QByteArray& bytes = std::get<QByteArray>(content);
-    m_lastSeen = bytes;
-    const ParsedSettings parsed = parseSettings(bytes);
-    // No store writes an empty file: it is new, or being written in place by another tool. It holds
-    // nothing that setting it aside could save, and no reason to forget what this store knows.
-    if (bytes.trimmed().isEmpty() || parsed.problem.isEmpty()) {
-        m_readProblem.reset();
-        m_unreplaceable.reset();
-        return bytes.trimmed().isEmpty() ? m_values : parsed.texts;
-    }
-    return setFileAside(parsed.problem, parsed.texts);
+    return std::nullopt;
 }
 
-void SettingsStore::noteUnreadable(const QString& reason) {
-    if (m_readProblem == reason)
+SettingsFile& SettingsStore::fileOf(const QString& key) {
+    return fileNamed(SettingsLayout::fileNameOf(key));
+}
+
+SettingsFile* SettingsStore::knownFileOf(const QString& key) const {
+    const auto it = m_files.find(SettingsLayout::fileNameOf(key));
+    return it == m_files.end() ? nullptr : it->second.get();
+}
+
+SettingsFile& SettingsStore::fileNamed(const QString& name) {
+    std::unique_ptr<SettingsFile>& file = m_files[name];
+    if (!file)
+        file = std::make_unique<SettingsFile>(m_folder + QLatin1Char('/') + name,
+                                              [this](const SettingsNotice& notice) { tell(notice); });
+    return *file;
+}
+
+QStringList SettingsStore::discoverFiles() {
+    QStringList keys;
+    const QStringList names = QDir(m_folder).entryList(QDir::Files);
+    for (const QString& name : names) {
+        if (SettingsLayout::isSettingsFileName(name) && !m_files.contains(name))
+            keys << fileNamed(name).read();
+    }
+    return keys;
+}
+
+void SettingsStore::moveFormerFileIn() {
+    const QString former = SettingsLayout::formerFileOf(m_folder);
+    if (!QFileInfo(former).isFile())
         return;
-    m_readProblem = reason;
-    qCWarning(lcSettings).noquote() << "cannot read" << m_filePath << reason;
-    tell({.kind = SettingsNotice::Kind::FileUnreadable, .reason = reason});
-}
+    // An older version of the program may be writing it at this moment.
+    QLockFile formerLock(former + QStringLiteral(".lock"));
+    formerLock.setStaleLockTime(30000);
+    const QDeadlineTimer deadline(m_lockWait);
+    while (!LockFiles::tryLock(formerLock) && formerLock.error() == QLockFile::LockFailedError &&
+           !deadline.hasExpired())
+        QThread::msleep(FormerLockPollMs);
 
-QJsonObject SettingsStore::setFileAside(const QString& problem, const QJsonObject& texts) {
-    // A store that was already running keeps what it last read whole, so the values do not vanish from
-    // the screens that show them; the file's own text members are newer and win.
-    QJsonObject recovered = m_values;
-    for (auto it = texts.constBegin(); it != texts.constEnd(); ++it)
-        recovered.insert(it.key(), *it);
-
-    // A linked settings file stays a link: its target is what is moved, and the next write goes through
-    // the link to a new file in the target's place.
-    const QString target = RegularFile::resolved(m_filePath);
-    const QString asidePath = unusedAsidePath(target);
-    QFile unreadable(target);
-    if (!unreadable.rename(asidePath)) {
-        // Replacing the file now would lose it: every write fails until it is readable or gone.
-        m_unreplaceable =
-            QStringLiteral("%1, and it could not be moved aside (%2)").arg(problem, unreadable.errorString());
-        noteUnreadable(*m_unreplaceable);
-        return recovered;
+    SettingsFile formerFile(former, [this](const SettingsNotice& notice) { tell(notice); });
+    formerFile.read();
+    bool written = true;
+    for (const QString& key : formerFile.keys()) {
+        const std::optional<QString> value = formerFile.get(key);
+        SettingsFile& file = fileOf(key);
+        file.update(key, [&value](const std::optional<QString>&) { return value; });
+        written = written && !file.unsavedReason();
     }
-    m_readProblem.reset();
-    m_unreplaceable.reset();
-    m_setAsidePath = asidePath;
-    qCWarning(lcSettings).noquote()
-        << QStringLiteral("The settings file %1 cannot be read (%2). It was kept as %3, and the settings go "
-                          "on with the text values that could be kept.")
-               .arg(m_filePath, problem, asidePath);
-    tell({.kind = SettingsNotice::Kind::FileSetAside,
-          .reason = problem,
-          .keptAs = asidePath,
-          .valuesKept = !recovered.isEmpty()});
-    m_lastSeen.clear();
-    if (!recovered.isEmpty())
-        save(recovered, {});
-    return recovered;
-}
-
-QJsonObject SettingsStore::withUnsaved(QJsonObject values) const {
-    for (auto it = m_unsaved.constBegin(); it != m_unsaved.constEnd(); ++it) {
-        if (it.value())
-            values.insert(it.key(), *it.value());
-        else
-            values.remove(it.key());
-    }
-    return values;
-}
-
-void SettingsStore::save(const QJsonObject& values, const QJsonObject& onDisk) {
-    const QByteArray bytes = QJsonDocument(values).toJson(QJsonDocument::Indented);
-    const std::optional<QString> failure =
-        m_unreplaceable ? m_unreplaceable : RegularFile::write(m_filePath, bytes);
-    if (!failure) {
-        m_lastSeen = bytes;
-        watchFile();
-        m_unsaved.clear();
-        if (m_unsavedReason) {
-            m_unsavedReason.reset();
-            tell({.kind = SettingsNotice::Kind::WriteRecovered});
-        }
+    // Until every value has reached the folder the former file stays, to be moved at the next start.
+    if (!written)
+        return;
+    const QString backup = unusedPath(SettingsLayout::formerFileBackupOf(m_folder));
+    if (QFile formerText(former); !formerText.rename(backup)) {
+        qCWarning(lcSettings).noquote() << "the settings of" << former << "were moved into" << m_folder
+                                        << "but the file could not be renamed:" << formerText.errorString();
         return;
     }
-    for (const QString& key : differingKeys(onDisk, values))
-        m_unsaved.insert(key, textAt(values, key));
-    // A failure lasts until a write succeeds; telling it once is enough unless its reason changes.
-    if (m_unsavedReason != failure) {
-        qCWarning(lcSettings).noquote() << "cannot write" << m_filePath << *failure;
-        tell({.kind = SettingsNotice::Kind::WriteFailed, .reason = *failure});
-    }
-    m_unsavedReason = failure;
-}
-
-void SettingsStore::tell(const SettingsNotice& notice) {
-    m_notices.append(notice);
-    // Never while the file is locked: a receiver may write in turn.
-    QTimer::singleShot(0, this, [this, notice] { emit noticed(notice); });
-}
-
-void SettingsStore::watchFile() {
-    // The atomic replace gives the file a new inode, which drops it from the watch: add it again.
-    if (QFileInfo::exists(m_filePath) && !m_watcher->files().contains(m_filePath))
-        m_watcher->addPath(m_filePath);
-    const QString dir = QFileInfo(m_filePath).absolutePath();
-    if (QFileInfo::exists(dir) && !m_watcher->directories().contains(dir))
-        m_watcher->addPath(dir);
+    qCInfo(lcSettings).noquote() << "the settings of" << former << "were moved into" << m_folder
+                                 << "and the file kept as" << backup;
 }
 
 void SettingsStore::reloadFromDisk() {
-    watchFile();
-    // Lock files and temporary files come and go in the watched folder; most events leave the file as
-    // this store last saw it, and taking the lock for them would only make more events. So would looking
-    // again at a file that cannot be read for the reason told already.
-    if (QFileInfo::exists(m_filePath)) {
-        const auto content = RegularFile::read(m_filePath, std::nullopt);
-        const auto* bytes = std::get_if<QByteArray>(&content);
-        if (bytes ? *bytes == m_lastSeen : m_readProblem == std::get<QString>(content))
-            return;
-    } else if (m_lastSeen.isEmpty()) {
-        return;
-    }
-
-    QJsonObject fresh;
+    QStringList changed;
     {
-        FileLock lock(m_filePath);
-        fresh = withUnsaved(readFile());
+        // Another program's write ends with its rename, the event that brought this store here, a moment
+        // before it lets go of the lock: met busy, the store looks again shortly.
+        const SettingsLock lock(m_folder + QLatin1Char('/') + SettingsLayout::LockFileName,
+                                std::chrono::milliseconds(0));
+        if (lock.busy()) {
+            if (++m_busyRetries == BusyRetriesBeforeTelling) {
+                for (const auto& [name, file] : m_files) {
+                    if (file->hasWaiting())
+                        file->noteWriteFailed(busyReason());
+                }
+            }
+            m_retry->start();
+            return;
+        }
+        m_retry->stop();
+        m_busyRetries = 0;
+        for (const auto& [name, file] : m_files)
+            changed << (file->hasWaiting() ? file->writeWaiting() : file->read());
+        changed << discoverFiles();
     }
-    const QStringList changed = differingKeys(m_values, fresh);
-    m_values = fresh;
+    watchFiles();
     if (!changed.isEmpty())
         emit changedExternally(changed);
+}
+
+void SettingsStore::watchFiles() {
+    // The atomic replace gives a file a new inode, which drops it from the watch: add it again.
+    if (QFileInfo::exists(m_folder) && !m_watcher->directories().contains(m_folder))
+        m_watcher->addPath(m_folder);
+    const QStringList watched = m_watcher->files();
+    QStringList missing;
+    for (const auto& [name, file] : m_files) {
+        if (!watched.contains(file->path()) && QFileInfo::exists(file->path()))
+            missing << file->path();
+    }
+    if (!missing.isEmpty())
+        m_watcher->addPaths(missing);
+}
+
+void SettingsStore::tell(const SettingsNotice& notice) {
+    if (notice.kind == SettingsNotice::Kind::FileSetAside)
+        m_setAsidePath = notice.keptAs;
+    m_notices.append(notice);
+    // Never while the folder is locked: a receiver may write in turn.
+    QTimer::singleShot(0, this, [this, notice] { emit noticed(notice); });
 }

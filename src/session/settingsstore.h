@@ -2,39 +2,52 @@
 
 #include "session/settingsnotice.h"
 
-#include <QHash>
-#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 
 class QFileSystemWatcher;
+class QTimer;
+class SettingsFile;
 
-// The user's persistent key-value store: text keys to text values in one JSON object file.
-// Every write is a read-modify-write of the file under a lock file and an atomic replace, so that
-// several programs of the project (the configurator, the command line) can share the file without
-// losing each other's updates. A file that cannot be read as such an object is moved aside, never
-// deleted, and the store goes on with what could be kept: the file's text members and, when the file
-// turns unreadable while the store runs, the values it last read. A change that cannot be written is kept
-// in memory and written with the next change that can be; what the user must hear of all this is told as
-// notices.
+// The user's persistent key-value store: text keys to text values, kept in the files of one folder
+// (SettingsLayout says which key lives where). Every write is a read-modify-write of the key's file under
+// the folder's lock and an atomic replace, so that several programs of the project (the configurator, the
+// command line) can share the folder without losing each other's updates; each file is parsed again only
+// when another program has changed it. The single file older versions kept beside the folder is moved into
+// it once. A file that cannot be read is moved aside, never deleted (see SettingsFile); what the user must
+// hear of all this is told as notices.
 class SettingsStore : public QObject {
     Q_OBJECT
 
 public:
     using Updater = std::function<std::optional<QString>(const std::optional<QString>& current)>;
 
-    explicit SettingsStore(QString filePath, QObject* parent = nullptr);
+    // How long a change waits for another program to let go of the lock. A program with a screen waits
+    // briefly and then keeps the change in memory, writing it as soon as the lock is free, so that its event
+    // loop never stalls behind another program; a command waits as long as it takes.
+    static constexpr std::chrono::milliseconds InteractiveLockWait{50};
+    static constexpr std::chrono::milliseconds PatientLockWait{10000};
+
+    // location: the settings folder, or the path of the single file older versions kept (a path ending in
+    // ".json"), whose folder is that path without the suffix.
+    explicit SettingsStore(const QString& location, std::chrono::milliseconds lockWait = PatientLockWait,
+                           QObject* parent = nullptr);
     ~SettingsStore() override;
 
-    // The settings file in the application-data folder of the running program's identity.
-    static QString defaultFilePath();
+    // The settings folder in the application-data folder of the running program's identity.
+    static QString defaultLocation();
 
-    QString filePath() const { return m_filePath; }
+    QString folder() const { return m_folder; }
+    // The file that holds the key.
+    QString filePathOf(const QString& key) const;
 
     std::optional<QString> get(const QString& key) const;
     void set(const QString& key, const QString& value);
@@ -42,7 +55,7 @@ public:
 
     // Applies fn to the value as it is stored at this moment (another program may have changed it since
     // this store last looked) and stores the result; nullopt removes the key. Returns the stored result.
-    // fn runs while the file is locked, so it must not write to a store of the same file.
+    // fn runs while the folder is locked, so it must not write to a store of the same folder.
     std::optional<QString> update(const QString& key, const Updater& fn);
 
     // Keeps a stored text that cannot be read (for the reason given) under a key of its own beside the
@@ -55,41 +68,41 @@ public:
 
     // Everything told since the store was made, oldest first.
     const QList<SettingsNotice>& notices() const { return m_notices; }
-    // Why changes this store holds have not reached the file; nothing when all of them have.
-    std::optional<QString> unsavedReason() const { return m_unsavedReason; }
+
+    struct Unsaved {
+        QString file;
+        QString reason;
+    };
+    // Why changes this store holds have not reached their file; nothing when all of them have.
+    std::optional<Unsaved> unsaved() const;
 
 signals:
-    // Another program changed these keys in the file; get() already returns the new values.
+    // Another program changed these keys; get() already returns the new values.
     void changedExternally(const QStringList& keys);
     // This store changed the key. Delivered from the event loop, so that the program's other readers of the
     // key (the tray's session beside a screen's) catch up with a change they did not make.
     void changedHere(const QString& key);
-    // Delivered from the event loop, never while the file is locked.
+    // Delivered from the event loop, never while the folder is locked.
     void noticed(const SettingsNotice& notice);
 
 private:
-    // The file's values; what the store knew when the file cannot be read.
-    QJsonObject readFile();
-    // The file's values with the changes not yet written on top.
-    QJsonObject withUnsaved(QJsonObject values) const;
-    // Writes values over the file, which held onDisk; a change that does not reach it is kept in memory.
-    void save(const QJsonObject& values, const QJsonObject& onDisk);
-    QJsonObject setFileAside(const QString& problem, const QJsonObject& texts);
-    void noteUnreadable(const QString& reason);
+    SettingsFile& fileOf(const QString& key);
+    SettingsFile* knownFileOf(const QString& key) const;
+    SettingsFile& fileNamed(const QString& name);
+    // Adds the files another program made since this store last looked; answers their keys.
+    QStringList discoverFiles();
+    void moveFormerFileIn();
     void reloadFromDisk();
-    void watchFile();
+    void writeWaiting();
+    void watchFiles();
     void tell(const SettingsNotice& notice);
 
-    QString m_filePath;
-    QJsonObject m_values;  // what get() answers: the file's values and the unsaved changes
-    QByteArray m_lastSeen; // the file's bytes that m_values reflects
+    QString m_folder;
+    std::chrono::milliseconds m_lockWait;
+    std::map<QString, std::unique_ptr<SettingsFile>> m_files; // by file name
     QString m_setAsidePath;
-    QHash<QString, std::optional<QString>> m_unsaved; // changes not yet written; nothing removes the key
-    std::optional<QString> m_unsavedReason;
-    // Why the file is not read: told once, and not looked at again on every event of its folder.
-    std::optional<QString> m_readProblem;
-    // An unreadable file that could not be moved aside must not be replaced: this says why.
-    std::optional<QString> m_unreplaceable;
     QList<SettingsNotice> m_notices;
     QFileSystemWatcher* m_watcher;
+    QTimer* m_retry;       // writes changes kept while the lock was busy, and reloads that met it busy
+    int m_busyRetries = 0; // how long the changes kept have waited, in retries
 };

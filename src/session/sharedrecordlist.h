@@ -58,10 +58,10 @@ public:
                 adopt(*next);
             return next.has_value();
         }
-        const auto changed =
-            Stored::change(m_settings, m_key, m_policy.reading, m_policy.defaults, m_keptAside, allowed,
-                           [this](const QString& text, const QString& problem) { setAside(text, problem); });
-        m_loadedText = m_settings.get(m_key);
+        const auto changed = Stored::change(
+            m_settings, m_key, m_policy.reading, m_policy.defaults, m_keptAside, allowed,
+            [this](const QString& text, const QString& problem) { setAside(text, problem); }, m_loaded);
+        m_loaded = changed.known;
         adopt(changed.stored);
         return changed.applied;
     }
@@ -75,18 +75,17 @@ public:
     // A text equal to the one last read or written here holds nothing new, so a list's own change coming
     // back costs no parsing.
     void reloadIfChanged(const QStringList& keys) {
-        if (!m_key.isEmpty() && keys.contains(m_key) && m_settings.get(m_key) != m_loadedText)
+        if (!m_key.isEmpty() && keys.contains(m_key) && m_settings.get(m_key) != m_loaded.source)
             load();
     }
 
 private:
     void load() {
         const std::optional<QString> text = m_settings.get(m_key);
-        m_loadedText = text;
-        const Stored stored = Stored::read(text, m_policy.reading);
-        if (stored.kind == Stored::Unreadable && text != m_keptAside)
-            setAside(*text, stored.problem);
-        adopt(stored.recordsOr(m_policy.defaults));
+        m_loaded = Stored::read(text, m_policy.reading);
+        if (m_loaded.kind == Stored::Unreadable && text != m_keptAside)
+            setAside(*text, m_loaded.problem);
+        adopt(m_loaded.recordsOr(m_policy.defaults));
     }
 
     void setAside(const QString& text, const QString& problem) {
@@ -111,5 +110,6 @@ private:
     QString m_key; // empty until bound
     QList<Record> m_records;
     std::optional<QString> m_keptAside; // an unreadable stored text that may now be replaced
-    std::optional<QString> m_loadedText;
+    // The stored text last read or written here, parsed: a change finding it unchanged parses nothing.
+    Stored m_loaded;
 };

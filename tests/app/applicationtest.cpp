@@ -267,9 +267,10 @@ void ApplicationTest::settingsTroubleIsToldInToasts() {
     ApplicationIdentity identity = testIdentity();
     identity.applicationName += QStringLiteral("-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     identity.apply();
-    const QString folder = QFileInfo(SettingsStore::defaultFilePath()).absolutePath();
-    const QString settingsPath = SettingsStore::defaultFilePath();
-    const auto removeFolder = qScopeGuard([folder] { QDir(folder).removeRecursively(); });
+    const QString folder = SettingsStore::defaultLocation();
+    const QString settingsPath = folder + QStringLiteral("/settings.json");
+    const QString dataFolder = QFileInfo(folder).absolutePath();
+    const auto removeFolder = qScopeGuard([dataFolder] { QDir(dataFolder).removeRecursively(); });
     QVERIFY(QDir().mkpath(folder));
     {
         QFile garbage(settingsPath);
@@ -297,7 +298,7 @@ void ApplicationTest::settingsTroubleIsToldInToasts() {
     QVERIFY(QDir().rmdir(settingsPath));
     app->languageSelection()->changeLanguage(QStringLiteral("zh_CN"));
     QTRY_VERIFY(toastTitled(*toasts, QStringLiteral("settingsWriteRecovered")) >= 0);
-    QCOMPARE(SettingsStore(settingsPath).get(QStringLiteral("language")), QStringLiteral("zh_CN"));
+    QCOMPARE(SettingsStore(folder).get(QStringLiteral("language")), QStringLiteral("zh_CN"));
 }
 
 void ApplicationTest::screensReachTheShellThroughItsSingletons_data() {

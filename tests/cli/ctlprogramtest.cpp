@@ -113,9 +113,18 @@ public:
     QList<ProfileRecord> profiles() const { return stored<ProfileRecord>(ProfileStore::storageKey(Product)); }
     QList<MacroRecord> macros() const { return stored<MacroRecord>(MacroStore::storageKey(Product)); }
 
+    // The file of the settings folder that holds the key.
+    QString settingsFileOf(const QString& key) const { return SettingsStore(settingsFile()).filePathOf(key); }
+
+    // Every file of the settings folder, named.
     QByteArray settingsBytes() const {
-        QFile in(settingsFile());
-        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        const QDir folder(SettingsStore(settingsFile()).folder());
+        QByteArray bytes;
+        for (const QString& name : folder.entryList({u"*.json"_s}, QDir::Files, QDir::Name)) {
+            QFile in(folder.filePath(name));
+            bytes += name.toUtf8() + '\n' + (in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray());
+        }
+        return bytes;
     }
 
 private:
@@ -719,30 +728,33 @@ void CtlProgramTest::changesThatDoNotReachTheDiskAreErrors() {
     arguments.replaceInStrings(u"@"_s, rig.folder());
     QCOMPARE(rig.run({u"profile"_s, u"create"_s, u"Spare"_s}).exitCode, 0);
     const QByteArray before = rig.settingsBytes();
+    // The file the command writes first.
+    const QString written =
+        rig.settingsFileOf(arguments.first() == u"macro"_s ? MacroStore::storageKey(Product)
+                                                           : ProfileStore::storageKey(Product));
 
     Run run;
     if (fault == u"folder") {
-        QVERIFY(QFile::remove(rig.settingsFile()));
-        QVERIFY(QDir().mkdir(rig.settingsFile()));
+        QVERIFY(QFile::remove(written));
+        QVERIFY(QDir().mkdir(written));
         run = rig.run(arguments);
     } else if (fault == u"full disk") {
         run = rig.runOnFullDisk(arguments);
     } else {
         if (::geteuid() == 0)
             QSKIP("a read-only file is writable for root");
-        QVERIFY(QFile::setPermissions(rig.settingsFile(), QFile::ReadOwner | QFile::ReadUser));
+        QVERIFY(QFile::setPermissions(written, QFile::ReadOwner | QFile::ReadUser));
         run = rig.run(arguments);
     }
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.out.isEmpty());
     QVERIFY(!run.errors.isEmpty());
-    const QString expected =
-        u"krv512qx-ctl: cannot write the settings file "_s + rig.settingsFile() + u": "_s + reason;
+    const QString expected = u"krv512qx-ctl: cannot write the settings file "_s + written + u": "_s + reason;
     QVERIFY2(run.errors.last().startsWith(expected) &&
                  run.errors.last().size() > expected.size() - reason.size() + 2,
              qPrintable(run.errors.join(u'\n')));
     if (fault == u"folder")
-        QVERIFY(QFileInfo(rig.settingsFile()).isDir());
+        QVERIFY(QFileInfo(written).isDir());
     else
         QCOMPARE(rig.settingsBytes(), before);
 }

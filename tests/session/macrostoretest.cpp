@@ -153,7 +153,7 @@ void MacroStoreTest::changesAreStoredAtOnce() {
     const QList<MacroRecord> expected{
         {QStringLiteral("a"), 4, {}}, {QStringLiteral("renamed"), 0, {keyDown("KeyC")}}, replacement};
     QCOMPARE(contents(program.macros.macroList()), contents(expected));
-    QCOMPARE(Program(program.settings.filePath()).macros.macroList(), program.macros.macroList());
+    QCOMPARE(Program(program.settings.folder()).macros.macroList(), program.macros.macroList());
     QCOMPARE(program.macros.macroListJson(),
              QJsonDocument::fromJson(program.settings.get(Key)->toUtf8()).array());
 }
@@ -207,7 +207,7 @@ void MacroStoreTest::deleteMovesLaterMacrosDownAndStoresTheEmptiedList() {
     QVERIFY(program.macros.deleteMacro(program.macros.refAt(0)));
     QVERIFY(program.macros.macroList().isEmpty());
     QCOMPARE(program.settings.get(Key), QStringLiteral("[]"));
-    QVERIFY(Program(program.settings.filePath()).macros.macroList().isEmpty());
+    QVERIFY(Program(program.settings.folder()).macros.macroList().isEmpty());
 }
 
 void MacroStoreTest::indexAfterDeletion_data() {

@@ -279,7 +279,7 @@ void ProfileStoreTest::updatesChangeOnlyTheirPosition() {
         QVERIFY(!program.profiles.updateMouseKeys(program.profiles.refAt(position), {}));
     }
     QCOMPARE(program.settings.get(Key), stored);
-    QCOMPARE(Program(program.settings.filePath()).profiles.profiles().at(1).mouseKeys, keys);
+    QCOMPARE(Program(program.settings.folder()).profiles.profiles().at(1).mouseKeys, keys);
 }
 
 void ProfileStoreTest::setProfilesTakesAListOrAFunction() {
@@ -438,7 +438,7 @@ void ProfileStoreTest::buttonsFollowTheirMacroAfterADeletion() {
     const QList<MouseKey> second{resetForward, movedDown(macroButton(3, 3))};
     QCOMPARE(program.profiles.profiles().at(0).mouseKeys, first);
     QCOMPARE(program.profiles.profiles().at(1).mouseKeys, second);
-    QCOMPARE(Program(program.settings.filePath()).profiles.profiles().at(1).mouseKeys, second);
+    QCOMPARE(Program(program.settings.folder()).profiles.profiles().at(1).mouseKeys, second);
 }
 
 void ProfileStoreTest::changesBeforeInitStayInMemory() {

@@ -2,10 +2,14 @@
 //   settingsprobe FILE set KEY VALUE
 //   settingsprobe FILE get KEY          prints the value, or exits with 3 when the key is absent
 //   settingsprobe FILE increment KEY N  N read-modify-writes, each adding 1 to the stored number
+//   settingsprobe FILE hold MS          holds the settings folder's lock for MS milliseconds, saying "held"
 
+#include "session/settingslayout.h"
+#include "session/settingslock.h"
 #include "session/settingsstore.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <cstdio>
 
@@ -15,7 +19,7 @@ constexpr int UsageError = 2;
 constexpr int Absent = 3;
 
 int usage() {
-    std::fputs("usage: settingsprobe FILE (set KEY VALUE | get KEY | increment KEY N)\n", stderr);
+    std::fputs("usage: settingsprobe FILE (set KEY VALUE | get KEY | increment KEY N | hold MS)\n", stderr);
     return UsageError;
 }
 
@@ -26,6 +30,15 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.size() < 4)
         return usage();
+    if (args[2] == QLatin1String("hold")) {
+        const SettingsLock lock(SettingsLayout::folderOf(args[1]) + QLatin1Char('/') +
+                                    SettingsLayout::LockFileName,
+                                SettingsStore::PatientLockWait);
+        std::fputs("held\n", stdout);
+        std::fflush(stdout);
+        QThread::msleep(args[3].toULong());
+        return 0;
+    }
     SettingsStore store(args[1]);
     const QString& command = args[2];
     const QString& key = args[3];

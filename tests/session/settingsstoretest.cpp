@@ -44,8 +44,20 @@ bool writeContents(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// The store's location in a test's folder, and the file of its keys that have no file of their own.
+QString settingsIn(const QTemporaryDir& dir) {
+    return dir.filePath(QStringLiteral("settings.json"));
+}
+
+// Made with its folder, as a test writes it before any store has.
+QString mainFileIn(const QTemporaryDir& dir) {
+    QDir().mkpath(dir.filePath(QStringLiteral("settings")));
+    return dir.filePath(QStringLiteral("settings/settings.json"));
+}
+
 QStringList setAsideFiles(const QTemporaryDir& dir) {
-    return QDir(dir.path()).entryList({QStringLiteral("*.unreadable-*")}, QDir::Files);
+    return QDir(dir.filePath(QStringLiteral("settings")))
+        .entryList({QStringLiteral("*.unreadable-*")}, QDir::Files);
 }
 
 std::optional<QString> text(const char* utf8) {
@@ -93,10 +105,12 @@ private slots:
     void linkedFileStaysALink();
     void textKeptAsideIsTold();
 
-private:
-    static QString settingsIn(const QTemporaryDir& dir) {
-        return dir.filePath(QStringLiteral("settings.json"));
-    }
+    void eachListLivesInAFileOfItsOwn_data();
+    void eachListLivesInAFileOfItsOwn();
+    void aChangeRewritesOnlyItsOwnFile();
+    void removingTheLastKeyOfAFileRemovesTheFile();
+    void formerSingleFileIsMovedInOnce();
+    void aChangeMetWithTheLockBusyIsWrittenOnceItIsFree();
 };
 
 void SettingsStoreTest::storesTextsVerbatim_data() {
@@ -219,8 +233,8 @@ void SettingsStoreTest::aWriterKilledMidWriteLeavesAWholeFileAndNoLock() {
     const QString path = settingsIn(dir);
     const QString ballast(256 * 1024, QLatin1Char('x'));
     SettingsStore(path).set(QStringLiteral("ballast"), ballast);
-    const auto storedCount = [&path] {
-        const QJsonDocument document = QJsonDocument::fromJson(contentsOf(path));
+    const auto storedCount = [&dir] {
+        const QJsonDocument document = QJsonDocument::fromJson(contentsOf(mainFileIn(dir)));
         return document.isObject() ? document.object().value(QStringLiteral("count")).toString().toInt() : -1;
     };
 
@@ -243,32 +257,30 @@ void SettingsStoreTest::aWriterKilledMidWriteLeavesAWholeFileAndNoLock() {
         QVERIFY2(now >= count,
                  qPrintable(QStringLiteral("round %1: %2 after %3").arg(round).arg(now).arg(count)));
         count = now;
-        QCOMPARE(SettingsStore(path).get(QStringLiteral("ballast")), std::optional<QString>(ballast));
         QVERIFY(setAsideFiles(dir).isEmpty());
-        // The dead writer's lock is no lock, also when it died before writing its name into the file.
-        QLockFile lock(path + QStringLiteral(".lock"));
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            lock.isLocked() || LockFiles::tryLock(lock),
-            qPrintable(QStringLiteral("round %1: %2").arg(round).arg(int(lock.error()))), 5000);
-        lock.unlock();
+        // The dead writer's lock is no lock: a program that does not wait writes at once.
+        SettingsStore next(path, std::chrono::milliseconds(0));
+        QCOMPARE(next.get(QStringLiteral("ballast")), std::optional<QString>(ballast));
+        next.set(QStringLiteral("after"), QString::number(round));
+        QVERIFY2(!next.unsaved(), qPrintable(QStringLiteral("round %1").arg(round)));
     }
 }
 
 void SettingsStoreTest::aLockFileNamingNobodyHoldsNothingUp() {
-    // What a writer killed between making its lock file and writing its name into it leaves behind.
+    // What an older version killed between making its lock file and writing its name into it leaves
+    // beside its settings file; the file is still moved in, at once.
     QTemporaryDir dir;
-    const QString path = settingsIn(dir);
-    QFile nameless(path + QStringLiteral(".lock"));
+    const QString former = settingsIn(dir);
+    QVERIFY(writeContents(former, R"({"language": "en_US"})"));
+    QFile nameless(former + QStringLiteral(".lock"));
     QVERIFY(nameless.open(QIODevice::WriteOnly));
     QVERIFY(
         nameless.setFileTime(QDateTime::currentDateTime().addSecs(-5), QFileDevice::FileModificationTime));
     nameless.close();
 
-    QTest::failOnWarning(QRegularExpression(QStringLiteral("could not lock")));
-    SettingsStore store(path);
-    store.set(QStringLiteral("language"), QStringLiteral("en_US"));
-    QCOMPARE(SettingsStore(path).get(QStringLiteral("language")), text("en_US"));
-    QVERIFY(!QFileInfo::exists(path + QStringLiteral(".lock")));
+    SettingsStore store(former, std::chrono::milliseconds(0));
+    QCOMPARE(store.get(QStringLiteral("language")), text("en_US"));
+    QVERIFY(!QFileInfo::exists(former));
 }
 
 void SettingsStoreTest::updateSeesWhatAnotherStoreWrote() {
@@ -323,12 +335,13 @@ void SettingsStoreTest::unreadableFileIsSetAside() {
     QFETCH(QJsonObject, kept);
     QTemporaryDir dir;
     const QString file = settingsIn(dir);
-    QVERIFY(writeContents(file, bytes));
+    const QString mainFile = mainFileIn(dir);
+    QVERIFY(writeContents(mainFile, bytes));
     {
         SettingsStore store(file);
         const QString aside = store.setAsidePath();
         QVERIFY(!aside.isEmpty());
-        QCOMPARE(QFileInfo(aside).absolutePath(), dir.path());
+        QCOMPARE(QFileInfo(aside).absolutePath(), dir.filePath(QStringLiteral("settings")));
         QCOMPARE(contentsOf(aside), bytes);
         for (auto it = kept.constBegin(); it != kept.constEnd(); ++it)
             QCOMPARE(store.get(it.key()), it->toString());
@@ -349,9 +362,10 @@ void SettingsStoreTest::unreadableFileIsSetAside() {
 void SettingsStoreTest::secondUnreadableFileKeepsFirstAside() {
     QTemporaryDir dir;
     const QString file = settingsIn(dir);
-    QVERIFY(writeContents(file, "{first"));
+    const QString mainFile = mainFileIn(dir);
+    QVERIFY(writeContents(mainFile, "{first"));
     const QString firstAside = SettingsStore(file).setAsidePath();
-    QVERIFY(writeContents(file, "{second"));
+    QVERIFY(writeContents(mainFile, "{second"));
     const QString secondAside = SettingsStore(file).setAsidePath();
 
     QVERIFY(secondAside != firstAside);
@@ -369,7 +383,8 @@ void SettingsStoreTest::emptyFileIsAnEmptyStore() {
     QFETCH(QByteArray, bytes);
     QTemporaryDir dir;
     const QString file = settingsIn(dir);
-    QVERIFY(writeContents(file, bytes));
+    const QString mainFile = mainFileIn(dir);
+    QVERIFY(writeContents(mainFile, bytes));
     {
         SettingsStore store(file);
         QCOMPARE(store.setAsidePath(), QString());
@@ -383,13 +398,14 @@ void SettingsStoreTest::emptyFileIsAnEmptyStore() {
 void SettingsStoreTest::fileTurningUnreadableWhileRunningKeepsValues() {
     QTemporaryDir dir;
     const QString file = settingsIn(dir);
+    const QString mainFile = mainFileIn(dir);
     SettingsStore a(file);
     a.set(QStringLiteral("language"), QStringLiteral("en_US"));
     a.set(QStringLiteral("macro_X"), QStringLiteral("[]"));
     QSignalSpy changed(&a, &SettingsStore::changedExternally);
 
     const QByteArray handEdited(R"({"language": "zh_CN", "b": 5})");
-    QVERIFY(writeContents(file, handEdited));
+    QVERIFY(writeContents(mainFile, handEdited));
     QTRY_VERIFY(!a.setAsidePath().isEmpty());
     QCOMPARE(contentsOf(a.setAsidePath()), handEdited);
     QCOMPARE(changed.count(), 1);
@@ -404,11 +420,12 @@ void SettingsStoreTest::fileTurningUnreadableWhileRunningKeepsValues() {
 void SettingsStoreTest::fileEmptiedWhileRunningKeepsValues() {
     QTemporaryDir dir;
     const QString file = settingsIn(dir);
+    const QString mainFile = mainFileIn(dir);
     SettingsStore a(file);
     a.set(QStringLiteral("macro_X"), QStringLiteral("[]"));
     QSignalSpy changed(&a, &SettingsStore::changedExternally);
 
-    QVERIFY(writeContents(file, QByteArray()));
+    QVERIFY(writeContents(mainFile, QByteArray()));
     QTest::qWait(150);
     QCOMPARE(changed.count(), 0);
     QCOMPARE(a.get(QStringLiteral("macro_X")), text("[]"));
@@ -462,7 +479,7 @@ void SettingsStoreTest::createsMissingFolderOnWrite() {
         SettingsStore store(file);
         QCOMPARE(store.get(QStringLiteral("language")), std::nullopt);
         store.set(QStringLiteral("language"), QStringLiteral("en_US"));
-        QVERIFY(QFileInfo::exists(file));
+        QVERIFY(QFileInfo::exists(store.filePathOf(QStringLiteral("language"))));
 
         // Removed while the program runs: the next write makes it again.
         QVERIFY(QDir(folder).removeRecursively());
@@ -476,32 +493,34 @@ void SettingsStoreTest::createsMissingFolderOnWrite() {
 void SettingsStoreTest::failedWriteKeepsChangesUntilOneSucceeds() {
     QTemporaryDir dir;
     const QString file = settingsIn(dir);
+    const QString mainFile = mainFileIn(dir);
     SettingsStore store(file);
     store.set(QStringLiteral("language"), QStringLiteral("en_US"));
     // Something takes the file's place: nothing can replace it.
-    QVERIFY(QFile::remove(file));
-    QVERIFY(QDir().mkdir(file));
+    QVERIFY(QFile::remove(mainFile));
+    QVERIFY(QDir().mkdir(mainFile));
     QSignalSpy noticed(&store, &SettingsStore::noticed);
 
-    store.set(QStringLiteral("macro_X"), QStringLiteral("[1]"));
+    store.set(QStringLiteral("b"), QStringLiteral("[1]"));
     store.remove(QStringLiteral("language"));
-    QCOMPARE(store.unsavedReason(), text("it is a folder"));
-    QCOMPARE(store.get(QStringLiteral("macro_X")), text("[1]"));
+    QCOMPARE(store.unsaved()->reason, QStringLiteral("it is a folder"));
+    QCOMPARE(store.get(QStringLiteral("b")), text("[1]"));
     QCOMPARE(store.get(QStringLiteral("language")), std::nullopt);
     QTRY_COMPARE(noticed.count(), 2);
     QCOMPARE(noticed.at(0).at(0).value<SettingsNotice>().kind, SettingsNotice::Kind::FileUnreadable);
     QCOMPARE(noticed.at(1).at(0).value<SettingsNotice>(),
              (SettingsNotice{.kind = SettingsNotice::Kind::WriteFailed,
-                             .reason = QStringLiteral("it is a folder")}));
+                             .reason = QStringLiteral("it is a folder"),
+                             .file = mainFile}));
 
     // The next change that can be written takes the earlier ones with it.
-    QVERIFY(QDir().rmdir(file));
+    QVERIFY(QDir().rmdir(mainFile));
     store.set(QStringLiteral("y"), QStringLiteral("1"));
-    QCOMPARE(store.unsavedReason(), std::nullopt);
+    QVERIFY(!store.unsaved());
     QTRY_COMPARE(noticed.count(), 3);
     QCOMPARE(noticed.at(2).at(0).value<SettingsNotice>().kind, SettingsNotice::Kind::WriteRecovered);
     SettingsStore reopened(file);
-    QCOMPARE(reopened.get(QStringLiteral("macro_X")), text("[1]"));
+    QCOMPARE(reopened.get(QStringLiteral("b")), text("[1]"));
     QCOMPARE(reopened.get(QStringLiteral("y")), text("1"));
     QCOMPARE(reopened.get(QStringLiteral("language")), std::nullopt);
 }
@@ -509,13 +528,14 @@ void SettingsStoreTest::failedWriteKeepsChangesUntilOneSucceeds() {
 void SettingsStoreTest::replacingKeepsPermissions() {
     QTemporaryDir dir;
     const QString file = settingsIn(dir);
+    const QString mainFile = mainFileIn(dir);
     SettingsStore store(file);
     store.set(QStringLiteral("a"), QStringLiteral("1"));
     const QFile::Permissions ownerOnly =
         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
-    QVERIFY(QFile::setPermissions(file, ownerOnly));
+    QVERIFY(QFile::setPermissions(mainFile, ownerOnly));
     store.set(QStringLiteral("a"), QStringLiteral("2"));
-    QCOMPARE(QFileInfo(file).permissions(), ownerOnly);
+    QCOMPARE(QFileInfo(mainFile).permissions(), ownerOnly);
     QCOMPARE(SettingsStore(file).get(QStringLiteral("a")), text("2"));
 }
 
@@ -531,19 +551,21 @@ void SettingsStoreTest::onlyRegularFilesAreReadOrReplaced() {
     QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString file = settingsIn(dir);
+    const QString mainFile = mainFileIn(dir);
     if (kind == u"folder")
-        QVERIFY(QDir().mkdir(file));
+        QVERIFY(QDir().mkdir(mainFile));
     else
-        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        QCOMPARE(::mkfifo(QFile::encodeName(mainFile).constData(), 0600), 0);
 
     // Opening a FIFO for reading would wait for a writer for ever.
     SettingsStore store(file);
     QCOMPARE(store.notices(),
-             (QList<SettingsNotice>{{.kind = SettingsNotice::Kind::FileUnreadable, .reason = reason}}));
+             (QList<SettingsNotice>{
+                 {.kind = SettingsNotice::Kind::FileUnreadable, .reason = reason, .file = mainFile}}));
     store.set(QStringLiteral("a"), QStringLiteral("1"));
-    QCOMPARE(store.unsavedReason(), reason);
+    QCOMPARE(store.unsaved()->reason, reason);
     QCOMPARE(store.get(QStringLiteral("a")), text("1"));
-    const QFileInfo info(file);
+    const QFileInfo info(mainFile);
     QVERIFY(!info.isFile());
     QCOMPARE(info.isDir(), kind == u"folder");
     QCOMPARE(setAsideFiles(dir), QStringList());
@@ -553,12 +575,12 @@ void SettingsStoreTest::linkedFileStaysALink() {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
     const QString target = dir.filePath(QStringLiteral("real/settings.json"));
-    const QString link = settingsIn(dir);
+    const QString link = mainFileIn(dir);
     QVERIFY(QFile::link(target, link));
     const QByteArray unreadable(R"({"a":"x","b":5})");
     QVERIFY(writeContents(target, unreadable));
 
-    SettingsStore store(link);
+    SettingsStore store(settingsIn(dir));
     // Kept beside the target, where the user who made the link keeps the file.
     QCOMPARE(QFileInfo(store.setAsidePath()).absolutePath(), QFileInfo(target).absolutePath());
     QCOMPARE(contentsOf(store.setAsidePath()), unreadable);
@@ -581,6 +603,142 @@ void SettingsStoreTest::textKeptAsideIsTold() {
                                                       .reason = QStringLiteral("cut"),
                                                       .keptAs = key,
                                                       .key = QStringLiteral("macro_X")}}));
+}
+
+void SettingsStoreTest::eachListLivesInAFileOfItsOwn_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("language") << "language"
+                              << "settings.json";
+    QTest::newRow("macro list") << "macro_KRV512QX"
+                                << "macros-KRV512QX.json";
+    QTest::newRow("profile list") << "nv_mouse_profiles_USB DONGLE"
+                                  << "profiles-USB%20DONGLE.json";
+    QTest::newRow("load under way") << "profile_load_interrupted_KRV512QX"
+                                    << "loading-KRV512QX.json";
+    QTest::newRow("a list kept aside") << "macro_KRV512QX.unreadable-2"
+                                       << "macros-KRV512QX.json";
+    // A product's name comes from the device: it never leaves the folder or hides a file.
+    QTest::newRow("path climbing") << "macro_../../evil"
+                                   << "macros-%2E%2E%2F%2E%2E%2Fevil.json";
+    QTest::newRow("dot") << "nv_mouse_profiles_."
+                         << "profiles-%2E.json";
+    QTest::newRow("empty name") << "macro_"
+                                << "macros-.json";
+    QTest::newRow("unicode") << QString::fromUtf8("macro_鼠标") << "macros-%E9%BC%A0%E6%A0%87.json";
+}
+
+void SettingsStoreTest::eachListLivesInAFileOfItsOwn() {
+    QFETCH(QString, key);
+    QFETCH(QString, fileName);
+    QTemporaryDir dir;
+    {
+        SettingsStore store(settingsIn(dir));
+        QCOMPARE(store.filePathOf(key), dir.filePath(QStringLiteral("settings/") + fileName));
+        store.set(key, QStringLiteral("[]"));
+    }
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("settings/") + fileName)).isFile());
+    QCOMPARE(SettingsStore(settingsIn(dir)).get(key), text("[]"));
+}
+
+void SettingsStoreTest::aChangeRewritesOnlyItsOwnFile() {
+    QTemporaryDir dir;
+    SettingsStore store(settingsIn(dir));
+    store.set(QStringLiteral("macro_X"), QString(96 * 1024, QLatin1Char('m')));
+    store.set(QStringLiteral("language"), QStringLiteral("en_US"));
+    const QString macros = store.filePathOf(QStringLiteral("macro_X"));
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(macros).constData(), &before), 0);
+
+    store.set(QStringLiteral("nv_mouse_profiles_X"), QStringLiteral("[renamed]"));
+    store.set(QStringLiteral("language"), QStringLiteral("zh_CN"));
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(macros).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    QCOMPARE(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+}
+
+void SettingsStoreTest::removingTheLastKeyOfAFileRemovesTheFile() {
+    QTemporaryDir dir;
+    SettingsStore store(settingsIn(dir));
+    const QString mark = QStringLiteral("profile_load_interrupted_X");
+    store.set(mark, QStringLiteral("1"));
+    QVERIFY(QFileInfo::exists(store.filePathOf(mark)));
+    QCOMPARE(SettingsStore(settingsIn(dir)).get(mark), text("1"));
+
+    store.remove(mark);
+    QVERIFY(!QFileInfo::exists(store.filePathOf(mark)));
+    QCOMPARE(SettingsStore(settingsIn(dir)).get(mark), std::nullopt);
+    store.set(mark, QStringLiteral("1"));
+    QCOMPARE(SettingsStore(settingsIn(dir)).get(mark), text("1"));
+}
+
+// Older versions kept every setting in one file where the folder now stands. Its values move in at the first
+// start, and it stays as a backup no version reads; a file an older version writes there again later (the
+// user went back to it for a while) brings its newer values in the same way.
+void SettingsStoreTest::formerSingleFileIsMovedInOnce() {
+    QTemporaryDir dir;
+    const QString former = settingsIn(dir);
+    const QJsonObject values{{QStringLiteral("language"), QStringLiteral("en_US")},
+                             {QStringLiteral("nv_mouse_profiles_X"), QStringLiteral(R"([{"name":"a"}])")},
+                             {QStringLiteral("macro_X"), QStringLiteral("[]")},
+                             {QStringLiteral("profile_load_interrupted_X"), QStringLiteral("1")}};
+    const QByteArray formerBytes = QJsonDocument(values).toJson();
+    QVERIFY(writeContents(former, formerBytes));
+    const QString backup = former + QStringLiteral(".moved-into-folder");
+    {
+        SettingsStore store(former);
+        for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+            QCOMPARE(store.get(it.key()), it->toString());
+            QVERIFY(QFileInfo::exists(store.filePathOf(it.key())));
+        }
+        QVERIFY(!QFileInfo::exists(former));
+        QCOMPARE(contentsOf(backup), formerBytes);
+        store.set(QStringLiteral("language"), QStringLiteral("zh_CN"));
+    }
+    SettingsStore restarted(former);
+    QCOMPARE(restarted.get(QStringLiteral("language")), text("zh_CN"));
+    QCOMPARE(contentsOf(backup), formerBytes);
+
+    QVERIFY(writeContents(former, R"({"language": "en_GB"})"));
+    SettingsStore afterAnOlderVersion(former);
+    QCOMPARE(afterAnOlderVersion.get(QStringLiteral("language")), text("en_GB"));
+    QCOMPARE(afterAnOlderVersion.get(QStringLiteral("macro_X")), text("[]"));
+    QCOMPARE(contentsOf(backup), formerBytes);
+    QCOMPARE(contentsOf(backup + QStringLiteral("-2")), QByteArray(R"({"language": "en_GB"})"));
+}
+
+// A screen's store waits only briefly for another program's lock: its change is known at once, kept, and
+// written over the file as it stands once the lock is free, another program's change meanwhile included.
+void SettingsStoreTest::aChangeMetWithTheLockBusyIsWrittenOnceItIsFree() {
+    QTemporaryDir dir;
+    SettingsStore store(settingsIn(dir), SettingsStore::InteractiveLockWait);
+    store.set(QStringLiteral("other"), QStringLiteral("before"));
+    QProcess holder;
+    holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    holder.start(QStringLiteral(KRV_SETTINGS_PROBE),
+                 {settingsIn(dir), QStringLiteral("hold"), QStringLiteral("1500")});
+    QVERIFY(holder.waitForReadyRead(10000));
+    QCOMPARE(holder.readLine(), QByteArray("held\n"));
+
+    store.set(QStringLiteral("language"), QStringLiteral("en_US"));
+    store.set(QStringLiteral("count"), QStringLiteral("1"));
+    QCOMPARE(store.get(QStringLiteral("language")), text("en_US"));
+    QVERIFY(store.unsaved());
+    QCOMPARE(store.unsaved()->reason, QStringLiteral("another program holds the settings folder's lock"));
+    QCOMPARE(SettingsStore(settingsIn(dir), std::chrono::milliseconds(0)).get(QStringLiteral("language")),
+             std::nullopt);
+
+    QVERIFY(holder.waitForFinished(10000));
+    // What another program wrote once the holder let go, before this store's retry.
+    SettingsStore(settingsIn(dir)).set(QStringLiteral("other"), QStringLiteral("after"));
+    QTRY_VERIFY(!store.unsaved());
+    SettingsStore reopened(settingsIn(dir));
+    QCOMPARE(reopened.get(QStringLiteral("language")), text("en_US"));
+    QCOMPARE(reopened.get(QStringLiteral("count")), text("1"));
+    QCOMPARE(reopened.get(QStringLiteral("other")), text("after"));
+    QCOMPARE(store.get(QStringLiteral("other")), text("after"));
 }
 
 QTEST_GUILESS_MAIN(SettingsStoreTest)

@@ -130,7 +130,7 @@ struct Program {
     }
 
     Stored stored() const {
-        SettingsStore file(rig.settings.filePath());
+        SettingsStore file(rig.settings.folder());
         ProfileStore profiles(file);
         profiles.initProfiles(Product);
         MacroStore macros(file);

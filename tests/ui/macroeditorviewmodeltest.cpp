@@ -294,7 +294,7 @@ void MacroEditorViewModelTest::macroActionsKeepTheirMacroWhileAnotherProgramChan
     MacroEditorViewModel* editor = act == MacroAct::Save ? t.settings().editMacro(1) : nullptr;
 
     // Another program deletes a macro; this one has not read its change yet.
-    SettingsStore otherSettings(t.rig.settings.filePath());
+    SettingsStore otherSettings(t.rig.settings.folder());
     MacroStore other(otherSettings);
     other.initMacro(t.session().state().deviceId());
     QVERIFY(other.deleteMacro(other.refAt(deleted == u"A"_s ? 0 : 1)));

@@ -392,7 +392,7 @@ void ProfilePanelViewModelTest::anotherProgramsChangeShows() {
     PanelRig t;
     QVERIFY(t.connect());
     // The command line, say: a program of its own on the same settings file.
-    SettingsStore otherSettings(t.rig.settings.filePath());
+    SettingsStore otherSettings(t.rig.settings.folder());
     ProfileStore other(otherSettings);
     other.initProfiles(t.screen.session().state().deviceId());
     QVERIFY(other.createProfile(u"From the command line"_s, 0));
@@ -445,7 +445,7 @@ void ProfilePanelViewModelTest::actionsKeepTheirProfileWhileOtherProgramsChangeT
     const QString id = t.id(2);
     const QString name = t.name(2);
 
-    SettingsStore otherSettings(t.rig.settings.filePath());
+    SettingsStore otherSettings(t.rig.settings.folder());
     ProfileStore other(otherSettings);
     other.initProfiles(t.screen.session().state().deviceId());
     if (change == ListChange::InsertedBefore)

@@ -18,9 +18,9 @@ ToastDescription lastingAlert(const QString& title, const QString& description,
 
 } // namespace
 
-ToastDescription SettingsAlerts::alertFor(const SettingsNotice& notice, const QString& settingsPath) {
+ToastDescription SettingsAlerts::alertFor(const SettingsNotice& notice) {
     const auto error = ToastDescription::Status::Error;
-    const QVariantMap problem{{QStringLiteral("path"), settingsPath},
+    const QVariantMap problem{{QStringLiteral("path"), notice.file},
                               {QStringLiteral("reason"), notice.reason}};
     using Kind = SettingsNotice::Kind;
     switch (notice.kind) {
@@ -38,7 +38,7 @@ ToastDescription SettingsAlerts::alertFor(const SettingsNotice& notice, const QS
     case Kind::WriteRecovered:
         return lastingAlert(QStringLiteral("settingsWriteRecovered"),
                             QStringLiteral("settingsWriteRecoveredDetail"), ToastDescription::Status::Success,
-                            {{QStringLiteral("path"), settingsPath}});
+                            {{QStringLiteral("path"), notice.file}});
     case Kind::TextKeptAside:
         return lastingAlert(QStringLiteral("settingsTextKeptAside"),
                             QStringLiteral("settingsTextKeptAsideDetail"), error,
@@ -49,11 +49,10 @@ ToastDescription SettingsAlerts::alertFor(const SettingsNotice& notice, const QS
 
 SettingsAlerts::SettingsAlerts(SettingsStore& settings, ToastModel& toasts, QObject* parent)
     : QObject(parent) {
-    const QString path = settings.filePath();
     const QPointer<ToastModel> shown(&toasts);
-    connect(&settings, &SettingsStore::noticed, this, [shown, path](const SettingsNotice& notice) {
+    connect(&settings, &SettingsStore::noticed, this, [shown](const SettingsNotice& notice) {
         if (!shown)
             return;
-        shown->show(alertFor(notice, path));
+        shown->show(alertFor(notice));
     });
 }

@@ -17,7 +17,7 @@ class SettingsAlerts : public QObject {
 
 public:
     // A lasting toast at the top of the window.
-    static ToastDescription alertFor(const SettingsNotice& notice, const QString& settingsPath);
+    static ToastDescription alertFor(const SettingsNotice& notice);
 
     // Everything the store notices from now on; it tells notices from the event loop, so one made before
     // then, while the store was opened, still arrives.
