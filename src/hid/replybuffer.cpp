@@ -1,7 +1,8 @@
 #include "hid/replybuffer.h"
 
-#include <QTimer>
+#include <QTimerEvent>
 
+#include <algorithm>
 #include <utility>
 
 ReplyBuffer::ReplyBuffer(const MonotonicClock& clock, int capacity, QObject* parent)
@@ -16,6 +17,7 @@ void ReplyBuffer::onInputReport(const HidInputReport& report) {
         const std::shared_ptr<Reader> reader = m_readers.front();
         if (reader->isAnsweredBy(report)) {
             m_readers.pop_front();
+            stopBound(reader);
             // A reader whose time is over (or that already ended empty) swallows its late reply, which so
             // cannot answer a later request of the same command.
             const bool inTime = !reader->done.isComplete() && report.stampMs <= reader->deadlineMs;
@@ -36,12 +38,14 @@ void ReplyBuffer::endWaitingReads() {
     // Each completion resumes its reader at once; the list is taken first so whatever runs then sees none.
     const auto readers = std::exchange(m_readers, {});
     for (const std::shared_ptr<Reader>& reader : readers)
+        stopBound(reader);
+    for (const std::shared_ptr<Reader>& reader : readers)
         reader->done.complete({});
 }
 
 Completion<QByteArray> ReplyBuffer::read(qint64 sinceMs, quint8 command, std::chrono::milliseconds bound) {
     m_readers.clear();
-    auto reader = std::make_shared<Reader>(Reader{sinceMs, sinceMs + bound.count(), command, {}});
+    auto reader = std::make_shared<Reader>(Reader{sinceMs, sinceMs + bound.count(), command, {}, 0});
     while (!m_reports.empty()) {
         const HidInputReport report = m_reports.front();
         m_reports.pop_front();
@@ -51,12 +55,32 @@ Completion<QByteArray> ReplyBuffer::read(qint64 sinceMs, quint8 command, std::ch
         }
     }
 
+    reader->boundTimer = startTimer(bound, Qt::PreciseTimer);
     m_readers.push_back(reader);
-    QTimer::singleShot(bound, Qt::PreciseTimer, this, [this, reader] {
-        // Reports read before the bound passed may still wait in the event queue behind this timer:
-        // decide only after them.
-        QMetaObject::invokeMethod(
-            this, [reader] { reader->done.complete({}); }, Qt::QueuedConnection);
-    });
+    m_bounded.push_back(reader);
     return reader->done;
+}
+
+void ReplyBuffer::timerEvent(QTimerEvent* event) {
+    const auto bounded = std::find_if(m_bounded.begin(), m_bounded.end(), [event](const auto& reader) {
+        return reader->boundTimer == event->timerId();
+    });
+    if (bounded == m_bounded.end()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    const std::shared_ptr<Reader> reader = *bounded;
+    stopBound(reader);
+    // Reports read before the bound passed may still wait in the event queue behind this timer: decide
+    // only after them.
+    QMetaObject::invokeMethod(
+        this, [reader] { reader->done.complete({}); }, Qt::QueuedConnection);
+}
+
+void ReplyBuffer::stopBound(const std::shared_ptr<Reader>& reader) {
+    if (reader->boundTimer == 0)
+        return;
+    killTimer(reader->boundTimer);
+    reader->boundTimer = 0;
+    std::erase(m_bounded, reader);
 }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <vector>
 
 // The input reports of one address and the reads waiting for them. A request's reply is the first
 // report that echoes the request's command in its first byte, stamped in the millisecond its write began
@@ -42,18 +43,28 @@ public:
 
     qsizetype bufferedCount() const { return static_cast<qsizetype>(m_reports.size()); }
 
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
 private:
     struct Reader {
         qint64 sinceMs = 0;
         qint64 deadlineMs = 0;
         quint8 command = 0;
         Completion<QByteArray> done;
+        int boundTimer = 0;
 
         bool isAnsweredBy(const HidInputReport& report) const;
     };
+
+    // A reader that ends before its bound stops its timer: otherwise every exchange would leave one
+    // behind, to fire for nothing once the bound has passed.
+    void stopBound(const std::shared_ptr<Reader>& reader);
 
     const MonotonicClock& m_clock;
     int m_capacity;
     std::deque<HidInputReport> m_reports;
     std::deque<std::shared_ptr<Reader>> m_readers;
+    // The readers whose bound is still running, also those a later read dropped.
+    std::vector<std::shared_ptr<Reader>> m_bounded;
 };

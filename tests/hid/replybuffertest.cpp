@@ -2,6 +2,7 @@
 
 #include "sim/manualclock.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoro/QCoroTask>
 #include <QTest>
 #include <QThread>
@@ -58,6 +59,8 @@ private slots:
     void onlyAReportEchoingTheCommandAnswers_data();
     void onlyAReportEchoingTheCommandAnswers();
     void aTimedOutReadLeavesTheNextRequestsEarlyReply();
+    void aReadThatEndsLeavesNoTimerBehind_data();
+    void aReadThatEndsLeavesNoTimerBehind();
     void dropsTheOldestReportsPastItsCapacity();
 };
 
@@ -168,6 +171,36 @@ void ReplyBufferTest::aTimedOutReadLeavesTheNextRequestsEarlyReply() {
     // The next request's reply beats its write's completion, and so its read.
     buffer.onInputReport(report("early", 1050, OtherCommand));
     QCOMPARE(answer(read(buffer, 1050, OtherCommand)), QByteArray("early"));
+}
+
+// Every exchange reads once: a bound left running after its read has ended would keep a timer per exchange
+// alive for the bound's length and wake the thread for nothing when it fires.
+void ReplyBufferTest::aReadThatEndsLeavesNoTimerBehind_data() {
+    QTest::addColumn<bool>("replyBuffered");
+    QTest::addColumn<bool>("deviceGone");
+    QTest::newRow("answered while waiting") << false << false;
+    QTest::newRow("answered at once from the buffer") << true << false;
+    QTest::newRow("ended as the device goes") << false << true;
+}
+
+void ReplyBufferTest::aReadThatEndsLeavesNoTimerBehind() {
+    QFETCH(bool, replyBuffered);
+    QFETCH(bool, deviceGone);
+    ManualClock clock(1000);
+    ReplyBuffer buffer(clock);
+    const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (replyBuffered)
+        buffer.onInputReport(report("reply", 1000));
+    const Completion<QByteArray> done = read(buffer, 1000);
+    if (!replyBuffered) {
+        QCOMPARE(dispatcher->registeredTimers(&buffer).size(), 1);
+        if (deviceGone)
+            buffer.endWaitingReads();
+        else
+            buffer.onInputReport(report("reply", 1001));
+    }
+    QVERIFY(done.isComplete());
+    QVERIFY(dispatcher->registeredTimers(&buffer).isEmpty());
 }
 
 void ReplyBufferTest::dropsTheOldestReportsPastItsCapacity() {
