@@ -88,31 +88,38 @@ QCoro::Task<HidReply> CommandQueue::process(QPointer<HidChannel> channel, QPoint
     // The registry may go while a queue still flushes (the program ending during an exchange): nothing is
     // sent any more, and nothing waits for a timer that went with it.
     if (!registry)
-        co_return HidReply{{}, QStringLiteral("no channel")};
+        return replied(HidReply{{}, QStringLiteral("no channel")});
     switch (kind) {
-    case CommandLine::Kind::Delay: {
-        const Completion<HidReply> waited;
-        QTimer::singleShot(delayMs, Qt::PreciseTimer, registry, [waited] { waited.complete({}); });
-        const HidReply nothing = co_await waited;
-        co_return nothing;
-    }
+    case CommandLine::Kind::Delay:
+        return pause(registry, delayMs);
     case CommandLine::Kind::RawReport: {
         const QString address = channel ? channel->address() : QString();
-        co_return co_await webhid_send_report(channel, address, bytes);
+        return webhid_send_report(channel, address, bytes);
     }
     case CommandLine::Kind::Exchange:
         break;
     }
-    co_return co_await webhid_write_command(channel, registry, bytes);
+    return webhid_write_command(channel, registry, bytes);
+}
+
+QCoro::Task<HidReply> CommandQueue::replied(HidReply reply) {
+    co_return reply;
+}
+
+QCoro::Task<HidReply> CommandQueue::pause(QPointer<HidRegistry> registry, int milliseconds) {
+    const Completion<HidReply> waited;
+    QTimer::singleShot(milliseconds, Qt::PreciseTimer, registry, [waited] { waited.complete({}); });
+    const HidReply nothing = co_await waited;
+    co_return nothing;
 }
 
 QCoro::Task<HidReply> CommandQueue::webhid_write_command(QPointer<HidChannel> channel,
                                                          QPointer<HidRegistry> registry, QByteArray frame) {
     if (!channel)
         co_return HidReply{{}, QStringLiteral("no channel")};
-    const QByteArray padded = padFrame(frame);
+    QByteArray padded = padFrame(frame);
     const auto command = static_cast<quint8>(padded.at(CommandByte));
-    const HidWriteResult written = co_await channel->hid_write(padded);
+    const HidWriteResult written = co_await channel->hid_write(std::move(padded));
     if (!written.ok())
         qCWarning(lcHid) << written.error;
     if (!channel || !registry)

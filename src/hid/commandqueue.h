@@ -46,8 +46,12 @@ public:
 private:
     Completion<HidReply> enqueue(CommandLine::Entry entry);
     static QCoro::Task<void> flushQueue(std::shared_ptr<CommandLine> line, QPointer<HidRegistry> registry);
+    // The task that carries out one entry. It is no coroutine of its own, so that an exchange costs one
+    // coroutine frame fewer.
     static QCoro::Task<HidReply> process(QPointer<HidChannel> channel, QPointer<HidRegistry> registry,
                                          CommandLine::Kind kind, QByteArray bytes, int delayMs);
+    static QCoro::Task<HidReply> replied(HidReply reply);
+    static QCoro::Task<HidReply> pause(QPointer<HidRegistry> registry, int milliseconds);
     static QCoro::Task<HidReply> webhid_write_command(QPointer<HidChannel> channel,
                                                       QPointer<HidRegistry> registry, QByteArray frame);
     static QCoro::Task<HidReply> webhid_send_report(QPointer<HidChannel> channel, QString address,

@@ -68,7 +68,9 @@ QCoro::Task<HidWriteResult> HidChannel::hid_write(QByteArray frame) {
     if (!target.device)
         co_return HidWriteResult{target.error, clock.nowMs()};
     const auto reportId = static_cast<quint8>(frame.isEmpty() ? 0 : frame.at(0));
-    const QByteArray data = frame.mid(1);
+    // Taking the report id off the front of a frame no one else holds moves its start, not its bytes.
+    QByteArray data = std::move(frame);
+    data.remove(0, 1);
     co_return co_await target.device->sendReport(reportId, data);
 }
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -111,7 +112,7 @@ QString SimulatedHidDevice::refusal() const {
 
 quint64 SimulatedHidDevice::beginWrite(const Completion<HidWriteResult>& done) {
     const quint64 write = m_nextWrite++;
-    m_pendingWrites.emplace(write, PendingWrite{done, m_clock.nowMs()});
+    m_pendingWrites.push_back(PendingWrite{write, done, m_clock.nowMs()});
     return write;
 }
 
@@ -120,16 +121,17 @@ void SimulatedHidDevice::completeWriteLater(quint64 write, QString error) {
 }
 
 void SimulatedHidDevice::completeWrite(quint64 write, const QString& error) {
-    const auto found = m_pendingWrites.find(write);
+    const auto found = std::find_if(m_pendingWrites.begin(), m_pendingWrites.end(),
+                                    [write](const PendingWrite& pending) { return pending.write == write; });
     if (found == m_pendingWrites.end())
         return;
-    const PendingWrite pending = found->second;
+    const PendingWrite pending = *found;
     m_pendingWrites.erase(found);
     pending.done.complete(HidWriteResult{error, pending.startedMs});
 }
 
 void SimulatedHidDevice::failPendingWrites() {
-    for (const auto& [write, pending] : std::exchange(m_pendingWrites, {}))
+    for (const PendingWrite& pending : std::exchange(m_pendingWrites, {}))
         completeLater(pending.done, HidWriteResult{GoneError, pending.startedMs});
 }
 

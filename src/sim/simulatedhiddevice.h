@@ -14,8 +14,8 @@
 
 #include <chrono>
 #include <deque>
-#include <map>
 #include <memory>
+#include <vector>
 
 // The vendor interface of a KRV512QX on a simulated bus. The virtual mouse answers the output reports;
 // opens, write completions and replies all arrive later through the event loop, as they would from a
@@ -85,6 +85,7 @@ protected:
 
 private:
     struct PendingWrite {
+        quint64 write = 0;
         Completion<HidWriteResult> done;
         qint64 startedMs = 0;
     };
@@ -106,7 +107,8 @@ private:
     const MonotonicClock& m_clock;
     bool m_detached = false;
     QSet<quint8> m_unanswered;
-    std::map<quint64, PendingWrite> m_pendingWrites;
+    // In the order the writes began; rarely more than one, so a search costs less than a map's nodes.
+    std::vector<PendingWrite> m_pendingWrites;
     quint64 m_nextWrite = 1;
     std::deque<QByteArray> m_heldReplies;
     QHash<quint8, QByteArray> m_featureReports;

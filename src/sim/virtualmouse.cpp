@@ -88,7 +88,7 @@ QByteArray factoryButtons() {
 
 QByteArray echo(const QByteArray& frame) {
     QByteArray reply(VirtualMouse::FrameDataLength, '\0');
-    reply.replace(0, EchoLength, frame.left(EchoLength));
+    reply.replace(0, EchoLength, QByteArrayView(frame).first(EchoLength));
     return reply;
 }
 
