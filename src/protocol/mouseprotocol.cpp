@@ -139,10 +139,7 @@ QCoro::Task<std::optional<QList<MouseKey>>> MouseProtocol::getMouseKeys() {
 QCoro::Task<bool> MouseProtocol::setMouseKeys(QList<MouseKey> keys) {
     qCDebug(lcProtocol).noquote() << "setMouseKeys" << json(keys);
     const CommandFrame frame = ButtonBlock::encode(keys);
-    QStringList bytes;
-    for (const char byte : frame.bytes())
-        bytes << QStringLiteral("%1").arg(quint8(byte), 2, 16, QLatin1Char('0'));
-    qCDebug(lcProtocol).noquote() << "key_data" << bytes.join(QLatin1Char(','));
+    qCDebug(lcProtocol).noquote() << "key_data" << frame.bytes().toHex(',');
     const HidReply reply = co_await exchange(frame);
     co_return !reply.data.isEmpty();
 }
