@@ -21,6 +21,16 @@ bool needsEscaping(QChar c) {
     return c.unicode() < 0x20 || c == u'"' || c == u'\\' || c.isSurrogate();
 }
 
+void writeText(QByteArray& out, const QString& text) {
+    if (std::none_of(text.begin(), text.end(), needsEscaping)) {
+        out += '"';
+        out += text.toUtf8();
+        out += '"';
+        return;
+    }
+    writeThroughDocument(out, text);
+}
+
 // Nearly every value of a record is a whole number or a plain text, which are written directly: a list of
 // profiles is saved on every change, and the round trip through a document per value made that slow.
 void writeScalar(QByteArray& out, const QJsonValue& value) {
@@ -32,13 +42,8 @@ void writeScalar(QByteArray& out, const QJsonValue& value) {
             return;
         }
     } else if (value.isString()) {
-        const QString text = value.toString();
-        if (std::none_of(text.begin(), text.end(), needsEscaping)) {
-            out += '"';
-            out += text.toUtf8();
-            out += '"';
-            return;
-        }
+        writeText(out, value.toString());
+        return;
     }
     writeThroughDocument(out, value);
 }
@@ -57,12 +62,11 @@ void writeObject(QByteArray& out, const QJsonObject& object, const JsonLayout* l
     static const JsonLayout Unordered;
     const JsonLayout& order = layout ? *layout : Unordered;
     out += '{';
-    bool first = true;
+    qsizetype written = 0;
     const auto member = [&](const QString& name, const QJsonValue& value) {
-        if (!first)
+        if (written++ > 0)
             out += ',';
-        first = false;
-        writeScalar(out, name);
+        writeText(out, name);
         out += ':';
         write(out, value, order.nested.value(name));
     };
@@ -71,9 +75,12 @@ void writeObject(QByteArray& out, const QJsonObject& object, const JsonLayout* l
         if (it != object.constEnd())
             member(name, *it);
     }
-    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-        if (!order.members.contains(it.key()))
-            member(it.key(), *it);
+    // Members the layout does not name follow in the object's order; most objects have none.
+    if (written < object.size()) {
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            if (!order.members.contains(it.key()))
+                member(it.key(), *it);
+        }
     }
     out += '}';
 }
