@@ -1,9 +1,13 @@
 // How long a session takes from connectMouse to connected on the zero-latency virtual mouse: listing,
 // opening, the model description, the four initial reads, the merge and the profile writes. Also how long a
-// silent mouse holds a connect up with the program's real reply bound.
+// silent mouse holds a connect up with the program's real reply bound, and what one small change of the
+// stored settings costs as the stored lists grow.
 #include "hid/hidregistry.h"
 #include "hid/monotonicclock.h"
 #include "session/device/devicesession.h"
+#include "session/macrostore.h"
+#include "session/profilestore.h"
+#include "session/rules/macrorecorder.h"
 #include "session/settingsstore.h"
 #include "sim/simulatedhidaccess.h"
 
@@ -32,6 +36,51 @@ std::optional<double> timedConnect(HidRegistry& registry, SettingsStore& setting
     if (!connected || !session.state().initialReads().configuration)
         return std::nullopt;
     return ms;
+}
+
+// A macro as long as the mouse's memory takes: 495 presses and releases, a delay between each two.
+MacroRecord fullMacro(const QString& name) {
+    MacroRecord macro{name, 0, {}};
+    for (int event = 0; event < 495; ++event) {
+        if (event > 0)
+            macro.actions.append({MacroRecorder::newId(), MacroAction::Delay, QString(), QString(), 50});
+        macro.actions.append({MacroRecorder::newId(), MacroAction::Key, QStringLiteral("KeyA"),
+                              event % 2 ? QStringLiteral("keyup") : QStringLiteral("keydown"), 0});
+    }
+    return macro;
+}
+
+// The median cost of renaming one profile, with three products each storing so many full macros and
+// profiles, in a settings folder of its own.
+double renameCost(int macros, int profiles) {
+    constexpr int Renames = 50;
+    const QStringList products{QStringLiteral("KRV512QX"), QStringLiteral("USB DONGLE"),
+                               QStringLiteral("Other")};
+    QTemporaryDir dir;
+    SettingsStore settings(dir.filePath(QStringLiteral("settings")));
+    QList<MacroRecord> macroList;
+    for (int i = 0; i < macros; ++i)
+        macroList.append(fullMacro(QStringLiteral("Macro %1").arg(i + 1)));
+    ProfileStore renamed(settings);
+    for (const QString& product : products) {
+        MacroStore stored(settings);
+        stored.initMacro(product);
+        stored.setMacroList(macroList);
+        ProfileStore store(settings);
+        store.initProfiles(product);
+        for (int i = 1; i < profiles; ++i)
+            store.createProfile(QStringLiteral("Profile %1").arg(i + 1), 0);
+    }
+    renamed.initProfiles(products.first());
+    std::vector<double> samples;
+    for (int i = 0; i < Renames; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        renamed.renameProfile(renamed.refAt(0), QStringLiteral("Renamed %1").arg(i));
+        samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(samples.begin(), samples.end());
+    return samples.at(samples.size() / 2);
 }
 
 } // namespace
@@ -67,5 +116,12 @@ int main(int argc, char* argv[]) {
     timer.start();
     QCoro::waitFor(silent.connectMouse({HidRegistry::CommandInterface}));
     std::printf("connect to a silent mouse: %lld ms\n", timer.elapsed());
+
+    for (const int macros : {0, 10, 32}) {
+        for (const int profiles : {1, 6})
+            std::printf(
+                "one profile renamed, three products with %d full macros and %d profiles each: %.3f ms\n",
+                macros, profiles, renameCost(macros, profiles));
+    }
     return 0;
 }
