@@ -26,9 +26,9 @@ public:
 
     // Where the configurator and krv512qx-ctl keep the settings, profiles and macros, for a user whose
     // XDG_DATA_HOME is the default.
-    static QString settingsFile() {
+    static QString settingsFolder() {
         const ApplicationIdentity identity = ApplicationIdentity::configurator();
-        return QStringLiteral("~/.local/share/%1/%2/settings.json")
+        return QStringLiteral("~/.local/share/%1/%2/settings/")
             .arg(identity.organizationName, identity.applicationName);
     }
 

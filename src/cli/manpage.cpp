@@ -19,8 +19,8 @@ RoffWriter begin(const QString& program, const QString& purpose, const QString& 
     return page;
 }
 
-void settingsFile(RoffWriter& page, const QString& text) {
-    page.item(ConfiguratorUsage::settingsFile(), {},
+void settingsFolder(RoffWriter& page, const QString& text) {
+    page.item(ConfiguratorUsage::settingsFolder(), {},
               text + QStringLiteral("\nUnder $XDG_DATA_HOME in place of ~/.local/share when that is set."));
 }
 
@@ -56,9 +56,10 @@ QString ManPage::controller(const QString& version) {
         page.item(QString::number(int(row.code)), {}, row.meaning);
 
     page.heading(QStringLiteral("Files"));
-    settingsFile(page,
+    settingsFolder(page,
                  QStringLiteral("The settings the configurator and this program share: the profiles and "
-                                "macros stored for each\nproduct. --settings names another file."));
+                                "macros stored for each\nproduct, each list in a file of its own. --settings "
+                                "names another folder."));
     seeAlso(page, ConfiguratorUsage::Program);
     return page.render();
 }
@@ -75,7 +76,7 @@ QString ManPage::configurator(const QString& version) {
         page.item(option.name, {}, option.description);
 
     page.heading(QStringLiteral("Files"));
-    settingsFile(page, QStringLiteral("The settings: the language, the devices granted, and the profiles and "
+    settingsFolder(page, QStringLiteral("The settings: the language, the devices granted, and the profiles and "
                                       "macros stored for\neach product, shared with %1.")
                            .arg(HelpText::Program));
     page.item(ConfiguratorUsage::autostartEntry(), {},

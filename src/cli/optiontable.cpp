@@ -32,8 +32,10 @@ const QList<ProgramOption>& OptionTable::all() {
         {Id::Settings,
          QStringLiteral("--settings"),
          {},
-         QStringLiteral("FILE"),
-         QStringLiteral("read and write the settings in FILE instead of the configurator's")},
+         QStringLiteral("FOLDER"),
+         QStringLiteral("read and write the settings in FOLDER instead of the configurator's (a path ending in "
+                        ".json names an older version's single file, whose settings move into the folder of "
+                        "that name without .json)")},
         {Id::Device,
          QStringLiteral("--device"),
          {},

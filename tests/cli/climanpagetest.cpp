@@ -169,7 +169,7 @@ void CliManPageTest::controllerPageSaysWhatItsHelpSays() {
         QVERIFY2(text.contains(flat(option.term() + u' ' + option.description)), qPrintable(option.term()));
     for (const ExitStatusTable::Row& row : ExitStatusTable::all())
         QVERIFY(text.contains(QString::number(int(row.code)) + u' ' + row.meaning));
-    QVERIFY(text.contains(ConfiguratorUsage::settingsFile()));
+    QVERIFY(text.contains(ConfiguratorUsage::settingsFolder()));
     QVERIFY(text.contains(u"SEE ALSO krv512qx(1)"_s));
 }
 
@@ -183,7 +183,7 @@ void CliManPageTest::configuratorPageSaysWhatItsHelpSays() {
         QVERIFY2(text.contains(flat(paragraph)), qPrintable(paragraph));
     for (const ConfiguratorUsage::Option& option : ConfiguratorUsage::options())
         QVERIFY2(text.contains(flat(option.name + u' ' + option.description)), qPrintable(option.name));
-    QVERIFY(text.contains(ConfiguratorUsage::settingsFile()));
+    QVERIFY(text.contains(ConfiguratorUsage::settingsFolder()));
     QVERIFY(text.contains(ConfiguratorUsage::autostartEntry()));
     QVERIFY(text.contains(u"SEE ALSO krv512qx-ctl(1)"_s));
 
