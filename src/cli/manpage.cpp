@@ -56,10 +56,10 @@ QString ManPage::controller(const QString& version) {
         page.item(QString::number(int(row.code)), {}, row.meaning);
 
     page.heading(QStringLiteral("Files"));
-    settingsFolder(page,
-                 QStringLiteral("The settings the configurator and this program share: the profiles and "
-                                "macros stored for each\nproduct, each list in a file of its own. --settings "
-                                "names another folder."));
+    settingsFolder(
+        page, QStringLiteral("The settings the configurator and this program share: the profiles and "
+                             "macros stored for each\nproduct, each list in a file of its own. --settings "
+                             "names another folder."));
     seeAlso(page, ConfiguratorUsage::Program);
     return page.render();
 }
@@ -76,9 +76,10 @@ QString ManPage::configurator(const QString& version) {
         page.item(option.name, {}, option.description);
 
     page.heading(QStringLiteral("Files"));
-    settingsFolder(page, QStringLiteral("The settings: the language, the devices granted, and the profiles and "
-                                      "macros stored for\neach product, shared with %1.")
-                           .arg(HelpText::Program));
+    settingsFolder(page,
+                   QStringLiteral("The settings: the language, the devices granted, and the profiles and "
+                                  "macros stored for\neach product, shared with %1.")
+                       .arg(HelpText::Program));
     page.item(ConfiguratorUsage::autostartEntry(), {},
               QStringLiteral("Written by Start at login and removed when it is turned off.\nUnder "
                              "$XDG_CONFIG_HOME in place of ~/.config when that is set."));

@@ -32,10 +32,10 @@ const QList<ProgramOption>& OptionTable::all() {
         {Id::Settings,
          QStringLiteral("--settings"),
          {},
-         QStringLiteral("FOLDER"),
-         QStringLiteral("read and write the settings in FOLDER instead of the configurator's (a path ending in "
-                        ".json names an older version's single file, whose settings move into the folder of "
-                        "that name without .json)")},
+         QStringLiteral("PATH"),
+         QStringLiteral("read and write the settings in the folder PATH instead of the configurator's;\n"
+                        "a path ending in .json names an older version's single settings file,\n"
+                        "whose settings move into the folder of that name without .json")},
         {Id::Device,
          QStringLiteral("--device"),
          {},
