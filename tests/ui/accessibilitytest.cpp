@@ -421,6 +421,17 @@ void AccessibilityTest::macroEditorByAccessibleActions() {
             QVERIFY2(!control->text(QAccessible::Name).trimmed().isEmpty(),
                      qPrintable(QStringLiteral("a nameless control of role %1").arg(int(control->role()))));
     }
+
+    // An item's own controls come with the keyboard's focus on it, named, and its cross removes it.
+    QVERIFY(!accessible(QAccessible::Button, QStringLiteral("Delete")));
+    for (int stop = 0; stop < 40 && focusedName() != QStringLiteral("A ↓"); ++stop)
+        key(Qt::Key_Tab);
+    QCOMPARE(focusedName(), QStringLiteral("A ↓"));
+    QVERIFY(accessible(QAccessible::ButtonMenu, QStringLiteral("Insert before")));
+    QVERIFY(accessible(QAccessible::ButtonMenu, QStringLiteral("Insert after")));
+    QVERIFY(press(QAccessible::Button, QStringLiteral("Delete")));
+    QTRY_VERIFY(!accessible(QAccessible::ListItem, QStringLiteral("A ↓")));
+    QVERIFY(accessible(QAccessible::Button, QStringLiteral("Record")));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -23,22 +23,24 @@ constexpr quint32 XkbEscape = 1 + 8;
 // The macro dialogs in the program's window. The recorder fed as the platform feeds it: events with their
 // own time stamps, the second click of a double click as a press and a double-click event, clicks on the
 // items' pictures, and Escape held until the recording ends. Each dialog starting afresh, and saving only
-// what it shows.
+// what it shows. An item's cross and plusses, made only while the pointer is over it or it has the focus,
+// there when the user reaches for them.
 class MacroDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
     void recordsWhatTheUserDidAtTheirPace();
     void eachDialogStartsAfreshAndSavesWhatItShows();
+    void anItemsControlsComeWithThePointer();
 
 private:
-    // The detail screen with one macro of one key press, its macro tab open on the fourth button.
-    void openMacroTab() {
+    // The detail screen with one macro (one key press unless told), its macro tab open on the fourth button.
+    void openMacroTab(const QList<MacroAction>& actions = {
+                          {u"a"_s, MacroAction::Key, u"KeyA"_s, u"keydown"_s, 0}}) {
         m_rig = std::make_unique<AppRig>();
         QVERIFY(m_rig->started());
         QVERIFY(m_rig->openDetailInEnglish(u"KRV512QX"_s));
-        QVERIFY(macros().setMacroList(
-            {MacroRecord{u"Burst"_s, 0, {{u"a"_s, MacroAction::Key, u"KeyA"_s, u"keydown"_s, 0}}}}));
+        QVERIFY(macros().setMacroList({MacroRecord{u"Burst"_s, 0, actions}}));
         QTRY_VERIFY(shown(u"keyLabel_4"_s));
         QVERIFY(m_rig->clickAtRest(u"keyLabel_4"_s));
         QTRY_VERIFY(shown(u"keySettingsTab_3"_s));
@@ -218,6 +220,59 @@ void MacroDialogTest::eachDialogStartsAfreshAndSavesWhatItShows() {
     QTRY_VERIFY(shown(u"macroInsertMouse"_s) && shown(u"macroInsertMouse"_s)->hasActiveFocus());
     QTest::keyClick(window, Qt::Key_Escape);
     QTRY_VERIFY(!shown(u"macroInsertMouse"_s));
+    QVERIFY(m_rig->settle());
+    m_rig.reset();
+}
+
+void MacroDialogTest::anItemsControlsComeWithThePointer() {
+    openMacroTab({{u"a"_s, MacroAction::Key, u"KeyA"_s, u"keydown"_s, 0},
+                  {u"b"_s, MacroAction::Delay, QString(), QString(), 50},
+                  {u"c"_s, MacroAction::Key, u"KeyA"_s, u"keyup"_s, 0}});
+    openDialog(u"editMacro_0"_s);
+    QQuickWindow* window = m_rig->window();
+    QTRY_VERIFY(shown(u"macroAction_2"_s));
+    const QStringList controls{u"macroRemove_%1"_s, u"macroInsertBefore_%1"_s, u"macroInsertAfter_%1"_s};
+    const auto shownOf = [&](int index) {
+        QStringList names;
+        for (const QString& control : controls) {
+            if (shown(control.arg(index)))
+                names << control.arg(index);
+        }
+        return names;
+    };
+    QCOMPARE(shownOf(1), QStringList());
+
+    // Under the pointer, all three stand around the item, the plusses level with its box; gone when it
+    // leaves.
+    QTest::mouseMove(window, centre(u"macroAction_1"_s));
+    QTRY_COMPARE(shownOf(1).size(), controls.size());
+    QCOMPARE(shownOf(0), QStringList());
+    QCOMPARE(centre(u"macroInsertBefore_1"_s).y(), centre(u"macroInsertAfter_1"_s).y());
+    QVERIFY(centre(u"macroInsertBefore_1"_s).x() < centre(u"macroAction_1"_s).x());
+    QVERIFY(centre(u"macroInsertAfter_1"_s).x() > centre(u"macroAction_1"_s).x());
+    QTest::mouseMove(window, centre(u"macroRecord"_s));
+    QTRY_COMPARE(shownOf(1), QStringList());
+
+    // While recording, the cross made under the pointer works the editor and is not recorded.
+    click(centre(u"macroRecord"_s), 30'000);
+    QTRY_VERIFY(shown(u"pauseKeyHint"_s));
+    QTest::mouseMove(window, centre(u"macroAction_1"_s));
+    QTRY_VERIFY(shown(u"macroRemove_1"_s));
+    click(centre(u"macroRemove_1"_s), 30'100);
+    key(QEvent::KeyPress, Qt::Key_Pause, 127 + 8, 30'200);
+    QTRY_VERIFY(!shown(u"pauseKeyHint"_s));
+    QTRY_COMPARE(outline(), (QStringList{u"KeyA↓"_s, u"KeyA↑"_s}));
+
+    // The item that takes the removed one's place shows its own when the pointer comes back over it.
+    QTest::mouseMove(window, centre(u"macroRecord"_s));
+    QTest::mouseMove(window, centre(u"macroAction_1"_s));
+    QTRY_COMPARE(shownOf(1).size(), controls.size());
+    m_rig->click(shown(u"macroInsertAfter_1"_s));
+    QTRY_VERIFY(shown(u"macroInsertDelay"_s));
+    m_rig->click(shown(u"macroInsertDelay"_s));
+    QTRY_COMPARE(outline(), (QStringList{u"KeyA↓"_s, u"KeyA↑"_s, u"50"_s}));
+    m_rig->click(shown(u"macroSave"_s));
+    QTRY_COMPARE(macros().macroList().first().actions.size(), 3);
     QVERIFY(m_rig->settle());
     m_rig.reset();
 }

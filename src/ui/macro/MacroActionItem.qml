@@ -6,8 +6,10 @@ import Krv512qx
 // pointer or with the focus, a cross removes it and a plus at either side inserts before or after. Dragged
 // on the chip onto another item, it takes that item's place. From the keyboard: the arrows go to the next
 // or previous item, Delete removes, Insert (or Shift+F10, or the menu key) opens the insert menu after it,
-// Ctrl and an arrow move it. A long macro has hundreds of these, so the insert menu and the delay field are
-// made only when they open.
+// Ctrl and an arrow move it. A long macro has hundreds of these and a recording makes a row of them at a
+// time, so each makes only what it shows: the face of its kind, the arrows of a key or button, the cross and
+// the plusses while it is under the pointer or has the focus, the insert menu and the delay field when they
+// open.
 Item {
     id: entry
 
@@ -108,54 +110,9 @@ Item {
             anchors.centerIn: parent
             spacing: 6
 
-            Text {
-                visible: entry.isKey
+            Loader {
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, 80)
-                elide: Text.ElideRight
-                text: entry.label
-                textFormat: Text.PlainText
-                color: "white"
-                font.pixelSize: 12
-                font.bold: true
-            }
-
-            MouseDrawing {
-                objectName: "macroMouseDrawing"
-                visible: entry.isButton
-                anchors.verticalCenter: parent.verticalCenter
-                marked: entry.buttonNumber
-            }
-
-            Rectangle {
-                // A clock face: a picture, which a recording leaves out.
-                readonly property bool recordingIgnores: true
-
-                objectName: "macroClock"
-                visible: entry.isDelay
-                anchors.verticalCenter: parent.verticalCenter
-                width: 14
-                height: 14
-                radius: 7
-                color: "transparent"
-                border.width: 1.5
-                border.color: "white"
-
-                Rectangle {
-                    x: 6.25
-                    y: 3
-                    width: 1.5
-                    height: 4.5
-                    color: "white"
-                }
-            }
-
-            Text {
-                visible: entry.isDelay && !entry.editingDelay
-                anchors.verticalCenter: parent.verticalCenter
-                text: entry.delay + " ms"
-                color: "white"
-                font.pixelSize: 12
+                sourceComponent: entry.isDelay ? delayFace : entry.isButton ? buttonFace : entry.isKey ? keyFace : null
             }
 
             Loader {
@@ -164,27 +121,7 @@ Item {
                 active: entry.editingDelay
                 visible: active
                 anchors.verticalCenter: parent.verticalCenter
-                sourceComponent: DelayField {}
-            }
-
-            Binding {
-                target: delayEditor.item
-                property: "objectName"
-                value: "macroDelayField_" + entry.index
-                when: delayEditor.item !== null
-            }
-
-            Connections {
-                target: delayEditor.item as DelayField
-
-                function onFinished() {
-                    if (!entry.editingDelay)
-                        return
-                    // Read before the field goes with the edit.
-                    const text = (delayEditor.item as DelayField).text
-                    entry.editingDelay = false
-                    entry.delayTyped(entry.index, text)
-                }
+                sourceComponent: delayField
             }
         }
 
@@ -230,86 +167,20 @@ Item {
         }
     }
 
-    // The press arrow under the box, the release arrow over it; a click switches the one for the other.
-    Image {
-        objectName: "macroPressArrow"
-        visible: !entry.isDelay
-        anchors.horizontalCenter: box.horizontalCenter
-        anchors.top: box.bottom
-        anchors.topMargin: 4
-        width: 16
-        height: 10
-        source: entry.press ? "qrc:/svgs/arrow_down_fill.svg" : "qrc:/svgs/arrow_down.svg"
-
-        MouseArea {
-            anchors.fill: parent
-            anchors.margins: -4
-            onClicked: entry.toggled(entry.index)
-        }
+    // The press arrow under the box, the release arrow over it.
+    Loader {
+        active: !entry.isDelay
+        x: box.x
+        y: box.y - 14
+        width: box.width
+        height: box.height + 28
+        sourceComponent: edgeArrows
     }
 
-    Image {
-        visible: !entry.isDelay
-        anchors.horizontalCenter: box.horizontalCenter
-        anchors.bottom: box.top
-        anchors.bottomMargin: 4
-        width: 16
-        height: 10
-        source: !entry.press ? "qrc:/svgs/arrow_up_fill.svg" : "qrc:/svgs/arrow_up.svg"
-
-        MouseArea {
-            anchors.fill: parent
-            anchors.margins: -4
-            onClicked: entry.toggled(entry.index)
-        }
-    }
-
-    // Remove: a red circle with a cross at the box's top right.
-    Rectangle {
-        objectName: "macroRemove_" + entry.index
-        visible: entry.active
-        x: box.x + box.width - width / 2
-        y: box.y - height / 2
-        width: 16
-        height: 16
-        radius: 8
-        color: Theme.danger
-        property bool recordingIgnores: true
-        Accessible.role: Accessible.Button
-        Accessible.name: Tr.t("delete")
-        Accessible.onPressAction: entry.removed(entry.index)
-
-        Text {
-            anchors.centerIn: parent
-            text: "✕"
-            color: "white"
-            font.pixelSize: 9
-        }
-
-        MouseArea {
-            anchors.fill: parent
-            onClicked: entry.removed(entry.index)
-        }
-    }
-
-    InsertButton {
-        objectName: "macroInsertBefore_" + entry.index
-        text: Tr.t("insertBefore")
-        visible: entry.active
-        x: box.x - 8 - width / 2
-        anchors.verticalCenter: box.verticalCenter
-        turned: entry.menuOpen && !(insertMenu.item as ActionInsertMenu).after
-        onClicked: entry.openInsertMenu(false)
-    }
-
-    InsertButton {
-        objectName: "macroInsertAfter_" + entry.index
-        text: Tr.t("insertAfter")
-        visible: entry.active
-        x: box.x + box.width + 8 - width / 2
-        anchors.verticalCenter: box.verticalCenter
-        turned: entry.menuOpen && (insertMenu.item as ActionInsertMenu).after
-        onClicked: entry.openInsertMenu(true)
+    Loader {
+        active: entry.active
+        anchors.fill: parent
+        sourceComponent: controls
     }
 
     readonly property bool menuOpen: insertMenu.item !== null && (insertMenu.item as ActionInsertMenu).opened
@@ -321,6 +192,181 @@ Item {
 
         sourceComponent: ActionInsertMenu {
             onChosen: (after, kind) => entry.inserted(entry.index, after, kind)
+        }
+    }
+
+    // What the loaders above make, each in this item's context, where the parts reach the item and its box.
+    // (Qt 6.4's qmllint takes that for a component made elsewhere.)
+    // qmllint disable unqualified
+
+    Component {
+        id: keyFace
+
+        Text {
+            width: Math.min(implicitWidth, 80)
+            elide: Text.ElideRight
+            text: entry.label
+            textFormat: Text.PlainText
+            color: "white"
+            font.pixelSize: 12
+            font.bold: true
+        }
+    }
+
+    Component {
+        id: buttonFace
+
+        MouseDrawing {
+            objectName: "macroMouseDrawing"
+            marked: entry.buttonNumber
+        }
+    }
+
+    Component {
+        id: delayFace
+
+        Row {
+            spacing: 6
+
+            Rectangle {
+                // A clock face: a picture, which a recording leaves out.
+                readonly property bool recordingIgnores: true
+
+                objectName: "macroClock"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 14
+                height: 14
+                radius: 7
+                color: "transparent"
+                border.width: 1.5
+                border.color: "white"
+
+                Rectangle {
+                    x: 6.25
+                    y: 3
+                    width: 1.5
+                    height: 4.5
+                    color: "white"
+                }
+            }
+
+            Text {
+                visible: !entry.editingDelay
+                anchors.verticalCenter: parent.verticalCenter
+                text: entry.delay + " ms"
+                color: "white"
+                font.pixelSize: 12
+            }
+        }
+    }
+
+    Component {
+        id: delayField
+
+        DelayField {
+            id: field
+
+            objectName: "macroDelayField_" + entry.index
+            onFinished: {
+                if (!entry.editingDelay)
+                    return
+                // Read before the field goes with the edit.
+                const text = field.text
+                entry.editingDelay = false
+                entry.delayTyped(entry.index, text)
+            }
+        }
+    }
+
+    // A click on either arrow switches the press for the release.
+    Component {
+        id: edgeArrows
+
+        Item {
+            EdgeArrow {
+                objectName: "macroPressArrow"
+                anchors.bottom: parent.bottom
+                source: entry.press ? "qrc:/svgs/arrow_down_fill.svg" : "qrc:/svgs/arrow_down.svg"
+                onClicked: entry.toggled(entry.index)
+            }
+
+            EdgeArrow {
+                anchors.top: parent.top
+                source: !entry.press ? "qrc:/svgs/arrow_up_fill.svg" : "qrc:/svgs/arrow_up.svg"
+                onClicked: entry.toggled(entry.index)
+            }
+        }
+    }
+
+    Component {
+        id: controls
+
+        Item {
+            // Remove: a red circle with a cross at the box's top right.
+            Rectangle {
+                // A click on it works the editor; a recording leaves it out.
+                readonly property bool recordingIgnores: true
+
+                objectName: "macroRemove_" + entry.index
+                x: box.x + box.width - width / 2
+                y: box.y - height / 2
+                width: 16
+                height: 16
+                radius: 8
+                color: Theme.danger
+                Accessible.role: Accessible.Button
+                Accessible.name: Tr.t("delete")
+                Accessible.onPressAction: entry.removed(entry.index)
+
+                Text {
+                    anchors.centerIn: parent
+                    text: "✕"
+                    color: "white"
+                    font.pixelSize: 9
+                }
+
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: entry.removed(entry.index)
+                }
+            }
+
+            InsertButton {
+                objectName: "macroInsertBefore_" + entry.index
+                text: Tr.t("insertBefore")
+                x: box.x - 8 - width / 2
+                y: box.y + (box.height - height) / 2
+                turned: entry.menuOpen && !(insertMenu.item as ActionInsertMenu).after
+                onClicked: entry.openInsertMenu(false)
+            }
+
+            InsertButton {
+                objectName: "macroInsertAfter_" + entry.index
+                text: Tr.t("insertAfter")
+                x: box.x + box.width + 8 - width / 2
+                y: box.y + (box.height - height) / 2
+                turned: entry.menuOpen && (insertMenu.item as ActionInsertMenu).after
+                onClicked: entry.openInsertMenu(true)
+            }
+        }
+    }
+
+    // qmllint enable unqualified
+
+    // One of the box's edge arrows, centred in a parent as wide as the box.
+    component EdgeArrow: Image {
+        id: arrow
+
+        signal clicked
+
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: 16
+        height: 10
+
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -4
+            onClicked: arrow.clicked()
         }
     }
 }
