@@ -134,10 +134,12 @@ QStringList SmallWindowTest::outOfSight(const QString& where, int least) const {
             continue;
         visited << focused;
         // Scrolled into sight, a control may still move with its list; one that went meanwhile is passed by.
-        if (!m_rig->waitUntilAtRest(focused)) {
-            if (focused)
-                missed << where + u": never at rest: "_s + describe(focused);
-        } else if (!inSight(focused, window))
+        const bool resting = m_rig->waitUntilAtRest(focused);
+        if (!focused)
+            continue;
+        if (!resting)
+            missed << where + u": never at rest: "_s + describe(focused);
+        else if (!inSight(focused, window))
             missed << where + u": "_s + describe(focused);
     }
     if (visited.size() < least)
