@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRandomGenerator>
@@ -43,6 +44,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <unistd.h>
 #include <variant>
 #include <vector>
@@ -52,6 +54,9 @@ namespace {
 constexpr int Warmup = 30;
 constexpr int Frames = 600;
 const QSize WindowSize(1550, 810);
+// How long a step may wait for what it needs (an item made, an entrance ended, a frame drawn): long enough
+// for a loaded machine, where these take many times their usual time. A step that takes longer has failed.
+constexpr int PatienceMs = 30000;
 
 // How long ago the kernel started this process, loading of the libraries included; the kernel counts in
 // clock ticks (10 ms here), so this is the coarser figure.
@@ -121,7 +126,7 @@ void frameCost(bool stirred) {
 
 // Runs the event loop until done() holds or the time is up. QTest::qWaitFor would sleep 10 ms between its
 // looks, which would be part of every figure measured through it.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = PatienceMs) {
     bool expired = false;
     QTimer guard;
     guard.setSingleShot(true);
@@ -133,7 +138,7 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
 }
 
 // Waits for the window's next frame; its time from the frame's start to its swap, or -1 when none came.
-double nextFrame(QQuickWindow* window) {
+double nextFrame(QQuickWindow* window, int timeoutMs = PatienceMs) {
     QElapsedTimer frame;
     double ms = -1;
     const QMetaObject::Connection begin =
@@ -142,7 +147,7 @@ double nextFrame(QQuickWindow* window) {
         if (frame.isValid())
             ms = double(frame.nsecsElapsed()) / 1e6;
     });
-    if (!waitUntil([&ms] { return ms >= 0; }, 1000))
+    if (!waitUntil([&ms] { return ms >= 0; }, timeoutMs))
         ms = -1;
     QObject::disconnect(begin);
     QObject::disconnect(swap);
@@ -161,17 +166,85 @@ QQuickItem* findItem(QQuickWindow* window, const QString& name) {
     return nullptr;
 }
 
+// The item of that name that is shown, not one inside a hidden tab, panel or dialog.
+QQuickItem* findShown(QQuickWindow* window, const QString& name) {
+    QList<QQuickItem*> pending{window->contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (!item->isVisible())
+            continue;
+        if (item->objectName() == name)
+            return item;
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+
 QPoint centreOf(QQuickItem* item) {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
-bool isShown(QQuickWindow* window, const QString& name) {
-    const QQuickItem* item = findItem(window, name);
-    return item && item->isVisible();
+// Asks for a frame and waits until it is drawn: what the last step changed is on the screen.
+bool drawn(QQuickWindow* window) {
+    window->update();
+    return nextFrame(window) >= 0;
 }
 
-bool click(QQuickWindow* window, const QString& name) {
-    QQuickItem* item = findItem(window, name);
+// Where an item is drawn and how: its place and size in the window and its opacity with that of everything
+// around it, which is what an entrance animates (a slide, a scale, a fade).
+struct Pose {
+    QRectF place;
+    double opacity = 1;
+    bool operator==(const Pose&) const = default;
+};
+
+Pose poseOf(const QQuickItem* item) {
+    Pose pose{item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))};
+    for (; item; item = item->parentItem())
+        pose.opacity *= item->opacity();
+    return pose;
+}
+
+// Waits until the named item is shown and at rest: drawn with the same pose for several frames and over
+// several steps of an animation, so that an entrance not begun yet, or between two of its steps, is not taken
+// for one that has ended. A window at rest draws nothing, so frames are asked for while it waits. The item,
+// or null when it never came to rest.
+QQuickItem* waitUntilAtRest(QQuickWindow* window, const QString& name) {
+    constexpr int StillFrames = 3;
+    constexpr qint64 StillMs = 50; // three steps of an animation at 60 Hz
+    QPointer<QQuickItem> item;
+    std::optional<Pose> pose;
+    int stillFrames = 0;
+    QElapsedTimer still;
+    const auto look = [&] {
+        QQuickItem* now = findShown(window, name);
+        const std::optional<Pose> seen = now ? std::optional<Pose>(poseOf(now)) : std::nullopt;
+        if (now == item && seen == pose) {
+            ++stillFrames;
+            return;
+        }
+        item = now;
+        pose = seen;
+        stillFrames = 0;
+        still.start();
+    };
+    const QMetaObject::Connection frames = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        look();
+        window->update();
+    });
+    look();
+    window->update();
+    const bool resting =
+        waitUntil([&] { return item && stillFrames >= StillFrames && still.elapsed() >= StillMs; });
+    QObject::disconnect(frames);
+    // The frame last asked for is drawn before the step goes on, so that it does not stand in for the frame
+    // the step measures.
+    return resting && nextFrame(window) >= 0 ? item.data() : nullptr;
+}
+
+// Clicks the named item once it is at rest; false when it never came to rest.
+bool clickAtRest(QQuickWindow* window, const QString& name) {
+    QQuickItem* item = waitUntilAtRest(window, name);
     if (item)
         QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item));
     return item != nullptr;
@@ -194,19 +267,23 @@ void printBeyondLatency(const char* figure, double ms, double exchangesMs) {
 
 // The time from a click on the tab to the first frame after it, from the first tab each time.
 bool printClickToFirstFrame(QQuickWindow* window, const char* tab, const char* figure) {
-    QQuickItem* first = findItem(window, QStringLiteral("tab_mousekey"));
-    QQuickItem* chosen = findItem(window, QStringLiteral("tab_") + QString::fromLatin1(tab));
+    QQuickItem* first = waitUntilAtRest(window, QStringLiteral("tab_mousekey"));
+    QQuickItem* chosen = waitUntilAtRest(window, QStringLiteral("tab_") + QString::fromLatin1(tab));
+    if (!first || !chosen)
+        return false;
     std::vector<double> shown;
     for (int i = 0; i < 20; ++i) {
         QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(first));
-        QTest::qWait(50);
+        // The first tab's panel on the screen, so that the click timed starts from it.
+        if (!waitUntil([window] { return findShown(window, QStringLiteral("panel_mousekey")); }) ||
+            !drawn(window))
+            return false;
         QElapsedTimer sinceClick;
         sinceClick.start();
         QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(chosen));
         if (nextFrame(window) < 0)
             return false;
         shown.push_back(double(sinceClick.nsecsElapsed()) / 1e6);
-        QTest::qWait(50);
     }
     std::printf("%s: click to first frame (goal < 30 ms): %.1f ms\n", figure, median(shown));
     return true;
@@ -216,28 +293,25 @@ bool printClickToFirstFrame(QQuickWindow* window, const char* tab, const char* f
 // and the frame of every step of a drag along the DPI slider.
 bool dpiTabCosts(Application& application, QQuickWindow* window) {
     application.router()->navigate(QStringLiteral("/detail?productName=KRV512QX"));
-    const auto item = [window](const char* name) { return findItem(window, QString::fromLatin1(name)); };
-    if (!QTest::qWaitFor([&item] { return item("tab_mousedpi") && item("tab_mousedpi")->isVisible(); }, 5000))
-        return false;
-    QTest::qWait(1000); // the frame's entrance
-
     if (!printClickToFirstFrame(window, "mousedpi", "dpi tab"))
         return false;
-    QTest::qWait(600); // the tab's entrance
-
-    QQuickItem* slider = item("dpiSlider");
+    QQuickItem* slider = waitUntilAtRest(window, QStringLiteral("dpiSlider"));
+    if (!slider)
+        return false;
     const auto at = [slider](double part) {
         return slider->mapToScene(QPointF(slider->width() * part, slider->height() / 2)).toPoint();
     };
+    // A step that leaves the handle where it was draws nothing; a second tells it apart.
+    constexpr int StepFrameMs = 1000;
     std::vector<double> drag;
     QTest::mousePress(window, Qt::LeftButton, {}, at(0.1));
-    nextFrame(window);
+    nextFrame(window, StepFrameMs);
     for (int step = 0; step < 200; ++step) {
         QElapsedTimer sinceMove;
         sinceMove.start();
         QTest::mouseMove(window, at(0.1 + 0.8 * (step % 100) / 100.0));
         const double eventMs = double(sinceMove.nsecsElapsed()) / 1e6;
-        const double frameMs = nextFrame(window);
+        const double frameMs = nextFrame(window, StepFrameMs);
         if (frameMs >= 0)
             drag.push_back(eventMs + frameMs);
     }
@@ -261,11 +335,11 @@ bool profileActivationCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
     ProfilePanelViewModel* panel = detail ? detail->profilePanel() : nullptr;
     if (!panel || !panel->create(QStringLiteral("Bench")).isEmpty())
         return false;
-    QTest::qWait(200);
     std::vector<double> answered;
     std::vector<double> redrawn;
     for (int i = 0; i < 20; ++i) {
-        QQuickItem* row = findItem(window, QStringLiteral("profileRow_%1").arg(i % 2 == 0 ? 1 : 0));
+        // The first time, the new profile's row as soon as it has come into the list.
+        QQuickItem* row = waitUntilAtRest(window, QStringLiteral("profileRow_%1").arg(i % 2 == 0 ? 1 : 0));
         if (!row)
             return false;
         QElapsedTimer sinceClick;
@@ -283,14 +357,13 @@ bool profileActivationCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
             });
         sinceClick.start();
         QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(row));
-        const bool shown = waitUntil([&redrawnMs] { return redrawnMs >= 0; }, 2000);
+        const bool shown = waitUntil([&redrawnMs] { return redrawnMs >= 0; });
         QObject::disconnect(answer);
         QObject::disconnect(frame);
         if (!shown)
             return false;
         answered.push_back(answeredMs);
         redrawn.push_back(redrawnMs);
-        QTest::qWait(50);
     }
     // The program's own share: the same activations with nothing drawn, as the software renderer paces its
     // frames on the thread that also takes the mouse's answers.
@@ -301,7 +374,7 @@ bool profileActivationCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
         sinceCall.start();
         const RecordRef profile = detail->session()->profile()->refAt(i % 2 == 0 ? 1 : 0);
         panel->activate(profile.id, profile.name);
-        if (!waitUntil([panel] { return !panel->activating(); }, 2000))
+        if (!waitUntil([panel] { return !panel->activating(); }))
             return false;
         unseen.push_back(double(sinceCall.nsecsElapsed()) / 1e6);
     }
@@ -315,21 +388,26 @@ bool profileActivationCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
     return true;
 }
 
+// No button chosen: the key settings panel closed and off the screen.
+bool closeKeySettings(QQuickWindow* window, DetailViewModel& detail) {
+    detail.tab<KeyMapViewModel>()->deselect();
+    return waitUntil([window] { return !findShown(window, QStringLiteral("keySettingsPanel")); }) &&
+           drawn(window);
+}
+
 // The key tab of the cabled mouse with the whole catalogue: the time from a click on a button label to the
 // first frame of the key settings panel beside the picture, and from a click on one of the panel's tabs to
 // the first frame showing it.
 bool keySettingsCosts(QQuickWindow* window) {
-    QQuickItem* keyTab = findItem(window, QStringLiteral("tab_mousekey"));
     DetailViewModel* detail = detailOf(window);
-    if (!keyTab || !detail)
+    if (!detail || !clickAtRest(window, QStringLiteral("tab_mousekey")))
         return false;
-    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(keyTab));
-    QTest::qWait(800); // the tab's entrance
     std::vector<double> opened;
     for (int i = 0; i < 20; ++i) {
-        detail->tab<KeyMapViewModel>()->deselect();
-        QTest::qWait(100);
-        QQuickItem* label = findItem(window, QStringLiteral("keyLabel_%1").arg(2 + i % 3));
+        if (!closeKeySettings(window, *detail))
+            return false;
+        // At rest: the first time the tab's entrance has ended, then the picture is back in its place.
+        QQuickItem* label = waitUntilAtRest(window, QStringLiteral("keyLabel_%1").arg(2 + i % 3));
         if (!label)
             return false;
         QElapsedTimer sinceClick;
@@ -339,10 +417,10 @@ bool keySettingsCosts(QQuickWindow* window) {
             return false;
         opened.push_back(double(sinceClick.nsecsElapsed()) / 1e6);
     }
-    QTest::qWait(800); // the panel's entrance
     std::vector<double> switched;
     for (int i = 1; i <= 40; ++i) {
-        QQuickItem* tab = findItem(window, QStringLiteral("keySettingsTab_%1").arg(i % 4));
+        // At rest: the first time the panel's entrance has ended.
+        QQuickItem* tab = waitUntilAtRest(window, QStringLiteral("keySettingsTab_%1").arg(i % 4));
         if (!tab)
             return false;
         QElapsedTimer sinceClick;
@@ -351,7 +429,6 @@ bool keySettingsCosts(QQuickWindow* window) {
         if (nextFrame(window) < 0)
             return false;
         switched.push_back(double(sinceClick.nsecsElapsed()) / 1e6);
-        QTest::qWait(50);
     }
     std::printf("key settings panel: label click to first frame (goal < 50 ms): %.1f ms\n", median(opened));
     std::printf("key settings panel: tab click to first frame (goal < 30 ms): %.1f ms\n", median(switched));
@@ -377,20 +454,30 @@ QList<MacroRecord> fullMacroMemory() {
     return macros;
 }
 
+// The view model of the macro dialog that is open, made by the key settings panel; null when none is.
+MacroEditorViewModel* openEditor(DetailViewModel& detail) {
+    const auto editors = detail.tab<KeyMapViewModel>()->settings()->findChildren<MacroEditorViewModel*>();
+    return editors.size() == 1 ? editors.first() : nullptr;
+}
+
+// Opens the dialog of the full macro from its edit icon; its view model once the dialog has risen into place.
+MacroEditorViewModel* openMacroEditor(QQuickWindow* window, DetailViewModel& detail) {
+    if (!clickAtRest(window, QStringLiteral("editMacro_0")) ||
+        !waitUntilAtRest(window, QStringLiteral("macroExit")))
+        return nullptr;
+    return openEditor(detail);
+}
+
 // Exit, and "Exit directly" when it asks; done once the dialog has gone and its view model with it.
-bool leaveMacroEditor(QQuickWindow* window) {
-    if (!click(window, QStringLiteral("macroExit")))
+bool leaveMacroEditor(QQuickWindow* window, DetailViewModel& detail) {
+    if (!clickAtRest(window, QStringLiteral("macroExit")))
         return false;
-    const auto gone = [window] { return !isShown(window, QStringLiteral("macroExit")); };
-    if (!waitUntil([&] { return gone() || isShown(window, QStringLiteral("macroDirectExit")); }, 2000))
+    const auto gone = [window] { return !findShown(window, QStringLiteral("macroExit")); };
+    if (!waitUntil([&] { return gone() || findShown(window, QStringLiteral("macroDirectExit")); }))
         return false;
-    if (!gone()) {
-        QTest::qWait(500); // the question's entrance
-        if (!click(window, QStringLiteral("macroDirectExit")) || !waitUntil(gone, 2000))
-            return false;
-    }
-    QTest::qWait(100); // deletes the closed dialog's view model
-    return true;
+    if (!gone() && (!clickAtRest(window, QStringLiteral("macroDirectExit")) || !waitUntil(gone)))
+        return false;
+    return waitUntil([&detail] { return !openEditor(detail); });
 }
 
 // Saves of the edit dialog of the full macro, its type changed before each, on the cabled mouse answering
@@ -408,23 +495,18 @@ bool macroSaveCosts(QQuickWindow* window, SimulatedHidAccess& bus, DetailViewMod
                                            [&exchanges](const HidInputReport&) { ++exchanges; }));
     const auto otherType = [](int i) { return i % 2 == 0 ? 3 : 2; };
 
-    if (!click(window, QStringLiteral("editMacro_0")))
-        return false;
-    QTest::qWait(800); // the dialog's entrance
-    const auto editors = detail.tab<KeyMapViewModel>()->settings()->findChildren<MacroEditorViewModel*>();
-    if (editors.size() != 1)
-        return false;
-    MacroEditorViewModel* editor = editors.first();
-    QQuickItem* save = findItem(window, QStringLiteral("macroSave"));
-    if (!save)
+    MacroEditorViewModel* editor = openMacroEditor(window, detail);
+    QQuickItem* save = waitUntilAtRest(window, QStringLiteral("macroSave"));
+    if (!editor || !save)
         return false;
     std::vector<double> done;
     std::vector<double> redrawn;
     std::vector<int> exchanged;
     for (int i = 0; i < Saves; ++i) {
-        if (!click(window, QStringLiteral("macroTypeButton_%1").arg(otherType(i))))
+        const int type = otherType(i);
+        if (!clickAtRest(window, QStringLiteral("macroTypeButton_%1").arg(type)) ||
+            !waitUntil([editor, type] { return editor->type() == type; }) || !drawn(window))
             return false;
-        QTest::qWait(50);
         QElapsedTimer sinceClick;
         double doneMs = -1;
         double redrawnMs = -1;
@@ -442,7 +524,7 @@ bool macroSaveCosts(QQuickWindow* window, SimulatedHidAccess& bus, DetailViewMod
         exchanges = 0;
         sinceClick.start();
         QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(save));
-        const bool shown = waitUntil([&redrawnMs] { return redrawnMs >= 0; }, 5000);
+        const bool shown = waitUntil([&redrawnMs] { return redrawnMs >= 0; });
         QObject::disconnect(finish);
         QObject::disconnect(frame);
         if (!shown || !taken)
@@ -450,9 +532,8 @@ bool macroSaveCosts(QQuickWindow* window, SimulatedHidAccess& bus, DetailViewMod
         done.push_back(doneMs);
         redrawn.push_back(redrawnMs);
         exchanged.push_back(exchanges);
-        QTest::qWait(50);
     }
-    if (!leaveMacroEditor(window))
+    if (!leaveMacroEditor(window, detail))
         return false;
 
     // The program's own share, as with a profile's activation: the same saves with nothing drawn.
@@ -483,7 +564,7 @@ bool macroSaveCosts(QQuickWindow* window, SimulatedHidAccess& bus, DetailViewMod
             exchanges = 0;
             sinceCall.start();
             hidden.save();
-            if (!waitUntil([&finished] { return finished; }, 5000) || !taken || storedMs < 0)
+            if (!waitUntil([&finished] { return finished; }) || !taken || storedMs < 0)
                 return false;
             unseen.push_back(double(sinceCall.nsecsElapsed()) / 1e6);
             unseenStored.push_back(storedMs);
@@ -520,22 +601,15 @@ bool macroEditorCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
             [macros](const QList<MacroRecord>&) { return macros; })))
         return false;
 
-    if (!click(window, QStringLiteral("tab_mousekey")))
+    if (!clickAtRest(window, QStringLiteral("tab_mousekey")) || !closeKeySettings(window, *detail) ||
+        !clickAtRest(window, QStringLiteral("keyLabel_2")) ||
+        !clickAtRest(window, QStringLiteral("keySettingsTab_3")))
         return false;
-    QTest::qWait(800); // the tab's entrance
-    detail->tab<KeyMapViewModel>()->deselect();
-    QTest::qWait(100);
-    if (!click(window, QStringLiteral("keyLabel_2")))
-        return false;
-    QTest::qWait(800); // the panel's entrance
-    if (!click(window, QStringLiteral("keySettingsTab_3")))
-        return false;
-    QTest::qWait(600);
 
     std::vector<double> made;
     std::vector<double> opened;
     for (int i = 0; i < 10; ++i) {
-        QQuickItem* edit = findItem(window, QStringLiteral("editMacro_0"));
+        QQuickItem* edit = waitUntilAtRest(window, QStringLiteral("editMacro_0"));
         if (!edit)
             return false;
         QElapsedTimer sinceClick;
@@ -550,8 +624,7 @@ bool macroEditorCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
         if (!findItem(window, QStringLiteral("macroAction_0")))
             return false;
         made.push_back(madeMs);
-        QTest::qWait(800); // the dialog's entrance
-        if (!leaveMacroEditor(window))
+        if (!leaveMacroEditor(window, *detail))
             return false;
     }
     std::printf("macro editor: edit click handled (a macro of %lld items, those in sight made): %.1f ms\n",
@@ -562,10 +635,8 @@ bool macroEditorCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
     // Each press or release adds two items (the delay before it and the key), so a few dozen keep the macro
     // near its size.
     constexpr int KeyEvents = 40;
-    if (!click(window, QStringLiteral("editMacro_0")))
-        return false;
-    QTest::qWait(800); // the dialog's entrance
-    if (!click(window, QStringLiteral("macroRecord")) || nextFrame(window) < 0)
+    MacroEditorViewModel* editor = openMacroEditor(window, *detail);
+    if (!editor || !clickAtRest(window, QStringLiteral("macroRecord")) || nextFrame(window) < 0)
         return false;
     std::vector<double> recorded;
     for (int i = 0; i < KeyEvents; ++i) {
@@ -582,12 +653,11 @@ bool macroEditorCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
             return false;
         recorded.push_back(keyMs + frameMs);
     }
-    if (!click(window, QStringLiteral("macroRecord")))
-        return false;
-    QTest::qWait(100);
-    if (!findItem(window,
-                  QStringLiteral("macroAction_%1").arg(macros.first().actions.size() - 1 + 2 * KeyEvents)) ||
-        !leaveMacroEditor(window))
+    const QString last =
+        QStringLiteral("macroAction_%1").arg(macros.first().actions.size() - 1 + 2 * KeyEvents);
+    if (!clickAtRest(window, QStringLiteral("macroRecord")) ||
+        !waitUntil([&] { return !editor->recording() && findShown(window, last); }) ||
+        !leaveMacroEditor(window, *detail))
         return false;
     std::printf("macro editor: a frame while recording into the %d-event macro (goal < 4 ms, software "
                 "renderer): %.2f ms\n",
