@@ -51,6 +51,13 @@ std::optional<QString> RegularFile::write(const QString& path, const QByteArray&
     return std::nullopt;
 }
 
+QString RegularFile::unusedPath(const QString& path) {
+    QString candidate = path;
+    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
+        candidate = path + QLatin1Char('-') + QString::number(n);
+    return candidate;
+}
+
 QString RegularFile::resolved(const QString& path) {
     QFileInfo info(path);
     for (int depth = 0; depth < MaxLinkDepth && info.isSymLink(); ++depth)

@@ -22,6 +22,10 @@ public:
     // Replaces the file whole, keeping its permissions, or leaves it as it was and answers why.
     static std::optional<QString> write(const QString& path, const QByteArray& content);
 
+    // The path, or the path with "-2", "-3", … after it: the first that names nothing yet, not even a
+    // dangling link.
+    static QString unusedPath(const QString& path);
+
     // The path a chain of links ends at; the path itself when it is no link.
     static QString resolved(const QString& path);
 };

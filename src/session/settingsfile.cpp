@@ -6,9 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcSettingsFile, "krv.session.settings")
+Q_LOGGING_CATEGORY(lcSettings, "krv.session.settings")
 
 namespace {
 
@@ -61,10 +60,7 @@ QStringList differingKeys(const QJsonObject& before, const QJsonObject& after) {
 QString unusedAsidePath(const QString& filePath) {
     const QString base = filePath + QStringLiteral(".unreadable-") +
                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
-    QString candidate = base;
-    for (int n = 2; QFileInfo::exists(candidate); ++n)
-        candidate = base + QLatin1Char('-') + QString::number(n);
-    return candidate;
+    return RegularFile::unusedPath(base);
 }
 
 QJsonObject changed(QJsonObject values, const QString& key, const std::optional<QString>& next) {
@@ -170,7 +166,7 @@ void SettingsFile::noteUnreadable(const QString& reason) {
     if (m_readProblem == reason)
         return;
     m_readProblem = reason;
-    qCWarning(lcSettingsFile).noquote() << "cannot read" << m_path << reason;
+    qCWarning(lcSettings).noquote() << "cannot read" << m_path << reason;
     m_tell({.kind = SettingsNotice::Kind::FileUnreadable, .reason = reason, .file = m_path});
 }
 
@@ -196,7 +192,7 @@ QJsonObject SettingsFile::setFileAside(const QString& problem, const QJsonObject
     m_readProblem.reset();
     m_unreplaceable.reset();
     m_setAsidePath = asidePath;
-    qCWarning(lcSettingsFile).noquote()
+    qCWarning(lcSettings).noquote()
         << QStringLiteral("The settings file %1 cannot be read (%2). It was kept as %3, and the settings go "
                           "on with the text values that could be kept.")
                .arg(m_path, problem, asidePath);
@@ -259,7 +255,7 @@ std::optional<QString> SettingsFile::replace(const QJsonObject& values) {
 void SettingsFile::noteWriteFailed(const QString& reason) {
     // A failure lasts until a write succeeds; telling it once is enough unless its reason changes.
     if (m_unsavedReason != reason) {
-        qCWarning(lcSettingsFile).noquote() << "cannot write" << m_path << reason;
+        qCWarning(lcSettings).noquote() << "cannot write" << m_path << reason;
         m_tell({.kind = SettingsNotice::Kind::WriteFailed, .reason = reason, .file = m_path});
     }
     m_unsavedReason = reason;

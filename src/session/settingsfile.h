@@ -5,11 +5,14 @@
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
+
+Q_DECLARE_LOGGING_CATEGORY(lcSettings)
 
 // One file of the settings folder: text keys to text values in a JSON object. The caller holds the folder's
 // lock around every call that reads or writes the file. A file that cannot be read as such an object is

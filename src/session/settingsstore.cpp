@@ -1,6 +1,7 @@
 #include "session/settingsstore.h"
 
 #include "session/lockfiles.h"
+#include "session/regularfile.h"
 #include "session/settingsfile.h"
 #include "session/settingslayout.h"
 #include "session/settingslock.h"
@@ -11,14 +12,11 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QLockFile>
-#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
-
-Q_LOGGING_CATEGORY(lcSettings, "krv.session.settings")
 
 namespace {
 
@@ -31,14 +29,6 @@ QString busyReason() {
     return QStringLiteral("another program holds the settings folder's lock");
 }
 
-// A name no earlier backup holds.
-QString unusedPath(const QString& path) {
-    QString candidate = path;
-    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n)
-        candidate = path + QLatin1Char('-') + QString::number(n);
-    return candidate;
-}
-
 } // namespace
 
 SettingsStore::SettingsStore(const QString& location, std::chrono::milliseconds lockWait, QObject* parent)
@@ -48,7 +38,7 @@ SettingsStore::SettingsStore(const QString& location, std::chrono::milliseconds 
     connect(m_retry, &QTimer::timeout, this, &SettingsStore::reloadFromDisk);
     {
         QDir().mkpath(m_folder);
-        const SettingsLock lock(m_folder + QLatin1Char('/') + SettingsLayout::LockFileName, m_lockWait);
+        const SettingsLock lock(lockPath(), m_lockWait);
         if (!lock.busy())
             moveFormerFileIn();
         fileNamed(SettingsLayout::MainFileName).read();
@@ -63,6 +53,10 @@ SettingsStore::~SettingsStore() = default;
 
 QString SettingsStore::defaultLocation() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/settings");
+}
+
+QString SettingsStore::lockPath() const {
+    return m_folder + QLatin1Char('/') + SettingsLayout::LockFileName;
 }
 
 QString SettingsStore::filePathOf(const QString& key) const {
@@ -90,8 +84,7 @@ std::optional<QString> SettingsStore::update(const QString& key, const Updater& 
         // While changes wait for the lock, the next ones join them without waiting again.
         const bool waiting = std::any_of(m_files.begin(), m_files.end(),
                                          [](const auto& named) { return named.second->hasWaiting(); });
-        const SettingsLock lock(m_folder + QLatin1Char('/') + SettingsLayout::LockFileName,
-                                waiting ? std::chrono::milliseconds(0) : m_lockWait);
+        const SettingsLock lock(lockPath(), waiting ? std::chrono::milliseconds(0) : m_lockWait);
         if (lock.busy()) {
             result = file.updateWaiting(key, fn);
             m_retry->start();
@@ -190,7 +183,7 @@ void SettingsStore::moveFormerFileIn() {
     // Until every value has reached the folder the former file stays, to be moved at the next start.
     if (!written)
         return;
-    const QString backup = unusedPath(SettingsLayout::formerFileBackupOf(m_folder));
+    const QString backup = RegularFile::unusedPath(SettingsLayout::formerFileBackupOf(m_folder));
     if (QFile formerText(former); !formerText.rename(backup)) {
         qCWarning(lcSettings).noquote() << "the settings of" << former << "were moved into" << m_folder
                                         << "but the file could not be renamed:" << formerText.errorString();
@@ -205,8 +198,7 @@ void SettingsStore::reloadFromDisk() {
     {
         // Another program's write ends with its rename, the event that brought this store here, a moment
         // before it lets go of the lock: met busy, the store looks again shortly.
-        const SettingsLock lock(m_folder + QLatin1Char('/') + SettingsLayout::LockFileName,
-                                std::chrono::milliseconds(0));
+        const SettingsLock lock(lockPath(), std::chrono::milliseconds(0));
         if (lock.busy()) {
             if (++m_busyRetries == BusyRetriesBeforeTelling) {
                 for (const auto& [name, file] : m_files) {

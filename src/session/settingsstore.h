@@ -86,6 +86,7 @@ signals:
     void noticed(const SettingsNotice& notice);
 
 private:
+    QString lockPath() const;
     SettingsFile& fileOf(const QString& key);
     SettingsFile* knownFileOf(const QString& key) const;
     SettingsFile& fileNamed(const QString& name);

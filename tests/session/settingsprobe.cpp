@@ -2,14 +2,13 @@
 //   settingsprobe FILE set KEY VALUE
 //   settingsprobe FILE get KEY          prints the value, or exits with 3 when the key is absent
 //   settingsprobe FILE increment KEY N  N read-modify-writes, each adding 1 to the stored number
-//   settingsprobe FILE hold MS          holds the settings folder's lock for MS milliseconds, saying "held"
+//   settingsprobe FILE hold             holds the settings folder's lock, saying "held", until its input ends
 
 #include "session/settingslayout.h"
 #include "session/settingslock.h"
 #include "session/settingsstore.h"
 
 #include <QCoreApplication>
-#include <QThread>
 
 #include <cstdio>
 
@@ -19,7 +18,7 @@ constexpr int UsageError = 2;
 constexpr int Absent = 3;
 
 int usage() {
-    std::fputs("usage: settingsprobe FILE (set KEY VALUE | get KEY | increment KEY N | hold MS)\n", stderr);
+    std::fputs("usage: settingsprobe FILE (set KEY VALUE | get KEY | increment KEY N | hold)\n", stderr);
     return UsageError;
 }
 
@@ -28,17 +27,19 @@ int usage() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 4)
-        return usage();
-    if (args[2] == QLatin1String("hold")) {
+    if (args.size() == 3 && args[2] == QLatin1String("hold")) {
         const SettingsLock lock(SettingsLayout::folderOf(args[1]) + QLatin1Char('/') +
                                     SettingsLayout::LockFileName,
                                 SettingsStore::PatientLockWait);
         std::fputs("held\n", stdout);
         std::fflush(stdout);
-        QThread::msleep(args[3].toULong());
+        // The test lets go by closing the probe's input.
+        while (std::fgetc(stdin) != EOF) {
+        }
         return 0;
     }
+    if (args.size() < 4)
+        return usage();
     SettingsStore store(args[1]);
     const QString& command = args[2];
     const QString& key = args[3];

@@ -717,8 +717,7 @@ void SettingsStoreTest::aChangeMetWithTheLockBusyIsWrittenOnceItIsFree() {
     store.set(QStringLiteral("other"), QStringLiteral("before"));
     QProcess holder;
     holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    holder.start(QStringLiteral(KRV_SETTINGS_PROBE),
-                 {settingsIn(dir), QStringLiteral("hold"), QStringLiteral("1500")});
+    holder.start(QStringLiteral(KRV_SETTINGS_PROBE), {settingsIn(dir), QStringLiteral("hold")});
     QVERIFY(holder.waitForReadyRead(10000));
     QCOMPARE(holder.readLine(), QByteArray("held\n"));
 
@@ -730,6 +729,7 @@ void SettingsStoreTest::aChangeMetWithTheLockBusyIsWrittenOnceItIsFree() {
     QCOMPARE(SettingsStore(settingsIn(dir), std::chrono::milliseconds(0)).get(QStringLiteral("language")),
              std::nullopt);
 
+    holder.closeWriteChannel();
     QVERIFY(holder.waitForFinished(10000));
     // What another program wrote once the holder let go, before this store's retry.
     SettingsStore(settingsIn(dir)).set(QStringLiteral("other"), QStringLiteral("after"));
@@ -738,7 +738,7 @@ void SettingsStoreTest::aChangeMetWithTheLockBusyIsWrittenOnceItIsFree() {
     QCOMPARE(reopened.get(QStringLiteral("language")), text("en_US"));
     QCOMPARE(reopened.get(QStringLiteral("count")), text("1"));
     QCOMPARE(reopened.get(QStringLiteral("other")), text("after"));
-    QCOMPARE(store.get(QStringLiteral("other")), text("after"));
+    QTRY_COMPARE(store.get(QStringLiteral("other")), text("after"));
 }
 
 QTEST_GUILESS_MAIN(SettingsStoreTest)
