@@ -118,7 +118,7 @@ CommandOutput RecordViews::batteryGone() {
 CommandOutput RecordViews::config(const MouseConfig& config) {
     const QJsonObject object = config.toJson();
     TextTable table;
-    for (const QString& field : MouseConfig::jsonLayout().members)
+    for (const QString& field : MouseConfig::fieldNames())
         table.addRow({field, QString::number(object.value(field).toInt())});
     return {object, table.render()};
 }

@@ -1,5 +1,6 @@
 #include "protocol/macroaction.h"
 
+#include "protocol/jsonobjectsink.h"
 #include "protocol/jsonvalues.h"
 
 #include <algorithm>
@@ -29,18 +30,18 @@ int wholeDelay(const QJsonValue& value) {
 
 } // namespace
 
-QJsonObject MacroAction::toJson() const {
-    QJsonObject object{{Id, id}, {TypeKey, type}, {Action, action}};
+void MacroAction::writeFields(JsonFieldSink& sink) const {
+    sink.text(Id, id);
+    sink.number(TypeKey, type);
+    if (type != Delay)
+        sink.text(WebCode, webCode);
+    sink.text(Action, action);
     if (type == Delay)
-        object.insert(DelayKey, delay);
-    else
-        object.insert(WebCode, webCode);
-    return object;
+        sink.number(DelayKey, delay);
 }
 
-const JsonLayout& MacroAction::jsonLayout() {
-    static const JsonLayout layout{{Id, TypeKey, WebCode, Action, DelayKey}, {}};
-    return layout;
+QJsonObject MacroAction::toJson() const {
+    return JsonObjectSink::of(*this);
 }
 
 MacroAction MacroAction::fromJson(const QJsonObject& object) {

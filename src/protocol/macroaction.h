@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/jsonlayout.h"
+#include "protocol/jsonfieldsink.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -16,8 +16,9 @@ struct MacroAction {
     QString action;  // "keydown", "keyup", "mousedown", "mouseup"; for a delay "" or "time"
     int delay = 0;   // whole milliseconds; 0 = not entered yet
 
+    // The members in their stored order: a delay has no webCode, the other steps no delay.
+    void writeFields(JsonFieldSink& sink) const;
     QJsonObject toJson() const;
-    static const JsonLayout& jsonLayout();
     // A webCode stored as a number reads as its text, so 2 and "2" mean the same button. A delay is
     // brought into 0 to MaxDelay; members that are missing or mistyped read as 0 or the empty text.
     static MacroAction fromJson(const QJsonObject& object);

@@ -1,6 +1,6 @@
 #include "protocol/macrorecord.h"
 
-#include "protocol/jsonlist.h"
+#include "protocol/jsonobjectsink.h"
 #include "protocol/jsonvalues.h"
 
 #include <QJsonArray>
@@ -16,16 +16,16 @@ const QString Id = QStringLiteral("id");
 
 } // namespace
 
-QJsonObject MacroRecord::toJson() const {
-    QJsonObject object{{Name, name}, {TypeKey, type}, {Actions, jsonList(actions)}};
+void MacroRecord::writeFields(JsonFieldSink& sink) const {
+    sink.text(Name, name);
+    sink.number(TypeKey, type);
+    sink.records(Actions, actions);
     if (!id.isEmpty())
-        object.insert(Id, id);
-    return object;
+        sink.text(Id, id);
 }
 
-const JsonLayout& MacroRecord::jsonLayout() {
-    static const JsonLayout layout{{Name, TypeKey, Actions, Id}, {{Actions, &MacroAction::jsonLayout()}}};
-    return layout;
+QJsonObject MacroRecord::toJson() const {
+    return JsonObjectSink::of(*this);
 }
 
 MacroRecord MacroRecord::fromJson(const QJsonObject& object) {

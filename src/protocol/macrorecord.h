@@ -17,8 +17,9 @@ struct MacroRecord {
     // The stored list's name for it, which no change of position alters; empty until a list gives it one.
     QString id = {};
 
+    // The members in their stored order; no id while it has none.
+    void writeFields(JsonFieldSink& sink) const;
     QJsonObject toJson() const;
-    static const JsonLayout& jsonLayout();
     // Tolerant of missing or mistyped members: they read as empty; entries of actions that are not
     // objects are left out.
     static MacroRecord fromJson(const QJsonObject& object);

@@ -1,5 +1,6 @@
 #include "protocol/mouseconfig.h"
 
+#include "protocol/jsonobjectsink.h"
 #include "protocol/jsonvalues.h"
 
 #include <array>
@@ -51,21 +52,20 @@ constexpr std::array<int MouseConfig::*, 6> DpiValues{
 
 } // namespace
 
-QJsonObject MouseConfig::toJson() const {
-    QJsonObject object;
+void MouseConfig::writeFields(JsonFieldSink& sink) const {
     for (const Field& field : Fields)
-        object.insert(field.name, this->*field.member);
-    return object;
+        sink.number(field.name, this->*field.member);
 }
 
-const JsonLayout& MouseConfig::jsonLayout() {
-    static const JsonLayout layout = [] {
-        JsonLayout fields;
-        for (const Field& field : Fields)
-            fields.members.append(field.name);
-        return fields;
-    }();
-    return layout;
+QJsonObject MouseConfig::toJson() const {
+    return JsonObjectSink::of(*this);
+}
+
+QList<QString> MouseConfig::fieldNames() {
+    QList<QString> names;
+    for (const Field& field : Fields)
+        names.append(field.name);
+    return names;
 }
 
 MouseConfig MouseConfig::fromJson(const QJsonObject& object, const MouseConfig& fallback) {

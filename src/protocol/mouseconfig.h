@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/jsonlayout.h"
+#include "protocol/jsonfieldsink.h"
 
 #include <QJsonObject>
 
@@ -35,8 +35,11 @@ struct MouseConfig {
     // The polling rate a report_rate code stands for; none for a code the mouse does not define.
     static std::optional<int> reportRateHz(int code);
 
+    // The members in their stored order.
+    void writeFields(JsonFieldSink& sink) const;
     QJsonObject toJson() const;
-    static const JsonLayout& jsonLayout();
+    // The members' names in their stored order.
+    static QList<QString> fieldNames();
     // Members that are missing or not whole numbers within their range keep the fallback's value.
     static MouseConfig fromJson(const QJsonObject& object,
                                 const MouseConfig& fallback = blankBlockDefaults());

@@ -1,5 +1,6 @@
 #include "protocol/mousekey.h"
 
+#include "protocol/jsonobjectsink.h"
 #include "protocol/jsonvalues.h"
 
 #include <limits>
@@ -32,14 +33,19 @@ void MouseKey::setFunction(const ButtonFunction& function) {
     code3 = function.code3;
 }
 
-QJsonObject MouseKey::toJson() const {
-    return {{Index, index},    {KeyValue, keyValue}, {KeyName, keyName},  {Lang, lang},
-            {Type, int(type)}, {Code1, int(code1)},  {Code2, int(code2)}, {Code3, int(code3)}};
+void MouseKey::writeFields(JsonFieldSink& sink) const {
+    sink.number(Index, index);
+    sink.number(KeyValue, keyValue);
+    sink.text(KeyName, keyName);
+    sink.text(Lang, lang);
+    sink.number(Type, type);
+    sink.number(Code1, code1);
+    sink.number(Code2, code2);
+    sink.number(Code3, code3);
 }
 
-const JsonLayout& MouseKey::jsonLayout() {
-    static const JsonLayout layout{{Index, KeyValue, KeyName, Lang, Type, Code1, Code2, Code3}, {}};
-    return layout;
+QJsonObject MouseKey::toJson() const {
+    return JsonObjectSink::of(*this);
 }
 
 MouseKey MouseKey::fromJson(const QJsonObject& object) {

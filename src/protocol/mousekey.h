@@ -1,7 +1,7 @@
 #pragma once
 
 #include "keys/buttonfunction.h"
-#include "protocol/jsonlayout.h"
+#include "protocol/jsonfieldsink.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -21,8 +21,9 @@ struct MouseKey {
     ButtonFunction function() const { return {type, code1, code2, code3}; }
     void setFunction(const ButtonFunction& function);
 
+    // The members in their stored order.
+    void writeFields(JsonFieldSink& sink) const;
     QJsonObject toJson() const;
-    static const JsonLayout& jsonLayout();
     // Members that are missing or mistyped read as 0 or the empty text; function bytes outside 0 to 255
     // read as 0, so a damaged record never reaches the mouse as a wrapped value.
     static MouseKey fromJson(const QJsonObject& object);

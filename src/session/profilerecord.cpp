@@ -1,6 +1,6 @@
 #include "session/profilerecord.h"
 
-#include "protocol/jsonlist.h"
+#include "protocol/jsonobjectsink.h"
 #include "protocol/jsonvalues.h"
 
 #include <QJsonArray>
@@ -17,21 +17,17 @@ const QString Id = QStringLiteral("id");
 
 } // namespace
 
-QJsonObject ProfileRecord::toJson() const {
-    QJsonObject object{{Name, name},
-                       {Active, active},
-                       {MouseKeys, jsonList(mouseKeys)},
-                       {DefaultConfig, defaultConfig.toJson()}};
+void ProfileRecord::writeFields(JsonFieldSink& sink) const {
+    sink.text(Name, name);
+    sink.boolean(Active, active);
+    sink.records(MouseKeys, mouseKeys);
+    sink.object(DefaultConfig, [this](JsonFieldSink& config) { defaultConfig.writeFields(config); });
     if (!id.isEmpty())
-        object.insert(Id, id);
-    return object;
+        sink.text(Id, id);
 }
 
-const JsonLayout& ProfileRecord::jsonLayout() {
-    static const JsonLayout layout{
-        {Name, Active, MouseKeys, DefaultConfig, Id},
-        {{MouseKeys, &MouseKey::jsonLayout()}, {DefaultConfig, &MouseConfig::jsonLayout()}}};
-    return layout;
+QJsonObject ProfileRecord::toJson() const {
+    return JsonObjectSink::of(*this);
 }
 
 ProfileRecord ProfileRecord::fromJson(const QJsonObject& object) {

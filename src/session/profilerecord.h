@@ -1,6 +1,6 @@
 #pragma once
 
-#include "protocol/jsonlayout.h"
+#include "protocol/jsonfieldsink.h"
 #include "protocol/mouseconfig.h"
 #include "protocol/mousekey.h"
 
@@ -18,8 +18,9 @@ struct ProfileRecord {
     MouseConfig defaultConfig;
     QString id = {}; // empty until the list it is read into gives it one
 
+    // The members in their stored order; no id while it has none.
+    void writeFields(JsonFieldSink& sink) const;
     QJsonObject toJson() const;
-    static const JsonLayout& jsonLayout();
     // Tolerant of missing or mistyped members, as the member records' readers are; entries of mouseKeys
     // that are not objects are left out.
     static ProfileRecord fromJson(const QJsonObject& object);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "protocol/jsonlist.h"
-#include "protocol/orderedjson.h"
+#include "protocol/jsontextwriter.h"
 #include "session/recordidentity.h"
 #include "session/settingsstore.h"
 
@@ -15,8 +15,8 @@
 #include <optional>
 
 // A list of records as one stored JSON text: what a stored text holds, and the text a list is stored as.
-// Record has toJson(), a static fromJson(QJsonObject) and a static jsonLayout(), the order in which its
-// fields are written, and a name and an id (RecordIdentity): every list read or stored names each of its
+// Record has writeFields(JsonFieldSink&), its members in their stored order, toJson(), a static
+// fromJson(QJsonObject), and a name and an id (RecordIdentity): every list read or stored names each of its
 // records by an identity of its own.
 template <typename Record> struct StoredRecordList {
     enum Kind { Absent, Readable, Unreadable };
@@ -99,7 +99,7 @@ template <typename Record> struct StoredRecordList {
     static QJsonArray json(const QList<Record>& records) { return jsonList(records); }
 
     static QString text(const QList<Record>& records) {
-        return QString::fromUtf8(OrderedJson::compact(json(records), Record::jsonLayout()));
+        return QString::fromUtf8(JsonTextWriter::list(records));
     }
 
 private:

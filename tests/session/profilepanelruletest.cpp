@@ -1,7 +1,7 @@
 #include "i18n/languageselection.h"
 #include "i18n/textcatalogue.h"
+#include "protocol/jsontextwriter.h"
 #include "protocol/macrorecord.h"
-#include "protocol/orderedjson.h"
 #include "session/rules/onboardname.h"
 #include "session/rules/profileedit.h"
 #include "session/rules/profileexportfile.h"
@@ -305,18 +305,19 @@ void ProfilePanelRuleTest::exportFileHoldsTheProductThenTheRecordAsStored() {
 
     const QByteArray content = ProfileExportFile::content(Product, record);
 
-    QCOMPARE(content,
-             R"({"deviceModel":"KRV512QX","profileData":{"name":"Spiel \"Ü\"","active":true,)"
-             R"("mouseKeys":[)" +
-                 OrderedJson::compact(Backward.toJson(), MouseKey::jsonLayout()) + R"(],"defaultConfig":)" +
-                 OrderedJson::compact(record.defaultConfig.toJson(), MouseConfig::jsonLayout()) + "}}");
+    const QByteArray key = JsonTextWriter::object([](JsonFieldSink& sink) { Backward.writeFields(sink); });
+    const QByteArray config =
+        JsonTextWriter::object([&record](JsonFieldSink& sink) { record.defaultConfig.writeFields(sink); });
+    QCOMPARE(content, R"({"deviceModel":"KRV512QX","profileData":{"name":"Spiel \"Ü\"","active":true,)"
+                      R"("mouseKeys":[)" +
+                          key + R"(],"defaultConfig":)" + config + "}}");
 }
 
 void ProfilePanelRuleTest::storedListsWriteTheirRecordsInFieldOrder() {
     const ProfileRecord record = profile(u"Game"_s, true);
-    QCOMPARE(StoredRecordList<ProfileRecord>::text({record, record}),
-             QString::fromUtf8(OrderedJson::compact(QJsonArray{record.toJson(), record.toJson()},
-                                                    ProfileRecord::jsonLayout())));
+    QCOMPARE(
+        QJsonDocument::fromJson(StoredRecordList<ProfileRecord>::text({record, record}).toUtf8()).array(),
+        (QJsonArray{record.toJson(), record.toJson()}));
     QVERIFY(StoredRecordList<ProfileRecord>::text({record}).startsWith(
         uR"([{"name":"Game","active":true,"mouseKeys":[{"index":3,)"_s));
 

@@ -1,20 +1,15 @@
 #include "session/rules/profileexportfile.h"
 
-#include "protocol/orderedjson.h"
+#include "protocol/jsontextwriter.h"
 #include "session/rules/safefilename.h"
-
-#include <QJsonObject>
-
-const JsonLayout& ProfileExportFile::jsonLayout() {
-    static const JsonLayout layout{{DeviceModel, ProfileData}, {{ProfileData, &ProfileRecord::jsonLayout()}}};
-    return layout;
-}
 
 QByteArray ProfileExportFile::content(const QString& deviceModel, const ProfileRecord& profile) {
     ProfileRecord exported = profile;
     exported.id.clear();
-    return OrderedJson::compact(QJsonObject{{DeviceModel, deviceModel}, {ProfileData, exported.toJson()}},
-                                jsonLayout());
+    return JsonTextWriter::object([&](JsonFieldSink& file) {
+        file.text(DeviceModel, deviceModel);
+        file.object(ProfileData, [&exported](JsonFieldSink& record) { exported.writeFields(record); });
+    });
 }
 
 QString ProfileExportFile::fileName(const QString& profileName, const Translate& translate) {

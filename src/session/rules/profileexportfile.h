@@ -1,7 +1,6 @@
 #pragma once
 
 #include "keys/translate.h"
-#include "protocol/jsonlayout.h"
 #include "session/profilerecord.h"
 
 #include <QByteArray>
@@ -14,8 +13,6 @@ class ProfileExportFile {
 public:
     static inline const QString DeviceModel = QStringLiteral("deviceModel");
     static inline const QString ProfileData = QStringLiteral("profileData");
-
-    static const JsonLayout& jsonLayout();
 
     static QByteArray content(const QString& deviceModel, const ProfileRecord& profile);
 

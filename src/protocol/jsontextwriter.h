@@ -1,0 +1,43 @@
+#pragma once
+
+#include "protocol/jsonfieldsink.h"
+
+#include <QByteArray>
+
+// Compact JSON text in UTF-8, written as the members come, so that stored lists and exported files read
+// in the order of their records' fields. Texts are escaped as QJsonDocument escapes them. A list of
+// records is written without building a JSON value first: a stored list is written on every change of it,
+// and building QJsonObjects was most of what that cost.
+class JsonTextWriter final : public JsonFieldSink {
+public:
+    // One object whose members members() writes.
+    static QByteArray object(const Members& members);
+    // A list of records, each an object by its writeFields().
+    template <typename Record> static QByteArray list(const QList<Record>& records) {
+        JsonTextWriter writer;
+        writer.m_out += '[';
+        for (const Record& record : records) {
+            writer.beginEntry();
+            record.writeFields(writer);
+            writer.m_out += '}';
+        }
+        writer.m_out += ']';
+        return writer.m_out;
+    }
+
+    // Appends the text as a JSON string, quoted and escaped exactly as QJsonDocument writes it.
+    static void appendText(QByteArray& out, const QString& text);
+
+    void text(const QString& name, const QString& value) override;
+    void number(const QString& name, qint64 value) override;
+    void boolean(const QString& name, bool value) override;
+    void object(const QString& name, const Members& members) override;
+    void objects(const QString& name, qsizetype count, const Entry& entry) override;
+
+private:
+    void separate();
+    void name(const QString& name);
+    void beginEntry();
+
+    QByteArray m_out;
+};
