@@ -4,9 +4,12 @@
 // stored settings costs as the stored lists grow.
 #include "hid/hidregistry.h"
 #include "hid/monotonicclock.h"
+#include "memoryruntimefolder.h"
+#include "protocol/mouseprotocol.h"
 #include "session/device/devicesession.h"
 #include "session/macrostore.h"
 #include "session/profilestore.h"
+#include "session/regularfile.h"
 #include "session/rules/macrorecorder.h"
 #include "session/settingsstore.h"
 #include "sim/simulatedhidaccess.h"
@@ -14,10 +17,12 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -25,6 +30,74 @@ namespace {
 
 constexpr int Warmup = 20;
 constexpr int Connects = 300;
+
+// Not a number when a step failed and nothing was measured.
+double median(std::vector<double> samples) {
+    if (samples.empty())
+        return std::nan("");
+    std::sort(samples.begin(), samples.end());
+    return samples.at(samples.size() / 2);
+}
+
+template <typename Step> std::vector<double> timed(int times, Step&& step) {
+    std::vector<double> samples;
+    for (int i = 0; i < Warmup + times; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!step(i))
+            return {};
+        if (i >= Warmup)
+            samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return samples;
+}
+
+struct ActivationCosts {
+    double activation;
+    double exchanges;
+    double flushes;
+};
+
+// A profile's activation on the mouse answering after the latency, the two stored profiles in turn, against
+// what it cannot do without: its two writes alone (buttons, configuration) and the two flushes recovery
+// after an interrupted load needs (the load mark made, the profile list replaced), each made alone in the
+// same folder.
+std::optional<ActivationCosts> activationCosts(HidRegistry& registry, SettingsStore& settings,
+                                               SimulatedHidDevice& device,
+                                               std::chrono::milliseconds latency) {
+    constexpr int Loads = 100;
+    DeviceSession session(registry, settings, [](const QString& key) { return key; });
+    if (!QCoro::waitFor(session.connectMouse({HidRegistry::CommandInterface})))
+        return std::nullopt;
+    ProfileStore& profiles = *session.profile();
+    if (profiles.profiles().size() < 2)
+        profiles.createProfile(QStringLiteral("Bench"), 0);
+    device.setLatency(latency);
+    const std::vector<double> activations = timed(
+        Loads, [&](int i) { return !QCoro::waitFor(session.profileLoader().load(profiles.refAt(i % 2))); });
+    MouseProtocol* mouse = session.connection().mouse();
+    const ProfileRecord stored = profiles.profiles().first();
+    const std::vector<double> exchanges = timed(Loads, [&](int) {
+        return QCoro::waitFor(mouse->setMouseKeys(stored.mouseKeys)) &&
+               QCoro::waitFor(mouse->setMouseConfigData(stored.defaultConfig));
+    });
+    device.setLatency(std::chrono::milliseconds(0));
+    const QString mark = settings.folder() + QStringLiteral("/bench-mark.json");
+    const QString list = settings.folder() + QStringLiteral("/bench-list.json");
+    const auto listFile =
+        RegularFile::read(settings.filePathOf(QStringLiteral("nv_mouse_profiles_KRV512QX")), std::nullopt);
+    if (!std::holds_alternative<QByteArray>(listFile))
+        return std::nullopt;
+    const QByteArray& listBytes = std::get<QByteArray>(listFile);
+    const std::vector<double> flushes = timed(Loads, [&](int) {
+        const bool written = !RegularFile::write(mark, QByteArrayLiteral("{\"mark\": \"true\"}\n")) &&
+                             !RegularFile::write(list, listBytes);
+        return QFile::remove(mark) && written;
+    });
+    if (activations.empty() || exchanges.empty() || flushes.empty())
+        return std::nullopt;
+    return ActivationCosts{median(activations), median(exchanges), median(flushes)};
+}
 
 // One connect of a fresh session, as a screen makes one on entry; nullopt when it failed.
 std::optional<double> timedConnect(HidRegistry& registry, SettingsStore& settings) {
@@ -72,21 +145,16 @@ double renameCost(int macros, int profiles) {
             store.createProfile(QStringLiteral("Profile %1").arg(i + 1), 0);
     }
     renamed.initProfiles(products.first());
-    std::vector<double> samples;
-    for (int i = 0; i < Renames; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        renamed.renameProfile(renamed.refAt(0), QStringLiteral("Renamed %1").arg(i));
-        samples.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(samples.begin(), samples.end());
-    return samples.at(samples.size() / 2);
+    return median(timed(Renames, [&renamed](int i) {
+        return renamed.renameProfile(renamed.refAt(0), QStringLiteral("Renamed %1").arg(i));
+    }));
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    const MemoryRuntimeFolder runtime;
     // The program's debug lines would be most of what is measured.
     QLoggingCategory::setFilterRules(QStringLiteral("krv.*.debug=false"));
     const MonotonicClock& clock = MonotonicClock::system();
@@ -116,6 +184,20 @@ int main(int argc, char* argv[]) {
     timer.start();
     QCoro::waitFor(silent.connectMouse({HidRegistry::CommandInterface}));
     std::printf("connect to a silent mouse: %lld ms\n", timer.elapsed());
+
+    device->setSilent(false);
+    for (const std::chrono::milliseconds latency :
+         {std::chrono::milliseconds(0), std::chrono::milliseconds(1)}) {
+        const std::optional<ActivationCosts> costs = activationCosts(registry, settings, *device, latency);
+        if (!costs) {
+            std::fputs("a profile load into the virtual mouse failed\n", stderr);
+            return 1;
+        }
+        std::printf("profile activation, exchanges of %lld ms: %.3f ms; its two writes alone %.3f ms, the "
+                    "two flushes alone %.3f ms; ratio %.2f (goal <= 1.10)\n",
+                    static_cast<long long>(latency.count()), costs->activation, costs->exchanges,
+                    costs->flushes, costs->activation / (costs->exchanges + costs->flushes));
+    }
 
     for (const int macros : {0, 10, 32}) {
         for (const int profiles : {1, 6})

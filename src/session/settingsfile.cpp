@@ -1,11 +1,13 @@
 #include "session/settingsfile.h"
 
+#include "protocol/jsontextwriter.h"
 #include "session/regularfile.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 Q_LOGGING_CATEGORY(lcSettings, "krv.session.settings")
 
@@ -13,7 +15,7 @@ namespace {
 
 // The text members of a settings file, and what kept the file from being read whole.
 struct ParsedSettings {
-    QJsonObject texts;
+    SettingsFile::Values texts;
     QString problem;
 };
 
@@ -29,24 +31,24 @@ ParsedSettings parseSettings(const QByteArray& bytes) {
     const QJsonObject object = doc.object();
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         if (it->isString())
-            parsed.texts.insert(it.key(), *it);
+            parsed.texts.insert(it.key(), it->toString());
         else
             parsed.problem = QStringLiteral("the value of \"%1\" is not a text").arg(it.key());
     }
     return parsed;
 }
 
-std::optional<QString> textAt(const QJsonObject& values, const QString& key) {
+std::optional<QString> textAt(const SettingsFile::Values& values, const QString& key) {
     const auto it = values.constFind(key);
     if (it == values.constEnd())
         return std::nullopt;
-    return it->toString();
+    return *it;
 }
 
-QStringList differingKeys(const QJsonObject& before, const QJsonObject& after) {
+QStringList differingKeys(const SettingsFile::Values& before, const SettingsFile::Values& after) {
     QStringList keys;
     for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
-        if (before.value(it.key()) != *it)
+        if (textAt(before, it.key()) != *it)
             keys << it.key();
     }
     for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
@@ -63,7 +65,8 @@ QString unusedAsidePath(const QString& filePath) {
     return RegularFile::unusedPath(base);
 }
 
-QJsonObject changed(QJsonObject values, const QString& key, const std::optional<QString>& next) {
+SettingsFile::Values changed(SettingsFile::Values values, const QString& key,
+                             const std::optional<QString>& next) {
     if (next)
         values.insert(key, *next);
     else
@@ -75,20 +78,35 @@ QJsonObject changed(QJsonObject values, const QString& key, const std::optional<
 
 SettingsFile::SettingsFile(QString path, Tell tell) : m_path(std::move(path)), m_tell(std::move(tell)) {}
 
+QByteArray SettingsFile::text(const Values& values) {
+    if (values.isEmpty())
+        return QByteArrayLiteral("{\n}\n");
+    QByteArray out = QByteArrayLiteral("{\n");
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        out += "    ";
+        JsonTextWriter::appendText(out, it.key());
+        out += ": ";
+        JsonTextWriter::appendText(out, *it);
+        out += std::next(it) == values.constEnd() ? "\n" : ",\n";
+    }
+    out += "}\n";
+    return out;
+}
+
 std::optional<QString> SettingsFile::get(const QString& key) const {
     return textAt(m_values, key);
 }
 
 QStringList SettingsFile::read() {
-    const QJsonObject fresh = withUnsaved(readFile());
+    const Values fresh = withUnsaved(readFile());
     const QStringList keys = differingKeys(m_values, fresh);
     m_values = fresh;
     return keys;
 }
 
 SettingsFile::Update SettingsFile::update(const QString& key, const Updater& fn) {
-    const QJsonObject onDisk = readFile();
-    const QJsonObject stored = withUnsaved(onDisk);
+    const Values onDisk = readFile();
+    const Values stored = withUnsaved(onDisk);
     Update result = apply(key, fn, stored);
     // The key itself now holds this change's result; only the others were changed elsewhere.
     result.external.removeAll(key);
@@ -104,7 +122,7 @@ SettingsFile::Update SettingsFile::updateWaiting(const QString& key, const Updat
     return result;
 }
 
-SettingsFile::Update SettingsFile::apply(const QString& key, const Updater& fn, const QJsonObject& stored) {
+SettingsFile::Update SettingsFile::apply(const QString& key, const Updater& fn, const Values& stored) {
     Update result;
     result.external = differingKeys(m_values, stored);
     const std::optional<QString> current = textAt(stored, key);
@@ -116,8 +134,8 @@ SettingsFile::Update SettingsFile::apply(const QString& key, const Updater& fn, 
 
 QStringList SettingsFile::writeWaiting() {
     m_waiting = false;
-    const QJsonObject onDisk = readFile();
-    const QJsonObject values = withUnsaved(onDisk);
+    const Values onDisk = readFile();
+    const Values values = withUnsaved(onDisk);
     const QStringList external = differingKeys(m_values, values);
     if (values != onDisk)
         save(values, onDisk);
@@ -127,7 +145,7 @@ QStringList SettingsFile::writeWaiting() {
     return external;
 }
 
-QJsonObject SettingsFile::readFile() {
+SettingsFile::Values SettingsFile::readFile() {
     if (!QFileInfo::exists(m_path)) {
         m_seen = false;
         m_onDisk = {};
@@ -170,10 +188,10 @@ void SettingsFile::noteUnreadable(const QString& reason) {
     m_tell({.kind = SettingsNotice::Kind::FileUnreadable, .reason = reason, .file = m_path});
 }
 
-QJsonObject SettingsFile::setFileAside(const QString& problem, const QJsonObject& texts) {
+SettingsFile::Values SettingsFile::setFileAside(const QString& problem, const Values& texts) {
     // Values already read keep what was read whole, so they do not vanish from the screens that show them;
     // the file's own text members are newer and win.
-    QJsonObject recovered = m_values;
+    Values recovered = m_values;
     for (auto it = texts.constBegin(); it != texts.constEnd(); ++it)
         recovered.insert(it.key(), *it);
 
@@ -208,13 +226,13 @@ QJsonObject SettingsFile::setFileAside(const QString& problem, const QJsonObject
     return recovered;
 }
 
-QJsonObject SettingsFile::withUnsaved(QJsonObject values) const {
+SettingsFile::Values SettingsFile::withUnsaved(Values values) const {
     for (auto it = m_unsaved.constBegin(); it != m_unsaved.constEnd(); ++it)
         values = changed(values, it.key(), it.value());
     return values;
 }
 
-void SettingsFile::save(const QJsonObject& values, const QJsonObject& onDisk) {
+void SettingsFile::save(const Values& values, const Values& onDisk) {
     const std::optional<QString> failure = m_unreplaceable ? m_unreplaceable : replace(values);
     if (!failure) {
         m_unsaved.clear();
@@ -230,7 +248,7 @@ void SettingsFile::save(const QJsonObject& values, const QJsonObject& onDisk) {
     noteWriteFailed(*failure);
 }
 
-std::optional<QString> SettingsFile::replace(const QJsonObject& values) {
+std::optional<QString> SettingsFile::replace(const Values& values) {
     if (const std::optional<QString> problem = RegularFile::kindProblem(m_path))
         return problem;
     // Removing a file is one step the system makes whole, and needs no flush: a file that comes back after
@@ -243,7 +261,7 @@ std::optional<QString> SettingsFile::replace(const QJsonObject& values) {
         m_onDisk = {};
         return std::nullopt;
     }
-    const QByteArray bytes = QJsonDocument(values).toJson(QJsonDocument::Indented);
+    const QByteArray bytes = text(values);
     if (const std::optional<QString> failure = RegularFile::write(m_path, bytes))
         return failure;
     m_lastSeen = bytes;

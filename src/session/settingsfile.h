@@ -4,8 +4,8 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QJsonObject>
 #include <QLoggingCategory>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +33,10 @@ public:
 
     SettingsFile(QString path, Tell tell);
 
+    // The file's text: a JSON object of texts, as QJsonDocument writes one indented.
+    using Values = QMap<QString, QString>;
+    static QByteArray text(const Values& values);
+
     QString path() const { return m_path; }
     std::optional<QString> get(const QString& key) const;
     QStringList keys() const { return m_values.keys(); }
@@ -56,19 +60,21 @@ public:
 
 private:
     // The file's values; what is known here when the file cannot be read.
-    QJsonObject readFile();
-    QJsonObject withUnsaved(QJsonObject values) const;
+    Values readFile();
+    Values withUnsaved(Values values) const;
     // Writes values over the file, which held onDisk; a change that does not reach it is kept in memory.
-    void save(const QJsonObject& values, const QJsonObject& onDisk);
-    std::optional<QString> replace(const QJsonObject& values);
-    QJsonObject setFileAside(const QString& problem, const QJsonObject& texts);
+    void save(const Values& values, const Values& onDisk);
+    std::optional<QString> replace(const Values& values);
+    Values setFileAside(const QString& problem, const Values& texts);
     void noteUnreadable(const QString& reason);
-    Update apply(const QString& key, const Updater& fn, const QJsonObject& stored);
+    Update apply(const QString& key, const Updater& fn, const Values& stored);
 
     QString m_path;
     Tell m_tell;
-    QJsonObject m_values;  // what get() answers: the file's values and the unsaved changes
-    QJsonObject m_onDisk;  // the values of the bytes last seen
+    // Texts are shared, not copied, between these maps and the lists that read them: a macro list's text
+    // is most of what the settings hold.
+    Values m_values;       // what get() answers: the file's values and the unsaved changes
+    Values m_onDisk;       // the values of the bytes last seen
     QByteArray m_lastSeen; // the file's bytes that m_onDisk reflects
     bool m_seen = false;   // m_lastSeen holds the file's bytes: it was read whole or written
     QString m_setAsidePath;

@@ -132,6 +132,9 @@ void SettingsStoreTest::storesTextsVerbatim_data() {
                                                << "say \"hi\"\\n\n\ttab\r\n\\u0041";
     QTest::newRow("control and NUL characters")
         << "k" << QStringLiteral("a\x01") + QChar(0) + QStringLiteral("b");
+    QTest::newRow("delete, slash, outside the basic plane")
+        << QString::fromUtf8("k/\x7f") << QString::fromUtf8("\x7f/\U0001F600\U00010348");
+    QTest::newRow("an unpaired surrogate") << "k" << QString(QChar(0xDC00)) + QStringLiteral("x");
 }
 
 void SettingsStoreTest::storesTextsVerbatim() {
@@ -143,6 +146,9 @@ void SettingsStoreTest::storesTextsVerbatim() {
         QCOMPARE(store.get(key), std::nullopt);
         store.set(key, value);
         QCOMPARE(store.get(key), value);
+        // Written as QJsonDocument writes the same object, which older versions and other tools read.
+        QCOMPARE(contentsOf(store.filePathOf(key)),
+                 QJsonDocument(QJsonObject{{key, value}}).toJson(QJsonDocument::Indented));
     }
     SettingsStore reopened(settingsIn(dir));
     QCOMPARE(reopened.get(key), value);
@@ -155,6 +161,11 @@ void SettingsStoreTest::setReplacesAndRemoveForgets() {
     store.set(QStringLiteral("macro_X"), QStringLiteral("[]"));
     store.set(QStringLiteral("language"), QStringLiteral("en_US"));
     QCOMPARE(store.get(QStringLiteral("language")), text("en_US"));
+    store.set(QStringLiteral("a \"quoted\" key"), QStringLiteral("\\"));
+    QCOMPARE(contentsOf(store.filePathOf(QStringLiteral("language"))),
+             QJsonDocument(QJsonObject{{QStringLiteral("language"), QStringLiteral("en_US")},
+                                       {QStringLiteral("a \"quoted\" key"), QStringLiteral("\\")}})
+                 .toJson(QJsonDocument::Indented));
 
     store.remove(QStringLiteral("language"));
     store.remove(QStringLiteral("never written"));
