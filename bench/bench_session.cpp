@@ -39,15 +39,24 @@ double median(std::vector<double> samples) {
     return samples.at(samples.size() / 2);
 }
 
+// How long one step took; nothing when it failed.
+template <typename Step> std::optional<double> timedOnce(Step&& step) {
+    QElapsedTimer timer;
+    timer.start();
+    if (!step())
+        return std::nullopt;
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The times of so many steps after the warm-up; nothing at all when one failed.
 template <typename Step> std::vector<double> timed(int times, Step&& step) {
     std::vector<double> samples;
     for (int i = 0; i < Warmup + times; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!step(i))
+        const std::optional<double> ms = timedOnce([&step, i] { return step(i); });
+        if (!ms)
             return {};
         if (i >= Warmup)
-            samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+            samples.push_back(*ms);
     }
     return samples;
 }
@@ -60,8 +69,9 @@ struct ActivationCosts {
 
 // A profile's activation on the mouse answering after the latency, the two stored profiles in turn, against
 // what it cannot do without: its two writes alone (buttons, configuration) and the two flushes recovery
-// after an interrupted load needs (the load mark made, the profile list replaced), each made alone in the
-// same folder.
+// after an interrupted load needs (the load mark made, the profile list replaced, the mark removed), each
+// made alone in the same folder. The three take turns, so that a disk whose flushes slow down for a while
+// slows all three alike.
 std::optional<ActivationCosts> activationCosts(HidRegistry& registry, SettingsStore& settings,
                                                SimulatedHidDevice& device,
                                                std::chrono::milliseconds latency) {
@@ -72,16 +82,8 @@ std::optional<ActivationCosts> activationCosts(HidRegistry& registry, SettingsSt
     ProfileStore& profiles = *session.profile();
     if (profiles.profiles().size() < 2)
         profiles.createProfile(QStringLiteral("Bench"), 0);
-    device.setLatency(latency);
-    const std::vector<double> activations = timed(
-        Loads, [&](int i) { return !QCoro::waitFor(session.profileLoader().load(profiles.refAt(i % 2))); });
     MouseProtocol* mouse = session.connection().mouse();
     const ProfileRecord stored = profiles.profiles().first();
-    const std::vector<double> exchanges = timed(Loads, [&](int) {
-        return QCoro::waitFor(mouse->setMouseKeys(stored.mouseKeys)) &&
-               QCoro::waitFor(mouse->setMouseConfigData(stored.defaultConfig));
-    });
-    device.setLatency(std::chrono::milliseconds(0));
     const QString mark = settings.folder() + QStringLiteral("/bench-mark.json");
     const QString list = settings.folder() + QStringLiteral("/bench-list.json");
     const auto listFile =
@@ -89,13 +91,31 @@ std::optional<ActivationCosts> activationCosts(HidRegistry& registry, SettingsSt
     if (!std::holds_alternative<QByteArray>(listFile))
         return std::nullopt;
     const QByteArray& listBytes = std::get<QByteArray>(listFile);
-    const std::vector<double> flushes = timed(Loads, [&](int) {
-        const bool written = !RegularFile::write(mark, QByteArrayLiteral("{\"mark\": \"true\"}\n")) &&
-                             !RegularFile::write(list, listBytes);
-        return QFile::remove(mark) && written;
-    });
-    if (activations.empty() || exchanges.empty() || flushes.empty())
-        return std::nullopt;
+    device.setLatency(latency);
+    std::vector<double> activations;
+    std::vector<double> exchanges;
+    std::vector<double> flushes;
+    for (int i = 0; i < Warmup + Loads; ++i) {
+        const std::optional<double> activation =
+            timedOnce([&] { return !QCoro::waitFor(session.profileLoader().load(profiles.refAt(i % 2))); });
+        const std::optional<double> writes = timedOnce([&] {
+            return QCoro::waitFor(mouse->setMouseKeys(stored.mouseKeys)) &&
+                   QCoro::waitFor(mouse->setMouseConfigData(stored.defaultConfig));
+        });
+        const std::optional<double> flushed = timedOnce([&] {
+            const bool written = !RegularFile::write(mark, QByteArrayLiteral("{\"mark\": \"true\"}\n")) &&
+                                 !RegularFile::write(list, listBytes);
+            return QFile::remove(mark) && written;
+        });
+        if (!activation || !writes || !flushed)
+            return std::nullopt;
+        if (i >= Warmup) {
+            activations.push_back(*activation);
+            exchanges.push_back(*writes);
+            flushes.push_back(*flushed);
+        }
+    }
+    device.setLatency(std::chrono::milliseconds(0));
     return ActivationCosts{median(activations), median(exchanges), median(flushes)};
 }
 
