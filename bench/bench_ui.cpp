@@ -8,6 +8,7 @@
 #include "app/application.h"
 #include "app/demo/democontrols.h"
 #include "app/mainwindow.h"
+#include "memoryruntimefolder.h"
 #include "protocol/macromemoryimage.h"
 #include "session/device/devicesession.h"
 #include "session/profilestore.h"
@@ -652,6 +653,7 @@ bool macroEditorCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
         if (frameMs < 0)
             return false;
         recorded.push_back(keyMs + frameMs);
+        if (qEnvironmentVariableIsSet("KRV_DUMP")) std::fprintf(stderr, "frame %d: key %.2f frame %.2f\n", i, keyMs, frameMs);
     }
     const QString last =
         QStringLiteral("macroAction_%1").arg(macros.first().actions.size() - 1 + 2 * KeyEvents);
@@ -675,8 +677,7 @@ int main(int argc, char* argv[]) {
     QElapsedTimer sinceStart;
     sinceStart.start();
     qputenv("QT_QUICK_BACKEND", "software");
-    QTemporaryDir runtime;
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    const MemoryRuntimeFolder runtime;
     // Profiles of its own, so that a run neither finds nor leaves any in the demo's folder.
     QTemporaryDir data;
     qputenv("XDG_DATA_HOME", data.path().toUtf8());

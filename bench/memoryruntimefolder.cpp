@@ -1,21 +1,30 @@
 #include "memoryruntimefolder.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
-MemoryRuntimeFolder::MemoryRuntimeFolder() {
-    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") || !QFileInfo(QStringLiteral("/dev/shm")).isDir())
-        return;
-    auto folder = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/krv512qx-bench-XXXXXX"));
-    // Qt takes a runtime folder only when it is the user's alone.
-    if (!folder->isValid() ||
-        !QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        return;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder->path()));
-    m_folder = std::move(folder);
+namespace {
+
+QString folderTemplate() {
+    const QString memory = QStringLiteral("/dev/shm");
+    const QString parent =
+        QFileInfo(memory).isDir() && QFileInfo(memory).isWritable() ? memory : QDir::tempPath();
+    return parent + QStringLiteral("/krv512qx-bench-XXXXXX");
+}
+
+} // namespace
+
+// QTemporaryDir makes the folder for its owner alone, which Qt requires of a runtime folder.
+MemoryRuntimeFolder::MemoryRuntimeFolder() : m_folder(folderTemplate()) {
+    if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+        m_before = qgetenv("XDG_RUNTIME_DIR");
+    if (m_folder.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_folder.path()));
 }
 
 MemoryRuntimeFolder::~MemoryRuntimeFolder() {
-    if (m_folder)
+    if (m_before)
+        qputenv("XDG_RUNTIME_DIR", *m_before);
+    else
         qunsetenv("XDG_RUNTIME_DIR");
 }

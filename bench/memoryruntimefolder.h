@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QByteArray>
 #include <QTemporaryDir>
 
-#include <memory>
+#include <optional>
 
-// A desktop session's runtime folder (XDG_RUNTIME_DIR, /run/user/<uid>) is a memory file system, where the
-// device lock's file costs nothing to sync. A benchmark started without one (a CI job, an SSH shell) would
-// put that file in the cache folder on disk and measure a cost the program's users do not have: for as
-// long as this object lives, such a run gets a folder of its own in /dev/shm instead.
+// The run's own runtime folder (XDG_RUNTIME_DIR), for as long as this object lives: no lock or
+// single-instance guard of a program running beside it meets the run's. It is made in /dev/shm where
+// there is one, since a desktop session's runtime folder (/run/user/<uid>) is a memory file system, where
+// the device lock's file costs nothing to sync; in the temporary folder on disk it would measure a cost the
+// program's users do not have.
 class MemoryRuntimeFolder {
 public:
     MemoryRuntimeFolder();
@@ -17,5 +19,6 @@ public:
     MemoryRuntimeFolder& operator=(const MemoryRuntimeFolder&) = delete;
 
 private:
-    std::unique_ptr<QTemporaryDir> m_folder;
+    QTemporaryDir m_folder;
+    std::optional<QByteArray> m_before;
 };

@@ -84,7 +84,10 @@ QCoro::Task<std::optional<DeviceLock>> DeviceConnection::lock(QPointer<MouseProt
         mouse ? m_registry.entry(mouse->api().address()) : std::nullopt;
     if (!entry || !entry->device)
         co_return std::nullopt;
-    const QString path = DeviceLock::pathFor(entry->device->sharedIdentity(), RuntimeFolder::path());
+    // The folder is looked up once: asking the system for it costs more than taking the lock.
+    if (m_lockFolder.isEmpty())
+        m_lockFolder = RuntimeFolder::path();
+    const QString path = DeviceLock::pathFor(entry->device->sharedIdentity(), m_lockFolder);
     std::optional<DeviceLock> lock = co_await DeviceLock::acquire(path);
     co_return lock;
 }

@@ -61,4 +61,5 @@ private:
     bool m_open = false;
     QPointer<MouseProtocol> m_mouse;
     QSet<MouseProtocol*> m_reading;
+    mutable QString m_lockFolder; // where the mice's locks live, found at the first lock
 };
