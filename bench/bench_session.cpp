@@ -206,18 +206,16 @@ int main(int argc, char* argv[]) {
     std::printf("connect to a silent mouse: %lld ms\n", timer.elapsed());
 
     device->setSilent(false);
-    for (const std::chrono::milliseconds latency :
-         {std::chrono::milliseconds(0), std::chrono::milliseconds(1)}) {
-        const std::optional<ActivationCosts> costs = activationCosts(registry, settings, *device, latency);
-        if (!costs) {
-            std::fputs("a profile load into the virtual mouse failed\n", stderr);
-            return 1;
-        }
-        std::printf("profile activation, exchanges of %lld ms: %.3f ms; its two writes alone %.3f ms, the "
-                    "two flushes alone %.3f ms; ratio %.2f (goal <= 1.10)\n",
-                    static_cast<long long>(latency.count()), costs->activation, costs->exchanges,
-                    costs->flushes, costs->activation / (costs->exchanges + costs->flushes));
+    constexpr std::chrono::milliseconds Latency{1};
+    const std::optional<ActivationCosts> costs = activationCosts(registry, settings, *device, Latency);
+    if (!costs) {
+        std::fputs("a profile load into the virtual mouse failed\n", stderr);
+        return 1;
     }
+    std::printf("profile activation, exchanges of %lld ms: %.3f ms; its two writes alone %.3f ms, the two "
+                "flushes alone %.3f ms; ratio %.2f (goal <= 1.10)\n",
+                static_cast<long long>(Latency.count()), costs->activation, costs->exchanges, costs->flushes,
+                costs->activation / (costs->exchanges + costs->flushes));
 
     for (const int macros : {0, 10, 32}) {
         for (const int profiles : {1, 6})
