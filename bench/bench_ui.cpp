@@ -637,7 +637,19 @@ bool macroEditorCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
     // near its size.
     constexpr int KeyEvents = 40;
     MacroEditorViewModel* editor = openMacroEditor(window, *detail);
-    if (!editor || !clickAtRest(window, QStringLiteral("macroRecord")) || nextFrame(window) < 0)
+    QQuickItem* record = editor ? waitUntilAtRest(window, QStringLiteral("macroRecord")) : nullptr;
+    if (!record)
+        return false;
+    // The click shows the end of the list, where the recording lands: every item in sight made anew, then
+    // those it left deleted at the loop's next turn. A user's first key comes long after.
+    QElapsedTimer sinceRecord;
+    sinceRecord.start();
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(record));
+    if (nextFrame(window) < 0)
+        return false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const double recordMs = double(sinceRecord.nsecsElapsed()) / 1e6;
+    if (nextFrame(window) < 0)
         return false;
     std::vector<double> recorded;
     for (int i = 0; i < KeyEvents; ++i) {
@@ -653,7 +665,6 @@ bool macroEditorCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
         if (frameMs < 0)
             return false;
         recorded.push_back(keyMs + frameMs);
-        if (qEnvironmentVariableIsSet("KRV_DUMP")) std::fprintf(stderr, "frame %d: key %.2f frame %.2f\n", i, keyMs, frameMs);
     }
     const QString last =
         QStringLiteral("macroAction_%1").arg(macros.first().actions.size() - 1 + 2 * KeyEvents);
@@ -661,6 +672,9 @@ bool macroEditorCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
         !waitUntil([&] { return !editor->recording() && findShown(window, last); }) ||
         !leaveMacroEditor(window, *detail))
         return false;
+    std::printf(
+        "macro editor: record click to the end of the list shown, the items it left deleted: %.1f ms\n",
+        recordMs);
     std::printf("macro editor: a frame while recording into the %d-event macro (goal < 4 ms, software "
                 "renderer): %.2f ms\n",
                 MacroMemoryImage::EventCapacity, median(recorded));

@@ -30,6 +30,7 @@ class MacroDialogTest : public QObject {
 
 private slots:
     void recordsWhatTheUserDidAtTheirPace();
+    void recordingShowsWhereItLandsAtOnce();
     void eachDialogStartsAfreshAndSavesWhatItShows();
     void anItemsControlsComeWithThePointer();
 
@@ -160,6 +161,27 @@ void MacroDialogTest::recordsWhatTheUserDidAtTheirPace() {
     m_rig->click(shown(u"macroSave"_s));
     QTRY_COMPARE(macros().macroList().first().actions.size(), 17);
     QVERIFY(m_rig->settle());
+    m_rig.reset();
+}
+
+// A long macro opens at its start; Record brings its end, where the recording lands, into sight before the
+// first key.
+void MacroDialogTest::recordingShowsWhereItLandsAtOnce() {
+    QList<MacroAction> actions;
+    for (int i = 0; i < 150; ++i)
+        actions.append({u"k%1"_s.arg(i), MacroAction::Key, u"KeyA"_s, i % 2 ? u"keyup"_s : u"keydown"_s, 0});
+    openMacroTab(actions);
+    openDialog(u"editMacro_0"_s);
+    QQuickItem* list = shown(u"macroActions"_s);
+    QVERIFY(list && list->property("atYBeginning").toBool() && !list->property("atYEnd").toBool());
+
+    click(centre(u"macroRecord"_s), 10'000);
+    QTRY_VERIFY(shown(u"pauseKeyHint"_s));
+    QTRY_VERIFY(list->property("atYEnd").toBool());
+    QVERIFY(shown(u"macroAction_149"_s));
+    key(QEvent::KeyPress, Qt::Key_Pause, 127 + 8, 10'100);
+    QTRY_VERIFY(!shown(u"pauseKeyHint"_s));
+    QCOMPARE(list->property("count").toInt(), 150);
     m_rig.reset();
 }
 

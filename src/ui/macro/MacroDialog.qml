@@ -32,6 +32,10 @@ Popup {
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
     modal: true
+    // One dark layer over the page, not the style's dimmer and a background on top of it: the software
+    // renderer blends each layer over every part of the page it repaints, and the recording's frames
+    // repaint the list at every key. The one layer lets as much of the page through as the two did.
+    dim: false
     focus: true
     padding: 0
     closePolicy: Popup.NoAutoClose
@@ -44,8 +48,9 @@ Popup {
 
     background: Rectangle {
         // Darker than the 90 % a blur would go with: Qt Quick 6.4 has no blur of its own, and the page behind
-        // must not be readable through the editor.
-        color: Qt.rgba(0, 0, 0, 0.96)
+        // must not be readable through the editor. 2 % of the page shows, as through the style's 50 % dimmer
+        // and a 96 % background.
+        color: Qt.rgba(0, 0, 0, 0.98)
     }
 
     Connections {

@@ -113,8 +113,19 @@ Item {
             ScrollBar.vertical: ScrollBar {}
             chip: itemChip
             model: body.editor ? body.editor.actions : null
-            // What is being recorded stays in sight.
+            // What is being recorded stays in sight, and the end it lands at is shown as the recording
+            // starts: the jump to it (every item in sight made anew) belongs to the click, not to the
+            // first key.
             onCountChanged: if (body.recording) positionViewAtEnd()
+
+            Connections {
+                target: body
+
+                function onRecordingChanged() {
+                    if (body.recording)
+                        itemsArea.positionViewAtEnd()
+                }
+            }
 
             delegate: MacroActionItem {
                 onToggled: index => body.editor.toggleEdge(index)
