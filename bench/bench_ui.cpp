@@ -251,6 +251,14 @@ bool clickAtRest(QQuickWindow* window, const QString& name) {
     return item != nullptr;
 }
 
+// The time from a click on the item to the first frame after it; -1 when no frame came.
+double clickToNextFrame(QQuickWindow* window, QQuickItem* item) {
+    QElapsedTimer sinceClick;
+    sinceClick.start();
+    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(item));
+    return nextFrame(window) < 0 ? -1 : double(sinceClick.nsecsElapsed()) / 1e6;
+}
+
 DetailViewModel* detailOf(QQuickWindow* window) {
     const QQuickItem* page = findItem(window, QStringLiteral("detailPage"));
     return page ? qobject_cast<DetailViewModel*>(page->property("model").value<QObject*>()) : nullptr;
@@ -279,12 +287,10 @@ bool printClickToFirstFrame(QQuickWindow* window, const char* tab, const char* f
         if (!waitUntil([window] { return findShown(window, QStringLiteral("panel_mousekey")); }) ||
             !drawn(window))
             return false;
-        QElapsedTimer sinceClick;
-        sinceClick.start();
-        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(chosen));
-        if (nextFrame(window) < 0)
+        const double ms = clickToNextFrame(window, chosen);
+        if (ms < 0)
             return false;
-        shown.push_back(double(sinceClick.nsecsElapsed()) / 1e6);
+        shown.push_back(ms);
     }
     std::printf("%s: click to first frame (goal < 30 ms): %.1f ms\n", figure, median(shown));
     return true;
@@ -411,12 +417,10 @@ bool keySettingsCosts(QQuickWindow* window) {
         QQuickItem* label = waitUntilAtRest(window, QStringLiteral("keyLabel_%1").arg(2 + i % 3));
         if (!label)
             return false;
-        QElapsedTimer sinceClick;
-        sinceClick.start();
-        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(label));
-        if (nextFrame(window) < 0)
+        const double ms = clickToNextFrame(window, label);
+        if (ms < 0)
             return false;
-        opened.push_back(double(sinceClick.nsecsElapsed()) / 1e6);
+        opened.push_back(ms);
     }
     std::vector<double> switched;
     for (int i = 1; i <= 40; ++i) {
@@ -424,12 +428,10 @@ bool keySettingsCosts(QQuickWindow* window) {
         QQuickItem* tab = waitUntilAtRest(window, QStringLiteral("keySettingsTab_%1").arg(i % 4));
         if (!tab)
             return false;
-        QElapsedTimer sinceClick;
-        sinceClick.start();
-        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(tab));
-        if (nextFrame(window) < 0)
+        const double ms = clickToNextFrame(window, tab);
+        if (ms < 0)
             return false;
-        switched.push_back(double(sinceClick.nsecsElapsed()) / 1e6);
+        switched.push_back(ms);
     }
     std::printf("key settings panel: label click to first frame (goal < 50 ms): %.1f ms\n", median(opened));
     std::printf("key settings panel: tab click to first frame (goal < 30 ms): %.1f ms\n", median(switched));
@@ -644,8 +646,7 @@ bool macroEditorCosts(QQuickWindow* window, SimulatedHidAccess& bus) {
     // those it left deleted at the loop's next turn. A user's first key comes long after.
     QElapsedTimer sinceRecord;
     sinceRecord.start();
-    QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(record));
-    if (nextFrame(window) < 0)
+    if (clickToNextFrame(window, record) < 0)
         return false;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const double recordMs = double(sinceRecord.nsecsElapsed()) / 1e6;
