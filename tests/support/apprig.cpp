@@ -125,11 +125,19 @@ bool AppRig::waitUntilAtRest(const QQuickItem* target, bool insideWindow) const 
 }
 
 bool AppRig::clickAtRest(const QString& name) const {
-    QQuickItem* target = item(name);
-    const bool resting = waitUntilAtRest(target, true);
-    if (resting)
-        click(target);
-    return resting;
+    // An item made anew while it was waited for is looked up again, never clicked where it was.
+    constexpr int Lookups = 3;
+    for (int lookup = 0; lookup < Lookups; ++lookup) {
+        QQuickItem* target = item(name);
+        const QPointer<QQuickItem> guard(target);
+        if (!waitUntilAtRest(target, true))
+            return false;
+        if (guard) {
+            click(target);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool AppRig::openDetailInEnglish(const QString& productName) {

@@ -240,9 +240,10 @@ void SmallWindowTest::macroDialogs() {
         actions << MacroAction{QString::number(press), MacroAction::Key, u"KeyA"_s,
                                press % 2 == 0 ? u"keydown"_s : u"keyup"_s, 0};
     QVERIFY(m_rig->detail()->session()->macro()->setMacroList({MacroRecord{u"Long"_s, 0, actions}}));
-    QVERIFY(m_rig->clickAtRest(u"keyLabel_4"_s));
-    QTRY_VERIFY(shown(u"keySettingsTab_3"_s));
-    QVERIFY(m_rig->clickAtRest(u"keySettingsTab_3"_s));
+    // Once the key settings panel has sprung into place: a tab that has not yet started moving would be
+    // clicked where it is about to leave (a late first frame on a loaded machine).
+    clickAtRest(u"keyLabel_4"_s);
+    clickAtRest(u"keySettingsTab_3"_s);
     QTRY_VERIFY(shown(u"editMacro_0"_s));
     for (const QString& step : std::as_const(steps)) {
         if (step.startsWith(u"type:")) {
