@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,6 +19,7 @@ public:
     virtual void text(const QString& name, const QString& value) = 0;
     virtual void number(const QString& name, qint64 value) = 0;
     virtual void boolean(const QString& name, bool value) = 0;
+    virtual void texts(const QString& name, const QStringList& values) = 0;
     // A member holding an object whose members members() writes.
     virtual void object(const QString& name, const Members& members) = 0;
     // A member holding a list of count objects; entry(i, sink) writes the members of the i-th.

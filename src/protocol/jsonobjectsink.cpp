@@ -14,6 +14,10 @@ void JsonObjectSink::boolean(const QString& name, bool value) {
     m_object.insert(name, value);
 }
 
+void JsonObjectSink::texts(const QString& name, const QStringList& values) {
+    m_object.insert(name, QJsonArray::fromStringList(values));
+}
+
 void JsonObjectSink::object(const QString& name, const Members& members) {
     JsonObjectSink inner;
     members(inner);

@@ -101,6 +101,16 @@ void JsonTextWriter::boolean(const QString& name, bool value) {
     m_out += value ? QByteArrayView("true") : QByteArrayView("false");
 }
 
+void JsonTextWriter::texts(const QString& name, const QStringList& values) {
+    this->name(name);
+    m_out += '[';
+    for (const QString& value : values) {
+        separate();
+        appendText(m_out, value);
+    }
+    m_out += ']';
+}
+
 void JsonTextWriter::object(const QString& name, const Members& members) {
     this->name(name);
     m_out += '{';

@@ -31,6 +31,7 @@ public:
     void text(const QString& name, const QString& value) override;
     void number(const QString& name, qint64 value) override;
     void boolean(const QString& name, bool value) override;
+    void texts(const QString& name, const QStringList& values) override;
     void object(const QString& name, const Members& members) override;
     void objects(const QString& name, qsizetype count, const Entry& entry) override;
 

@@ -14,6 +14,7 @@ const QString Active = QStringLiteral("active");
 const QString MouseKeys = QStringLiteral("mouseKeys");
 const QString DefaultConfig = QStringLiteral("defaultConfig");
 const QString Id = QStringLiteral("id");
+const QString Links = QStringLiteral("links");
 
 } // namespace
 
@@ -24,6 +25,8 @@ void ProfileRecord::writeFields(JsonFieldSink& sink) const {
     sink.object(DefaultConfig, [this](JsonFieldSink& config) { defaultConfig.writeFields(config); });
     if (!id.isEmpty())
         sink.text(Id, id);
+    if (!links.isEmpty())
+        sink.texts(Links, links);
 }
 
 QJsonObject ProfileRecord::toJson() const {
@@ -40,6 +43,10 @@ ProfileRecord ProfileRecord::fromJson(const QJsonObject& object) {
     }
     record.defaultConfig = MouseConfig::fromJson(object.value(DefaultConfig).toObject());
     record.id = JsonValues::textOr(object, Id);
+    for (const QJsonValue& link : object.value(Links).toArray()) {
+        if (link.isString())
+            record.links.append(link.toString());
+    }
     return record;
 }
 
@@ -50,6 +57,13 @@ bool ProfileRecord::hasRecordShape(const QJsonObject& object) {
     const QJsonValue config = object.value(DefaultConfig);
     if (!keys.isArray() || !config.isObject() || !MouseConfig::hasRecordShape(config.toObject()))
         return false;
+    const QJsonValue links = object.value(Links);
+    if (!links.isUndefined()) {
+        const QJsonArray linkList = links.toArray();
+        if (!links.isArray() || !std::all_of(linkList.begin(), linkList.end(),
+                                             [](const QJsonValue& link) { return link.isString(); }))
+            return false;
+    }
     const QJsonArray keyList = keys.toArray();
     return std::all_of(keyList.begin(), keyList.end(), [](const QJsonValue& key) {
         return key.isObject() && MouseKey::hasRecordShape(key.toObject());

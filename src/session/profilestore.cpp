@@ -3,6 +3,8 @@
 #include "session/macrostore.h"
 #include "session/onboardprofile.h"
 #include "session/recordidentity.h"
+#include "session/rules/editrefusal.h"
+#include "session/rules/programlinks.h"
 #include "session/settingslayout.h"
 #include "session/settingsstore.h"
 
@@ -137,6 +139,52 @@ bool ProfileStore::createProfile(const QString& name, int sourcePosition) {
 
 bool ProfileStore::renameProfile(const RecordRef& profile, const QString& name) {
     return editProfile(profile, [&name](ProfileRecord& record) { record.name = name; });
+}
+
+Outcome ProfileStore::linkProgram(const RecordRef& profile, const QString& program) {
+    const std::variant<QString, Failure> name = ProgramLinks::normalized(program);
+    if (const auto* invalid = std::get_if<Failure>(&name))
+        return *invalid;
+    const QString& linked = std::get<QString>(name);
+    // The change may run again on the list as stored later (an unreadable text set aside first).
+    Outcome failure;
+    apply([&](QList<ProfileRecord> profiles) -> std::optional<QList<ProfileRecord>> {
+        failure = failureOf(EditRefusal::NoSuchProfile);
+        const std::optional<qsizetype> position = RecordIdentity::find(profiles, profile);
+        if (!position)
+            return std::nullopt;
+        if (const std::optional<ProfileRecord> holder = ProgramLinks::holder(profiles, profile, linked)) {
+            failure = ProgramLinks::taken(linked, holder->name);
+            return std::nullopt;
+        }
+        failure.reset();
+        QStringList& links = profiles[*position].links;
+        if (std::none_of(links.begin(), links.end(),
+                         [&linked](const QString& link) { return ProgramLinks::same(link, linked); }))
+            links.append(linked);
+        return profiles;
+    });
+    return failure;
+}
+
+bool ProfileStore::unlinkProgram(const RecordRef& profile, const std::optional<QString>& program) {
+    bool unlinked = false;
+    apply([&](QList<ProfileRecord> profiles) -> std::optional<QList<ProfileRecord>> {
+        unlinked = false;
+        const std::optional<qsizetype> position = RecordIdentity::find(profiles, profile);
+        if (!position)
+            return std::nullopt;
+        QStringList& links = profiles[*position].links;
+        const qsizetype before = links.size();
+        if (program)
+            links.removeIf(
+                [&program](const QString& link) { return ProgramLinks::same(link, program->trimmed()); });
+        else
+            links.clear();
+        unlinked = links.size() != before;
+        return unlinked ? std::optional(profiles) : std::nullopt;
+    });
+    return unlinked;
 }
 
 bool ProfileStore::delProfile(const RecordRef& profile) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "protocol/failure.h"
 #include "session/profilerecord.h"
 #include "session/recordref.h"
 #include "session/sharedrecordlist.h"
@@ -64,6 +65,13 @@ public:
     // identity of its own.
     bool createProfile(const QString& name, int sourcePosition);
     bool renameProfile(const RecordRef& profile, const QString& name);
+    // Links the program (ProgramLinks) to the profile, as the list is stored at this moment. Why not: a name
+    // that names no program, a program another profile of the list is linked to, a profile gone. A program
+    // the profile is linked to already is done.
+    Outcome linkProgram(const RecordRef& profile, const QString& program);
+    // Takes the profile's link to the program away, whatever its case; with no program, all its links.
+    // False when the profile has gone or held no such link.
+    bool unlinkProgram(const RecordRef& profile, const std::optional<QString>& program = std::nullopt);
     // Deleting the active profile first activates its neighbour: the one after it at position 0, otherwise
     // the one before it. The only profile is never deleted.
     bool delProfile(const RecordRef& profile);

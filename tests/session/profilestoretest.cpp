@@ -93,6 +93,10 @@ private slots:
     void buttonsFollowTheirMacroAfterADeletion();
     void changesBeforeInitStayInMemory();
     void identitiesLastAndOlderListsKeepWorking();
+    void programLinksAreStoredBesideTheRecord();
+    void aProgramBringsOneProfileOfAProduct_data();
+    void aProgramBringsOneProfileOfAProduct();
+    void linksMadeByTwoProgramsAtOnceStayUnique();
 
 private:
     QTemporaryDir m_dir;
@@ -351,6 +355,16 @@ void ProfileStoreTest::unreadableStoredListIsKeptAside_data() {
                              }()})
                                  .toJson(QJsonDocument::Compact))
         << true;
+    for (const QJsonValue& links :
+         {QJsonValue(QStringLiteral("game")), QJsonValue(QJsonArray{QStringLiteral("game"), 1})})
+        QTest::newRow(links.isArray() ? "links that are not all texts" : "links that are not a list")
+            << QString::fromUtf8(QJsonDocument(QJsonArray{[&links] {
+                                     QJsonObject record = profile({}).toJson();
+                                     record.insert(QStringLiteral("links"), links);
+                                     return record;
+                                 }()})
+                                     .toJson(QJsonDocument::Compact))
+            << true;
     QTest::newRow("a button function beyond a byte")
         << QString::fromUtf8(QJsonDocument(QJsonArray{[] {
                                  QJsonObject record = profile({}).toJson();
@@ -518,6 +532,121 @@ void ProfileStoreTest::identitiesLastAndOlderListsKeepWorking() {
     const auto imported = importProfile(file2, Product, {});
     QVERIFY(!std::get<ProfileRecord>(imported).id.isEmpty());
     QVERIFY(std::get<ProfileRecord>(imported).id != exported.id);
+}
+
+// Links are written only by profiles that have them, so a list without any reads and writes as before; an
+// older version's reader takes everything else of a record with links, and neither an export nor an
+// import carries them.
+void ProfileStoreTest::programLinksAreStoredBesideTheRecord() {
+    const QString file = freshFile();
+    Program program(file);
+    ProfileStore& store = program.profiles;
+    QVERIFY(store.createProfile(QStringLiteral("Game"), 0));
+    const std::optional<QString> unlinked = program.settings.get(Key);
+    QVERIFY(unlinked && !unlinked->contains(QStringLiteral("links")));
+
+    QCOMPARE(store.linkProgram(store.refAt(1), QStringLiteral("  hl2_linux ")), std::nullopt);
+    QCOMPARE(store.linkProgram(store.refAt(1), QStringLiteral("Game.exe")), std::nullopt);
+    QCOMPARE(store.profiles().at(1).links,
+             (QStringList{QStringLiteral("hl2_linux"), QStringLiteral("Game.exe")}));
+    const QJsonArray stored = QJsonDocument::fromJson(program.settings.get(Key)->toUtf8()).array();
+    QVERIFY(!stored.at(0).toObject().contains(QStringLiteral("links")));
+    QCOMPARE(stored.at(1).toObject().value(QStringLiteral("links")).toArray(),
+             (QJsonArray{QStringLiteral("hl2_linux"), QStringLiteral("Game.exe")}));
+    QVERIFY(ProfileRecord::hasRecordShape(stored.at(1).toObject()));
+    QJsonObject older = stored.at(1).toObject();
+    older.remove(QStringLiteral("links"));
+    QCOMPARE(ProfileRecord::fromJson(older).defaultConfig, store.profiles().at(1).defaultConfig);
+
+    Program reopened(file);
+    QCOMPARE(reopened.profiles.profiles().at(1).links, store.profiles().at(1).links);
+
+    const QByteArray exported = ProfileExportFile::content(Product, store.profiles().at(1));
+    QVERIFY(!exported.contains("links"));
+    // A hand-made file with links imports unlinked: its links could be another profile's.
+    QJsonObject handMade = QJsonDocument::fromJson(exported).object();
+    QJsonObject data = handMade.value(ProfileExportFile::ProfileData).toObject();
+    data.insert(QStringLiteral("links"), QJsonArray{QStringLiteral("hl2_linux")});
+    handMade.insert(ProfileExportFile::ProfileData, data);
+    const ImportOutcome imported = importProfile(QJsonDocument(handMade).toJson(), Product, store.profiles());
+    QVERIFY(std::holds_alternative<ProfileRecord>(imported));
+    QVERIFY(std::get<ProfileRecord>(imported).links.isEmpty());
+
+    QVERIFY(store.unlinkProgram(store.refAt(1), QStringLiteral("game.EXE")));
+    QCOMPARE(store.profiles().at(1).links, QStringList{QStringLiteral("hl2_linux")});
+    QVERIFY(!store.unlinkProgram(store.refAt(1), QStringLiteral("game.exe")));
+    QVERIFY(store.unlinkProgram(store.refAt(1)));
+    QVERIFY(store.profiles().at(1).links.isEmpty());
+    QVERIFY(!program.settings.get(Key)->contains(QStringLiteral("links")));
+}
+
+void ProfileStoreTest::aProgramBringsOneProfileOfAProduct_data() {
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("failureKey");
+
+    QTest::newRow("a program of its own") << QStringLiteral("quake3") << QString();
+    QTest::newRow("linked here already, in another case") << QStringLiteral("HL2_LINUX") << QString();
+    QTest::newRow("linked to the other profile")
+        << QStringLiteral("Game.exe") << QStringLiteral("programLinkTaken");
+    QTest::newRow("the same, in another case")
+        << QStringLiteral("game.exe") << QStringLiteral("programLinkTaken");
+    QTest::newRow("empty") << QStringLiteral("   ") << QStringLiteral("programLinkInvalid");
+    QTest::newRow("a control character") << QStringLiteral("ga\nme") << QStringLiteral("programLinkInvalid");
+    QTest::newRow("too long") << QString(256, QLatin1Char('x')) << QStringLiteral("programLinkInvalid");
+    QTest::newRow("as long as allowed") << QString(255, QLatin1Char('x')) << QString();
+}
+
+void ProfileStoreTest::aProgramBringsOneProfileOfAProduct() {
+    QFETCH(QString, program);
+    QFETCH(QString, failureKey);
+    Program here(freshFile());
+    ProfileStore& store = here.profiles;
+    QVERIFY(store.createProfile(QStringLiteral("Game"), 0));
+    QVERIFY(store.createProfile(QStringLiteral("Desktop"), 0));
+    QCOMPARE(store.linkProgram(store.refAt(1), QStringLiteral("hl2_linux")), std::nullopt);
+    QCOMPARE(store.linkProgram(store.refAt(2), QStringLiteral("Game.exe")), std::nullopt);
+    const QList<ProfileRecord> before = store.profiles();
+
+    const Outcome outcome = store.linkProgram(store.refAt(1), program);
+    QCOMPARE(outcome ? outcome->key : QString(), failureKey);
+    if (outcome) {
+        QCOMPARE(store.profiles(), before);
+        if (failureKey == QLatin1String("programLinkTaken"))
+            QCOMPARE(outcome->values.value(QStringLiteral("profile")).toString(), QStringLiteral("Desktop"));
+    } else {
+        QCOMPARE(store.profiles().at(1).links.size(),
+                 before.at(1).links.size() + (program == QLatin1String("HL2_LINUX") ? 0 : 1));
+    }
+    // The product's other list is its own: the same program may bring a profile there.
+    ProfileStore receiver(here.settings);
+    receiver.initProfiles(QStringLiteral("USB DONGLE"));
+    QCOMPARE(receiver.linkProgram(receiver.refAt(0), QStringLiteral("Game.exe")), std::nullopt);
+    // A profile gone takes no link.
+    QVERIFY(store.delProfile(store.refAt(2)));
+    QCOMPARE(
+        store.linkProgram(RecordRef{QStringLiteral("gone"), QStringLiteral("Gone")}, QStringLiteral("x"))
+            ->key,
+        QStringLiteral("profileGone"));
+}
+
+// Two programs linking the same program to two profiles at once: each change is made on the list as stored,
+// so the second is refused and no program ends up bringing two profiles.
+void ProfileStoreTest::linksMadeByTwoProgramsAtOnceStayUnique() {
+    const QString file = freshFile();
+    Program first(file);
+    Program second(file);
+    QVERIFY(first.profiles.createProfile(QStringLiteral("A"), 0));
+    QVERIFY(first.profiles.createProfile(QStringLiteral("B"), 0));
+    second.profiles.catchUp();
+    QCOMPARE(second.profiles.profiles().size(), 3);
+
+    QCOMPARE(first.profiles.linkProgram(first.profiles.refAt(1), QStringLiteral("game")), std::nullopt);
+    const Outcome late = second.profiles.linkProgram(second.profiles.refAt(2), QStringLiteral("GAME"));
+    QVERIFY(late);
+    QCOMPARE(late->key, QStringLiteral("programLinkTaken"));
+    Program reopened(file);
+    QCOMPARE(reopened.profiles.profiles().at(1).links, QStringList{QStringLiteral("game")});
+    QVERIFY(reopened.profiles.profiles().at(2).links.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(ProfileStoreTest)

@@ -6,6 +6,7 @@
 QByteArray ProfileExportFile::content(const QString& deviceModel, const ProfileRecord& profile) {
     ProfileRecord exported = profile;
     exported.id.clear();
+    exported.links.clear();
     return JsonTextWriter::object([&](JsonFieldSink& file) {
         file.text(DeviceModel, deviceModel);
         file.object(ProfileData, [&exported](JsonFieldSink& record) { exported.writeFields(record); });

@@ -8,7 +8,7 @@
 
 // The file a profile is exported to and imported from: one compact JSON object in UTF-8 without a
 // byte-order mark, holding the product name of the mouse it was written for, then the profile record as
-// stored (its active flag included).
+// stored (its active flag included), without its id and its program links.
 class ProfileExportFile {
 public:
     static inline const QString DeviceModel = QStringLiteral("deviceModel");

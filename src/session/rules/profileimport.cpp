@@ -63,6 +63,8 @@ ImportOutcome importProfile(const QByteArray& file, const QString& deviceName,
     profile.name = freeName(profile.name, profiles);
     profile.active = false;
     profile.id = RecordIdentity::fresh();
+    // A hand-made file's links could name a program another profile of the list has: it imports unlinked.
+    profile.links.clear();
     return profile;
 }
 
