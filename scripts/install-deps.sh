@@ -13,7 +13,7 @@ else
     build-essential cmake ninja-build ccache pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-svg-dev libgl-dev
     qt6-image-formats-plugins libqt6svg6 qml6-module-qttest
-    qcoro-qt6-dev libudev-dev libbenchmark-dev
+    qcoro-qt6-dev libudev-dev libxcb1-dev libxcb-res0-dev libbenchmark-dev
     # The Debian package is built and inspected by the tests.
     dpkg-dev
   )
@@ -28,6 +28,9 @@ else
     packages+=(desktop-file-utils appstream)
     # The home screen is also drawn through OpenGL, on Mesa's software rasteriser.
     packages+=(libgl1-mesa-dri)
+    # The active window is followed on a virtual screen with a window manager that keeps _NET_ACTIVE_WINDOW,
+    # over small real windows (xmessage).
+    packages+=(openbox x11-utils)
   fi
   if [[ "$purpose" == fuzz ]]; then
     # libFuzzer's runtime ships apart from the compiler.
