@@ -14,16 +14,17 @@ struct CommandDefinition {
     // What may follow the command's words.
     enum class Operands {
         None,
-        Number,         // N
-        OptionalNumber, // [INDEX]
-        Name,           // NAME
-        File,           // FILE
-        NumberAndName,  // N NAME
-        NumberAndFile,  // N FILE
-        NumberAndText,  // INDEX FUNCTION
-        Assignments,    // FIELD=VALUE ...
-        Confirmation,   // --yes
-        Watch,          // [--watch]
+        Number,                // N
+        OptionalNumber,        // [INDEX]
+        Name,                  // NAME
+        File,                  // FILE
+        NumberAndName,         // N NAME
+        NumberAndOptionalName, // N [NAME]
+        NumberAndFile,         // N FILE
+        NumberAndText,         // INDEX FUNCTION
+        Assignments,           // FIELD=VALUE ...
+        Confirmation,          // --yes
+        Watch,                 // [--watch]
     };
 
     // What the command works on: what is made ready before its handler runs, and what its outcome

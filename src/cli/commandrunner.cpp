@@ -22,6 +22,7 @@
 #include "session/rules/assignbutton.h"
 #include "session/rules/macrotypes.h"
 #include "session/rules/profileimport.h"
+#include "session/rules/programlinks.h"
 #include "session/rules/refusalmessages.h"
 #include "session/userfile.h"
 
@@ -447,6 +448,34 @@ CommandResult CommandRunner::profileRename() {
     if (const Outcome failure = ProfileActions::rename(
             session(), session().profile()->refAt(*m_invocation.number), m_invocation.text))
         return CommandFailure::of(*failure);
+    return profileList();
+}
+
+CommandResult CommandRunner::profileLink() {
+    if (const auto failure = noSuchProfile())
+        return *failure;
+    if (const Outcome failure = session().profile()->linkProgram(
+            session().profile()->refAt(*m_invocation.number), m_invocation.text))
+        return CommandFailure::of(*failure);
+    return profileList();
+}
+
+CommandResult CommandRunner::profileUnlink() {
+    if (const auto failure = noSuchProfile())
+        return *failure;
+    const int position = *m_invocation.number;
+    const RecordRef profile = session().profile()->refAt(position);
+    if (!m_invocation.textGiven) {
+        session().profile()->unlinkProgram(profile);
+        return profileList();
+    }
+    const std::variant<QString, Failure> program = ProgramLinks::normalized(m_invocation.text);
+    if (const auto* invalid = std::get_if<Failure>(&program))
+        return CommandFailure::of(*invalid);
+    if (!session().profile()->unlinkProgram(profile, std::get<QString>(program)))
+        return CommandFailure::refused(
+            QStringLiteral("profile %1 is not linked to %2")
+                .arg(QString::number(position), TerminalText::escaped(std::get<QString>(program))));
     return profileList();
 }
 

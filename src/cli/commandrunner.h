@@ -62,6 +62,8 @@ private:
     QCoro::Task<CommandResult> profileActivate();
     CommandResult profileCreate();
     CommandResult profileRename();
+    CommandResult profileLink();
+    CommandResult profileUnlink();
     CommandResult profileDelete();
     CommandResult profileExport() const;
     CommandResult profileImport();

@@ -164,6 +164,18 @@ QList<CommandDefinition> CommandTable::make() {
          Operands::NumberAndName, QStringLiteral("N NAME"), QStringLiteral("rename a profile"),
          QStringLiteral("Renames profile N (not the onboard profile) to NAME, 1 to 20 characters, not the\n"
                         "name of another profile.")},
+        {words("profile link"), Needs::StoredLists, &handle<&CommandRunner::profileLink>,
+         Operands::NumberAndName, QStringLiteral("N PROGRAM"),
+         QStringLiteral("load a profile while a program is in front"),
+         QStringLiteral(
+             "Links PROGRAM to profile N: while the configurator runs, the profile is loaded into\n"
+             "the mouse when a window of PROGRAM comes to the front, and the profile in use before\n"
+             "comes back when it leaves. PROGRAM is the name of its executable, as ps shows it, or\n"
+             "its window class, in any case. A program is linked to one profile of a product.")},
+        {words("profile unlink"), Needs::StoredLists, &handle<&CommandRunner::profileUnlink>,
+         Operands::NumberAndOptionalName, QStringLiteral("N [PROGRAM]"),
+         QStringLiteral("take a program's link from a profile"),
+         QStringLiteral("Takes the link to PROGRAM from profile N; without PROGRAM, all of its links.")},
         {words("profile delete"), Needs::StoredLists, &handle<&CommandRunner::profileDelete>,
          Operands::Number, QStringLiteral("N"), QStringLiteral("delete a profile"),
          QStringLiteral("Deletes profile N; neither the onboard profile nor the one in use can be deleted.")},

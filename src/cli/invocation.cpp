@@ -68,6 +68,8 @@ Shape shapeOf(Operands operands) {
         return {0, 0, false};
     case Operands::Number:
         return {1, 1, true};
+    case Operands::NumberAndOptionalName:
+        return {1, 2, true};
     case Operands::OptionalNumber:
         return {0, 1, true};
     case Operands::Name:
@@ -100,7 +102,8 @@ std::optional<CommandFailure> takeOperands(Invocation& invocation, const QString
                              .arg(numberName(definition), *fault, HelpText::usageLine(definition)));
         invocation.number = std::get<int>(number);
     }
-    if (!rest.isEmpty())
+    invocation.textGiven = !rest.isEmpty();
+    if (invocation.textGiven)
         invocation.text = rest.first();
     return std::nullopt;
 }

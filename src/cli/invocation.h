@@ -27,6 +27,7 @@ struct Invocation {
     const CommandDefinition* definition = nullptr; // none when only help was asked for
     std::optional<int> number;                     // INDEX or N
     QString text;                                  // NAME, FILE or FUNCTION
+    bool textGiven = false;                        // the text was given, if only as an empty one
     QStringList assignments;                       // FIELD=VALUE
 
     // arguments: without the program's name.

@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace {
 
 const QStringList ButtonPlaces{QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("middle"),
@@ -178,18 +180,28 @@ CommandOutput RecordViews::macro(int index, const MacroRecord& macro, const Tran
 
 CommandOutput RecordViews::profiles(const QList<ProfileRecord>& profiles, int current,
                                     const Translate& english) {
+    // The programs' column only where a profile has any, so that a list without links reads as before.
+    const bool linked = std::any_of(profiles.begin(), profiles.end(),
+                                    [](const ProfileRecord& profile) { return !profile.links.isEmpty(); });
     TextTable table;
-    table.addRow({QStringLiteral("INDEX"), QStringLiteral("ACTIVE"), QStringLiteral("NAME")});
+    QStringList heading{QStringLiteral("INDEX"), QStringLiteral("ACTIVE"), QStringLiteral("NAME")};
+    if (linked)
+        heading << QStringLiteral("PROGRAMS");
+    table.addRow(heading);
     QJsonArray list;
     for (qsizetype index = 0; index < profiles.size(); ++index) {
         const ProfileRecord& profile = profiles.at(index);
         const QString shownName = english(profile.name);
-        table.addRow({QString::number(index), profile.active ? QStringLiteral("*") : QString(), shownName});
+        QStringList row{QString::number(index), profile.active ? QStringLiteral("*") : QString(), shownName};
+        if (linked)
+            row << profile.links.join(QStringLiteral(", "));
+        table.addRow(row);
         list.append(QJsonObject{{QStringLiteral("index"), int(index)},
                                 {QStringLiteral("name"), profile.name},
                                 {QStringLiteral("shownName"), shownName},
                                 {QStringLiteral("active"), profile.active},
-                                {QStringLiteral("current"), index == current}});
+                                {QStringLiteral("current"), index == current},
+                                {QStringLiteral("links"), QJsonArray::fromStringList(profile.links)}});
     }
     return {list, table.render()};
 }

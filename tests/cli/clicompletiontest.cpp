@@ -111,8 +111,9 @@ void CliCompletionTest::completes_data() {
         << QStringList{u""_s} << QStringList{u"battery"_s, u"buttons"_s, u"config"_s, u"factory-reset"_s,
                                              u"info"_s,    u"list"_s,    u"macro"_s,  u"profile"_s};
     QTest::newRow("a group's words") << QStringList{u"profile"_s, u""_s}
-                                     << QStringList{u"activate"_s, u"create"_s, u"delete"_s, u"export"_s,
-                                                    u"import"_s,   u"list"_s,   u"rename"_s};
+                                     << QStringList{u"activate"_s, u"create"_s, u"delete"_s,
+                                                    u"export"_s,   u"import"_s, u"link"_s,
+                                                    u"list"_s,     u"rename"_s, u"unlink"_s};
     QTest::newRow("an option's value is no command word")
         << QStringList{u"--json"_s, u"--settings"_s, u"profile"_s, u"con"_s} << QStringList{u"config"_s};
     QTest::newRow("no operands") << QStringList{u"profile"_s, u"list"_s, u""_s} << QStringList();

@@ -99,6 +99,7 @@ private slots:
     void storedListsNeverOpenTheMouse_data();
     void storedListsNeverOpenTheMouse();
     void storedListsOfAProductNotPluggedIn();
+    void profileLinksNameEachProgramOnce();
     void batteryShowsOneLine_data();
     void batteryShowsOneLine();
     void batteryWatchWritesALineAtEveryChange_data();
@@ -154,6 +155,8 @@ void CommandRunnerTest::storedListsNeverOpenTheMouse_data() {
     QTest::newRow("profile create") << QStringList{u"profile"_s, u"create"_s, u"Quiet"_s};
     QTest::newRow("profile rename") << QStringList{u"profile"_s, u"rename"_s, u"1"_s, u"Loud"_s};
     QTest::newRow("profile delete") << QStringList{u"profile"_s, u"delete"_s, u"1"_s};
+    QTest::newRow("profile link") << QStringList{u"profile"_s, u"link"_s, u"1"_s, u"hl2_linux"_s};
+    QTest::newRow("profile unlink") << QStringList{u"profile"_s, u"unlink"_s, u"1"_s};
     QTest::newRow("profile export") << QStringList{u"profile"_s, u"export"_s, u"1"_s, u"%DIR%/out.json"_s};
     QTest::newRow("profile import") << QStringList{u"profile"_s, u"import"_s, u"%DIR%/in.json"_s};
 }
@@ -207,6 +210,40 @@ void CommandRunnerTest::storedListsOfAProductNotPluggedIn() {
     const QJsonArray profiles = std::get<CommandOutput>(listed).json.toArray();
     QCOMPARE(profiles.size(), 2);
     QCOMPARE(profiles.at(1).toObject().value(u"name"_s).toString(), u"Game"_s);
+}
+
+// Links made, refused and taken away from the command line, and shown by the list in both forms.
+void CommandRunnerTest::profileLinksNameEachProgramOnce() {
+    Rig rig(Rig::Bus::Mouse);
+    QCOMPARE(exitOf(rig.run({u"profile"_s, u"create"_s, u"Game"_s})), ExitCode::Done);
+    QCOMPARE(exitOf(rig.run({u"profile"_s, u"create"_s, u"Work"_s})), ExitCode::Done);
+    QCOMPARE(exitOf(rig.run({u"profile"_s, u"link"_s, u"1"_s, u"hl2_linux"_s})), ExitCode::Done);
+    const CommandResult linked = rig.run({u"profile"_s, u"link"_s, u"1"_s, u"Game.exe"_s});
+    QCOMPARE(exitOf(linked), ExitCode::Done);
+    QVERIFY2(std::get<CommandOutput>(linked).text.contains(u"hl2_linux, Game.exe"_s),
+             qPrintable(std::get<CommandOutput>(linked).text));
+
+    const CommandResult taken = rig.run({u"profile"_s, u"link"_s, u"2"_s, u"GAME.EXE"_s});
+    QCOMPARE(exitOf(taken), ExitCode::Refused);
+    QCOMPARE(messageOf(taken),
+             u"GAME.EXE is linked to the profile \"Game\" already; unlink it there first"_s);
+    QCOMPARE(exitOf(rig.run({u"profile"_s, u"link"_s, u"2"_s, u""_s})), ExitCode::Refused);
+    QCOMPARE(exitOf(rig.run({u"profile"_s, u"link"_s, u"9"_s, u"quake3"_s})), ExitCode::Refused);
+
+    const CommandResult notLinked = rig.run({u"profile"_s, u"unlink"_s, u"2"_s, u"hl2_linux"_s});
+    QCOMPARE(exitOf(notLinked), ExitCode::Refused);
+    QCOMPARE(messageOf(notLinked), u"profile 2 is not linked to hl2_linux"_s);
+    QCOMPARE(exitOf(rig.run({u"profile"_s, u"unlink"_s, u"1"_s, u""_s})), ExitCode::Refused);
+    QCOMPARE(exitOf(rig.run({u"profile"_s, u"unlink"_s, u"1"_s, u"game.exe"_s})), ExitCode::Done);
+    const CommandResult listed = rig.run({u"--json"_s, u"profile"_s, u"list"_s});
+    const QJsonArray profiles = std::get<CommandOutput>(listed).json.toArray();
+    QCOMPARE(profiles.at(1).toObject().value(u"links"_s).toArray(), QJsonArray{u"hl2_linux"_s});
+    QCOMPARE(profiles.at(2).toObject().value(u"links"_s).toArray(), QJsonArray{});
+
+    QCOMPARE(exitOf(rig.run({u"profile"_s, u"unlink"_s, u"1"_s})), ExitCode::Done);
+    const CommandResult unlinked = rig.run({u"--json"_s, u"profile"_s, u"list"_s});
+    QCOMPARE(std::get<CommandOutput>(unlinked).json.toArray().at(1).toObject().value(u"links"_s).toArray(),
+             QJsonArray{});
 }
 
 void CommandRunnerTest::batteryShowsOneLine_data() {

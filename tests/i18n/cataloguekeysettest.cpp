@@ -209,6 +209,7 @@ void CatalogueKeySetTest::englishPlaceholders() {
         {QStringLiteral("autostartFailed"), {QStringLiteral("error")}},
         {QStringLiteral("profileEditLost"), {QStringLiteral("name")}},
         {QStringLiteral("profileResetOnly"), {QStringLiteral("name")}},
+        {QStringLiteral("programLinkTaken"), {QStringLiteral("program"), QStringLiteral("profile")}},
     };
     for (const QString& key : english.keys())
         QVERIFY2(placeholders(*english.text(key)) == expected.value(key), qPrintable(key));
