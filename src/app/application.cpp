@@ -2,6 +2,7 @@
 
 #include "app/autostartentry.h"
 #include "app/mainwindow.h"
+#include "app/programswitcher.h"
 #include "app/resourcetable.h"
 #include "app/singleinstanceguard.h"
 #include "app/traycontroller.h"
@@ -13,6 +14,7 @@
 #include "hid/hidregistry.h"
 #include "hid/monotonicclock.h"
 #include "i18n/languageselection.h"
+#include "session/foreground/foregroundwatcher.h"
 #include "session/settingsstore.h"
 #include "ui/home/grantchooser.h"
 #include "ui/shell/interfacefont.h"
@@ -84,16 +86,48 @@ void Application::setUpDevices() {
     m_hidAccess->setChooser(m_chooser.get());
 }
 
+void Application::setUpMice() {
+    if (m_options.foregroundWatcher)
+        m_watcher = m_options.foregroundWatcher();
+    // The tray's sessions also carry the profiles that follow the program in front, tray or not.
+    if (!m_registry || (!m_options.trayAvailable && !m_watcher))
+        return;
+    LanguageSelection* language = m_language.get();
+    m_trayMice = std::make_unique<TrayMice>(*m_registry, *m_settings,
+                                            [language](const QString& key) { return language->t(key); });
+}
+
+void Application::setUpSwitching() {
+    if (!m_watcher || !m_trayMice)
+        return;
+    if (m_watcher->unavailableReason().isEmpty()) {
+        startSwitching();
+        return;
+    }
+    qCInfo(lcApp) << "profiles do not follow the program in front:" << m_watcher->unavailableReason();
+    // A desktop session may start its window manager after the program.
+    connect(m_watcher.get(), &ForegroundWatcher::changed, this, [this] {
+        if (!m_switcher && m_watcher->unavailableReason().isEmpty())
+            startSwitching();
+    });
+}
+
+void Application::startSwitching() {
+    m_switcher = std::make_unique<ProgramSwitcher>(*m_watcher, *m_trayMice, *m_settings);
+    connect(
+        m_switcher.get(), &ProgramSwitcher::switchFailed, this,
+        [this](const QString& device, const QString& profile, const QString& reasonKey) {
+            qCWarning(lcApp) << "the profile" << profile << "did not load into" << device << ":" << reasonKey;
+            if (m_tray)
+                m_tray->notify(m_language->t(QStringLiteral("activateFail")), m_language->t(reasonKey), true);
+        });
+}
+
 void Application::setUpTray() {
     m_tray = std::make_unique<TrayIcon>();
     connect(m_tray.get(), &TrayIcon::activationRequested, m_window.get(),
             [this] { m_window->bringToFront(); });
     connect(m_tray.get(), &TrayIcon::quitRequested, qApp, [] { QCoreApplication::exit(0); });
-    if (m_registry) {
-        LanguageSelection* language = m_language.get();
-        m_trayMice = std::make_unique<TrayMice>(*m_registry, *m_settings,
-                                                [language](const QString& key) { return language->t(key); });
-    }
     const QString entryName = m_options.identity.applicationName.toLower() + QStringLiteral(".desktop");
     m_trayController = std::make_unique<TrayController>(*m_tray, m_trayMice.get(), *m_language,
                                                         AutostartEntry::forUser(entryName),
@@ -138,8 +172,10 @@ bool Application::setUp(QString& error) {
     m_engine->setInitialProperties(window);
 
     m_shell = std::make_unique<ShellCommands>(nullptr);
+    setUpMice();
     if (m_options.trayAvailable)
         setUpTray();
+    setUpSwitching();
     Router* router = m_router.get();
     m_screens = std::make_unique<ScreenFactory>(
         ScreenFactory::Devices{m_registry.get(), m_monitor.get(), m_settings.get()}, *m_language,

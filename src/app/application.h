@@ -10,12 +10,14 @@
 #include <memory>
 #include <optional>
 
+class ForegroundWatcher;
 class GrantChooser;
 class HidAccess;
 class HidHotplugMonitor;
 class HidRegistry;
 class LanguageSelection;
 class MainWindow;
+class ProgramSwitcher;
 class QQmlApplicationEngine;
 class Router;
 class ScreenFactory;
@@ -46,6 +48,8 @@ public:
         bool hidden = false;
         // The room the screen offers the window; none: the primary screen's available area.
         QSize availableArea{};
+        // Which program's window is in front, for the profiles that follow it; none: they do not follow.
+        std::function<std::unique_ptr<ForegroundWatcher>()> foregroundWatcher{};
     };
 
     explicit Application(Options options, QObject* parent = nullptr);
@@ -62,6 +66,8 @@ public:
     TrayIcon* trayIcon() const { return m_tray.get(); }
     TrayController* trayController() const { return m_trayController.get(); }
     TrayMice* trayMice() const { return m_trayMice.get(); }
+    // None while profiles do not follow the program in front.
+    ProgramSwitcher* programSwitcher() const { return m_switcher.get(); }
     LanguageSelection* languageSelection() const { return m_language.get(); }
     Router* router() const { return m_router.get(); }
     HidRegistry* hidRegistry() const { return m_registry.get(); }
@@ -73,7 +79,10 @@ public:
 private:
     bool setUp(QString& error);
     void setUpDevices();
+    void setUpMice();
     void setUpTray();
+    void setUpSwitching();
+    void startSwitching();
 
     Options m_options;
     std::unique_ptr<SingleInstanceGuard> m_guard;
@@ -86,6 +95,8 @@ private:
     std::unique_ptr<GrantChooser> m_chooser;
     std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<TrayMice> m_trayMice;
+    std::unique_ptr<ForegroundWatcher> m_watcher;
+    std::unique_ptr<ProgramSwitcher> m_switcher;
     std::unique_ptr<TrayController> m_trayController;
     std::unique_ptr<ShellCommands> m_shell;
     std::unique_ptr<Router> m_router;

@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "cli/configuratorusage.h"
 #include "hid/monotonicclock.h"
+#include "session/foreground/foregroundwatcher.h"
 #include "session/settingsstore.h"
 
 #include <QApplication>
@@ -57,6 +58,7 @@ int main(int argc, char* argv[]) {
     Application::Options options;
     options.trayAvailable = Application::platformHasTray();
     options.hidden = QCoreApplication::arguments().contains(ConfiguratorUsage::HiddenOption);
+    options.foregroundWatcher = [] { return ForegroundWatcher::create(); };
 #ifdef KRV_DEMO
     // A cabled mouse and a receiver, granted already, and the menu that plugs and unplugs them.
     SimulatedHidAccess* bus = nullptr;

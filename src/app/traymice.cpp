@@ -50,6 +50,13 @@ QList<TrayMouse> TrayMice::mice() const {
     return mice;
 }
 
+std::optional<QList<ProfileRecord>> TrayMice::storedProfiles(const QString& device) const {
+    const Entry* entry = find(device);
+    if (!entry || !entry->session->connection().isOpen())
+        return std::nullopt;
+    return entry->session->profile()->profiles();
+}
+
 TrayMice::Entry* TrayMice::find(const QString& device) const {
     const auto found = std::find_if(m_entries.begin(), m_entries.end(),
                                     [&device](const auto& entry) { return entry->device == device; });
@@ -103,7 +110,10 @@ QCoro::Task<void> TrayMice::open(QString device) {
     m_entries.push_back(std::move(owned));
     connect(&session->state(), &DeviceState::batteryChanged, this,
             [this, entry] { takeBatteryReading(*entry); });
-    connect(session->profile(), &ProfileStore::profilesChanged, this, &TrayMice::changed);
+    connect(session->profile(), &ProfileStore::profilesChanged, this, [this, device] {
+        emit profilesChanged(device);
+        emit changed();
+    });
     const QPointer<DeviceSession> alive(session);
     const QList<HidFilter> filters{HidRegistry::CommandInterface};
     co_await session->connectMouse(filters, device);

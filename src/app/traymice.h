@@ -2,6 +2,7 @@
 
 #include "keys/translate.h"
 #include "session/profileactions.h"
+#include "session/profilerecord.h"
 #include "session/rules/batterywarnings.h"
 
 #include <QCoro/QCoroFwd>
@@ -44,6 +45,9 @@ public:
     void start();
 
     QList<TrayMouse> mice() const;
+    // The stored profiles of a present device whose session is open; none otherwise, as a session reads its
+    // product's list only once it has opened the mouse.
+    std::optional<QList<ProfileRecord>> storedProfiles(const QString& device) const;
 
     // Activates the device's profile as the profile panel does; why it was not (nothing also for a device
     // no longer present, or while an activation of it runs).
@@ -54,6 +58,8 @@ public:
 
 signals:
     void changed();
+    // The device's stored profiles changed: one of them edited, marked active or linked, here or elsewhere.
+    void profilesChanged(const QString& device);
     void batteryWarning(const QString& device, const BatteryWarning& warning);
 
 private:

@@ -32,6 +32,23 @@ VirtualDesktop::~VirtualDesktop() {
     }
 }
 
+bool VirtualDesktop::startForTest(bool withWindowManager) {
+    if (const QString missing = missingProgram(); !missing.isEmpty()) {
+        QTest::qSkip(qPrintable(missing + QStringLiteral(" is not installed (scripts/install-deps.sh test)")),
+                     __FILE__, __LINE__);
+        return false;
+    }
+    if (!startServer()) {
+        QTest::qFail("Xvfb did not start", __FILE__, __LINE__);
+        return false;
+    }
+    if (withWindowManager && !startWindowManager()) {
+        QTest::qFail("openbox did not announce _NET_ACTIVE_WINDOW", __FILE__, __LINE__);
+        return false;
+    }
+    return true;
+}
+
 bool VirtualDesktop::startServer() {
     // -displayfd: the server picks a free display itself and writes its number to our standard output, once
     // it accepts connections.

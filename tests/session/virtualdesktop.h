@@ -25,6 +25,10 @@ public:
     VirtualDesktop(const VirtualDesktop&) = delete;
     VirtualDesktop& operator=(const VirtualDesktop&) = delete;
 
+    // The server and, when asked, the window manager, for the running test: skips it, saying why, where the
+    // desktop's programs are missing, and fails it where they do not start. True when the desktop is up.
+    bool startForTest(bool withWindowManager = true);
+
     bool startServer();
     // Returns once the window manager has announced _NET_ACTIVE_WINDOW.
     bool startWindowManager();

@@ -19,28 +19,7 @@ private slots:
     void aWindowGoneBeforeItIsReadGivesNoProgram();
     void waitsForAWindowManagerThatReportsTheActiveWindow();
     void aLostServerLeavesItUnavailable();
-
-private:
-    // Skips the test, saying why, where the desktop's programs are missing.
-    bool startDesktop(VirtualDesktop& desktop, bool withWindowManager = true);
 };
-
-bool X11ForegroundWatcherTest::startDesktop(VirtualDesktop& desktop, bool withWindowManager) {
-    if (const QString missing = VirtualDesktop::missingProgram(); !missing.isEmpty()) {
-        QTest::qSkip(qPrintable(missing + QStringLiteral(" is not installed (scripts/install-deps.sh test)")),
-                     __FILE__, __LINE__);
-        return false;
-    }
-    if (!desktop.startServer()) {
-        QTest::qFail("Xvfb did not start", __FILE__, __LINE__);
-        return false;
-    }
-    if (withWindowManager && !desktop.startWindowManager()) {
-        QTest::qFail("openbox did not announce _NET_ACTIVE_WINDOW", __FILE__, __LINE__);
-        return false;
-    }
-    return true;
-}
 
 void X11ForegroundWatcherTest::withoutAServerItSaysWhy_data() {
     QTest::addColumn<QByteArray>("display");
@@ -63,7 +42,7 @@ void X11ForegroundWatcherTest::withoutAServerItSaysWhy() {
 
 void X11ForegroundWatcherTest::followsTheWindowBroughtToTheFront() {
     VirtualDesktop desktop;
-    if (!startDesktop(desktop))
+    if (!desktop.startForTest())
         return;
     struct Shown {
         QString instance;
@@ -104,7 +83,7 @@ void X11ForegroundWatcherTest::followsTheWindowBroughtToTheFront() {
 
 void X11ForegroundWatcherTest::takesTheServersPidAndTheUtf8Title() {
     VirtualDesktop desktop;
-    if (!startDesktop(desktop))
+    if (!desktop.startForTest())
         return;
     // The pid the window writes is not there: the X server's word on the process wins. The EWMH title wins
     // over the ICCCM one and is UTF-8.
@@ -125,7 +104,7 @@ void X11ForegroundWatcherTest::takesTheServersPidAndTheUtf8Title() {
 
 void X11ForegroundWatcherTest::listsEveryProgramWithAWindowOnce() {
     VirtualDesktop desktop;
-    if (!startDesktop(desktop))
+    if (!desktop.startForTest())
         return;
     QList<ForegroundProgram> expected;
     for (const QString& name : {QStringLiteral("krvalpha"), QStringLiteral("krvbeta")}) {
@@ -149,7 +128,7 @@ void X11ForegroundWatcherTest::listsEveryProgramWithAWindowOnce() {
 
 void X11ForegroundWatcherTest::aWindowGoneBeforeItIsReadGivesNoProgram() {
     VirtualDesktop desktop;
-    if (!startDesktop(desktop, false))
+    if (!desktop.startForTest(false))
         return;
     const xcb_window_t kept =
         desktop.createWindow(QByteArray("krvkept\0Krv\0", 12), "kept", {}, std::nullopt);
@@ -167,7 +146,7 @@ void X11ForegroundWatcherTest::aWindowGoneBeforeItIsReadGivesNoProgram() {
 
 void X11ForegroundWatcherTest::waitsForAWindowManagerThatReportsTheActiveWindow() {
     VirtualDesktop desktop;
-    if (!startDesktop(desktop, false))
+    if (!desktop.startForTest(false))
         return;
     X11ForegroundWatcher watcher(desktop.display());
     QCOMPARE(watcher.unavailableReason(),
@@ -187,7 +166,7 @@ void X11ForegroundWatcherTest::waitsForAWindowManagerThatReportsTheActiveWindow(
 
 void X11ForegroundWatcherTest::aLostServerLeavesItUnavailable() {
     VirtualDesktop desktop;
-    if (!startDesktop(desktop))
+    if (!desktop.startForTest())
         return;
     desktop.showMessage(QStringLiteral("krvalpha"), QStringLiteral("alpha"));
     const std::optional<xcb_window_t> window = desktop.waitForWindow(QStringLiteral("krvalpha"));
