@@ -114,6 +114,8 @@ void Application::setUpSwitching() {
 
 void Application::startSwitching() {
     m_switcher = std::make_unique<ProgramSwitcher>(*m_watcher, *m_trayMice, *m_settings);
+    if (m_trayController)
+        m_trayController->setSwitcher(m_switcher.get());
     connect(
         m_switcher.get(), &ProgramSwitcher::switchFailed, this,
         [this](const QString& device, const QString& profile, const QString& reasonKey) {

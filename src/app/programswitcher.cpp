@@ -122,4 +122,10 @@ void ProgramSwitcher::keep(const QString& device, const ProfileFollow::State& st
     m_states.insert(device, state);
     if (state.text() != before.text())
         m_settings.set(stateKey(device), state.text());
+    emit followChanged();
+}
+
+bool ProgramSwitcher::choseAutomatically(const QString& device) {
+    const std::optional<QList<ProfileRecord>> profiles = m_mice.storedProfiles(device);
+    return profiles && state(device).broughtIn(markedActiveId(*profiles));
 }

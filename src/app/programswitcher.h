@@ -29,6 +29,9 @@ public:
 
     static QString stateKey(const QString& device);
 
+    // Whether the device's profile in use was loaded for the program in front, not chosen by the user.
+    bool choseAutomatically(const QString& device);
+
     ProgramSwitcher(ForegroundWatcher& watcher, TrayMice& mice, SettingsStore& settings,
                     QObject* parent = nullptr);
 
@@ -38,6 +41,8 @@ signals:
     void switchFailed(const QString& device, const QString& profileName, const QString& reasonKey);
     // Every open device followed the front that settled.
     void frontFollowed();
+    // What choseAutomatically() answers may have changed.
+    void followChanged();
 
 private:
     void followFront();

@@ -1,5 +1,6 @@
 #include "app/traycontroller.h"
 
+#include "app/programswitcher.h"
 #include "app/trayicon.h"
 #include "app/traymice.h"
 #include "i18n/languageselection.h"
@@ -40,6 +41,12 @@ TrayController::TrayController(TrayIcon& tray, TrayMice* mice, LanguageSelection
     refresh();
 }
 
+void TrayController::setSwitcher(ProgramSwitcher* switcher) {
+    m_switcher = switcher;
+    connect(switcher, &ProgramSwitcher::followChanged, this, &TrayController::refresh);
+    refresh();
+}
+
 void TrayController::setQuitLanguage(const QString& lang) {
     m_quitLanguage = lang;
     refresh();
@@ -74,8 +81,17 @@ TrayMenuContent TrayController::content() const {
             const QString line = batteryLine(mouse.device, mouse.battery, mouse.charging);
             tip << line;
             TrayMenuContent::Mouse shown{mouse.device, line, {}, mouse.activeProfile, mouse.activating};
-            for (const RecordRef& profile : mouse.profiles)
-                shown.profiles << TrayMenuContent::Profile{profileName(profile.name), profile};
+            const bool automatic = m_switcher && m_switcher->choseAutomatically(mouse.device);
+            for (qsizetype position = 0; position < mouse.profiles.size(); ++position) {
+                const RecordRef& profile = mouse.profiles.at(position);
+                const QString name = profileName(profile.name);
+                shown.profiles << TrayMenuContent::Profile{
+                    automatic && position == mouse.activeProfile
+                        ? m_language.t(QStringLiteral("trayProfileAutomatic"),
+                                       Fill{{QStringLiteral("profile"), name}})
+                        : name,
+                    profile};
+            }
             content.mice << shown;
         }
         content.noMouse = m_language.t(QStringLiteral("trayNoMouse"));

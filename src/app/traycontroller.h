@@ -5,9 +5,11 @@
 
 #include <QCoro/QCoroFwd>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class LanguageSelection;
+class ProgramSwitcher;
 class TrayIcon;
 class TrayMice;
 struct BatteryWarning;
@@ -25,6 +27,9 @@ public:
 
     // The quit item's language, as the shell command sets it; the interface's language sets it too.
     void setQuitLanguage(const QString& lang);
+
+    // The profiles that follow the program in front: the menu marks a profile loaded for it.
+    void setSwitcher(ProgramSwitcher* switcher);
 
     TrayMenuContent content() const;
 
@@ -45,6 +50,7 @@ private:
 
     TrayIcon& m_tray;
     TrayMice* m_mice;
+    QPointer<ProgramSwitcher> m_switcher;
     LanguageSelection& m_language;
     AutostartEntry m_autostart;
     QString m_program;

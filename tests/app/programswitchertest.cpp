@@ -1,5 +1,8 @@
 #include "app/programswitcher.h"
 
+#include "app/autostartentry.h"
+#include "app/traycontroller.h"
+#include "app/trayicon.h"
 #include "app/traymice.h"
 #include "devicerig.h"
 #include "heldconfiguration.h"
@@ -42,6 +45,15 @@ struct SwitchRig : DeviceRig {
         desk = *deskWindow;
         secondGame = desktop.createWindow(QByteArray("krvgame\0KrvSecond\0", 18), "second", {}, std::nullopt);
         watcher = std::make_unique<X11ForegroundWatcher>(desktop.display());
+        // A known front to start from: the window manager gives the focus to the window mapped last, and
+        // the xmessage programs may map theirs in either order. A game already in front would not come to it.
+        desktop.activate(desk);
+        if (!QTest::qWaitFor([this] {
+                return watcher->current().value_or(ForegroundProgram()).windowInstance == u"krvdesk"_s;
+            })) {
+            QTest::qFail("the desk window did not come to the front", __FILE__, __LINE__);
+            return false;
+        }
 
         stored.initProfiles(Product);
         onboard = stored.activeRef();
@@ -176,8 +188,20 @@ void ProgramSwitcherTest::aUsersChoiceStaysUntilTheGameLeaves() {
     rig.plug();
     rig.startMice();
     rig.startSwitcher();
+    // The tray marks a profile the game brought, and only that.
+    TrayIcon icon;
+    TrayController tray(icon, &rig.mice, rig.language,
+                        AutostartEntry(rig.dir.filePath(u"autostart"_s), u"krv512qx.desktop"_s),
+                        u"krv512qx"_s);
+    tray.setSwitcher(rig.switcher.get());
+    const auto shownInUse = [&tray] {
+        const TrayMenuContent::Mouse mouse = tray.content().mice.value(0);
+        return mouse.profiles.value(mouse.activeProfile).name;
+    };
+    QCOMPARE(shownInUse(), u"Onboard configuration"_s);
     QVERIFY(rig.bringToFront(rig.game, Xmessage));
     QTRY_COMPARE(rig.inUse(), u"Game"_s);
+    QTRY_COMPARE(shownInUse(), u"Game (automatic)"_s);
 
     if (inTheWindow) {
         const std::unique_ptr<DeviceSession> window(rig.newSession());
@@ -188,6 +212,7 @@ void ProgramSwitcherTest::aUsersChoiceStaysUntilTheGameLeaves() {
         QCOMPARE(QCoro::waitFor(rig.mice.activate(Product, rig.otherProfile)), std::nullopt);
     }
     QTRY_COMPARE(rig.inUse(), u"Other"_s);
+    QTRY_COMPARE(shownInUse(), u"Other"_s);
 
     // Another window of the game: it is still in front.
     QVERIFY(rig.bringToFront(rig.secondGame, SecondGame));
@@ -195,6 +220,7 @@ void ProgramSwitcherTest::aUsersChoiceStaysUntilTheGameLeaves() {
     // The game leaves: the profile from before the game, not the one chosen over it.
     QVERIFY(rig.bringToFront(rig.desk, Xmessage));
     QTRY_COMPARE(rig.inUse(), rig.onboard.name);
+    QTRY_COMPARE(shownInUse(), u"Onboard configuration"_s);
     // Back in front, the game brings its profile again.
     QVERIFY(rig.bringToFront(rig.game, Xmessage));
     QTRY_COMPARE(rig.inUse(), u"Game"_s);

@@ -210,6 +210,7 @@ void CatalogueKeySetTest::englishPlaceholders() {
         {QStringLiteral("profileEditLost"), {QStringLiteral("name")}},
         {QStringLiteral("profileResetOnly"), {QStringLiteral("name")}},
         {QStringLiteral("programLinkTaken"), {QStringLiteral("program"), QStringLiteral("profile")}},
+        {QStringLiteral("trayProfileAutomatic"), {QStringLiteral("profile")}},
     };
     for (const QString& key : english.keys())
         QVERIFY2(placeholders(*english.text(key)) == expected.value(key), qPrintable(key));

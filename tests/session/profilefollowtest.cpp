@@ -52,6 +52,7 @@ private slots:
     void profilesFollowTheFront_data();
     void profilesFollowTheFront();
     void anUnreadableStateIsIdle();
+    void onlyAProfileTheProgramBroughtIsMarked();
 };
 
 void ProfileFollowTest::aLinkNamesItsProgram_data() {
@@ -180,6 +181,18 @@ void ProfileFollowTest::anUnreadableStateIsIdle() {
     QCOMPARE(read.before, held.before);
     QCOMPARE(read.heldBy, held.heldBy);
     QVERIFY(read.userChose && !read.loadFailed);
+}
+
+void ProfileFollowTest::onlyAProfileTheProgramBroughtIsMarked() {
+    const QList<ProfileRecord> profiles{profile(u"Desktop"_s, {}, true),
+                                        profile(u"Game"_s, {u"hl2_linux"_s})};
+    const ProfileFollow::Step step = ProfileFollow::frontSettled({}, programOf(u"hl2_linux"_s), profiles);
+    QVERIFY(step.load && step.load->name == u"Game"_s);
+    QVERIFY(step.next.broughtIn(u"id-Game"_s));
+    QVERIFY(!step.next.broughtIn(u"id-Desktop"_s));
+    QVERIFY(!ProfileFollow::userChose(step.next).broughtIn(u"id-Game"_s));
+    QVERIFY(!ProfileFollow::loadFailed(step.next).broughtIn(u"id-Game"_s));
+    QVERIFY(!ProfileFollow::State{}.broughtIn(QString()));
 }
 
 QTEST_GUILESS_MAIN(ProfileFollowTest)

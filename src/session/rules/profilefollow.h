@@ -23,6 +23,11 @@ public:
         bool loadFailed = false; // its profile did not load: not tried again while it stays in front
 
         bool isIdle() const { return before.isNull(); }
+        // Whether the profile in use (its identity) is the one loaded for the program in front, as opposed to
+        // one the user chose or the one from before.
+        bool broughtIn(const QString& activeId) const {
+            return !isIdle() && !userChose && !loadFailed && heldBy.id == activeId;
+        }
         // Kept across a restart, so that the profile before a game still comes back after it; a failed
         // load is tried again by a new start.
         QString text() const;
