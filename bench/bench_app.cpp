@@ -1,9 +1,11 @@
 // The program's cost while it waits in the tray: started hidden (as the autostart entry starts it) on the
-// demo's cabled mouse and receiver, its tray holding a session on each, then left alone for a minute.
+// demo's cabled mouse and receiver, its tray holding a session on each, then left alone for a minute. As the
+// program does, it follows the program in front where an X display with a window manager is at hand.
 #include "app/application.h"
 #include "app/demo/democontrols.h"
 #include "app/mainwindow.h"
 #include "app/traymice.h"
+#include "session/foreground/foregroundwatcher.h"
 #include "sim/simulatedhidaccess.h"
 
 #include <QAbstractEventDispatcher>
@@ -68,6 +70,7 @@ int main(int argc, char* argv[]) {
     options.trayAvailable = true;
     options.hidden = true;
     options.hidAccess = [](SettingsStore&) -> std::unique_ptr<HidAccess> { return DemoControls::makeBus(); };
+    options.foregroundWatcher = [] { return ForegroundWatcher::create(); };
     Application application(options);
     if (application.start()) {
         std::fputs("the program did not start\n", stderr);
