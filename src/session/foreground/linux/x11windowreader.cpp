@@ -67,8 +67,8 @@ X11WindowReader::Requests X11WindowReader::request(xcb_window_t window) const {
         .clientPid = std::nullopt,
     };
     if (m_serverKnowsPids) {
-        xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-        requests.clientPid = xcb_res_query_client_ids(m_connection, 1, &spec);
+        const xcb_res_client_id_spec_t asked{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        requests.clientPid = xcb_res_query_client_ids(m_connection, 1, &asked);
     }
     return requests;
 }
@@ -105,8 +105,9 @@ qint64 X11WindowReader::clientPid(xcb_res_query_client_ids_cookie_t cookie) cons
         return 0;
     for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0;
          xcb_res_client_id_value_next(&ids)) {
-        if ((ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) &&
-            xcb_res_client_id_value_value_length(ids.data) == 1)
+        // The value's length is in bytes: a pid is one 32-bit value.
+        const auto& [id, bytes] = *ids.data;
+        if ((id.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) && bytes == sizeof(quint32))
             return *xcb_res_client_id_value_value(ids.data);
     }
     return 0;
