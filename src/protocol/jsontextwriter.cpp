@@ -120,6 +120,10 @@ void JsonTextWriter::object(const QString& name, const Members& members) {
 
 void JsonTextWriter::objects(const QString& name, qsizetype count, const Entry& entry) {
     this->name(name);
+    entries(count, entry);
+}
+
+void JsonTextWriter::entries(qsizetype count, const Entry& entry) {
     m_out += '[';
     for (qsizetype i = 0; i < count; ++i) {
         beginEntry();

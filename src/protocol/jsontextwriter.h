@@ -15,13 +15,8 @@ public:
     // A list of records, each an object by its writeFields().
     template <typename Record> static QByteArray list(const QList<Record>& records) {
         JsonTextWriter writer;
-        writer.m_out += '[';
-        for (const Record& record : records) {
-            writer.beginEntry();
-            record.writeFields(writer);
-            writer.m_out += '}';
-        }
-        writer.m_out += ']';
+        writer.entries(records.size(),
+                       [&records](qsizetype i, JsonFieldSink& sink) { records[i].writeFields(sink); });
         return writer.m_out;
     }
 
@@ -39,6 +34,8 @@ private:
     void separate();
     void name(const QString& name);
     void beginEntry();
+    // A list of count objects, the i-th written by entry(i, sink).
+    void entries(qsizetype count, const Entry& entry);
 
     QByteArray m_out;
 };
