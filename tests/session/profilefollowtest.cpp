@@ -58,30 +58,41 @@ private slots:
 void ProfileFollowTest::aLinkNamesItsProgram_data() {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("event");
-    QTest::addColumn<bool>("matches");
+    // The program's names the link matches, as "executable", "comm", "class" and "instance".
+    QTest::addColumn<QString>("names");
 
-    QTest::newRow("the executable") << u"hl2_linux"_s << u"hl2_linux"_s << true;
-    QTest::newRow("the executable in another case") << u"HL2_Linux"_s << u"hl2_linux"_s << true;
-    QTest::newRow("the window class") << u"HL2_LINUX"_s << u"hl2_linux"_s << true;
-    QTest::newRow("the class instance alone") << u"steam_app_1"_s << u"class:steam_app_1"_s << true;
-    QTest::newRow("another program") << u"hl2"_s << u"hl2_linux"_s << false;
-    QTest::newRow("a Windows program's comm under Wine") << u"Game.exe"_s << u"wine:Game.exe"_s << true;
-    QTest::newRow("never the Wine loader") << u"wine64-preloader"_s << u"wine:Game.exe"_s << false;
+    QTest::newRow("the executable, its comm and class")
+        << u"hl2_linux"_s << u"hl2_linux"_s << u"executable,comm,class"_s;
+    QTest::newRow("in another case") << u"HL2_Linux"_s << u"hl2_linux"_s << u"executable,comm,class"_s;
+    QTest::newRow("the window class and instance")
+        << u"steam_app_1"_s << u"class:steam_app_1"_s << u"class,instance"_s;
+    QTest::newRow("another program") << u"hl2"_s << u"hl2_linux"_s << QString();
+    QTest::newRow("a Windows program's comm and instance under Wine")
+        << u"Game.exe"_s << u"wine:Game.exe"_s << u"comm,instance"_s;
+    QTest::newRow("never the Wine loader") << u"wine64-preloader"_s << u"wine:Game.exe"_s << QString();
     QTest::newRow("a long name by the 15 characters comm keeps")
-        << u"VeryLongGameName.exe"_s << u"comm:VeryLongGameNam"_s << true;
+        << u"VeryLongGameName.exe"_s << u"comm:VeryLongGameNam"_s << u"comm"_s;
     QTest::newRow("a long name differing after them")
-        << u"VeryLongGameName.exe"_s << u"comm:VeryLongGameNax"_s << false;
+        << u"VeryLongGameName.exe"_s << u"comm:VeryLongGameNax"_s << QString();
     QTest::newRow("a short name is not a cut comm")
-        << u"VeryLongGame"_s << u"comm:VeryLongGameNam"_s << false;
-    QTest::newRow("an empty link") << QString() << u"comm:x"_s << false;
+        << u"VeryLongGame"_s << u"comm:VeryLongGameNam"_s << QString();
+    QTest::newRow("an empty link") << QString() << u"comm:x"_s << QString();
 }
 
 void ProfileFollowTest::aLinkNamesItsProgram() {
     QFETCH(QString, link);
     QFETCH(QString, event);
-    QFETCH(bool, matches);
+    QFETCH(QString, names);
 
-    QCOMPARE(ProgramMatch::matches(link, programOf(event)), matches);
+    const QHash<ProgramMatch::Name, QString> written{{ProgramMatch::Name::Executable, u"executable"_s},
+                                                     {ProgramMatch::Name::Comm, u"comm"_s},
+                                                     {ProgramMatch::Name::WindowClass, u"class"_s},
+                                                     {ProgramMatch::Name::WindowInstance, u"instance"_s}};
+    QStringList matched;
+    for (const ProgramMatch::Name name : ProgramMatch::matchedNames(link, programOf(event)))
+        matched.append(written.value(name));
+    QCOMPARE(matched.join(u','), names);
+    QCOMPARE(ProgramMatch::matches(link, programOf(event)), !names.isEmpty());
 }
 
 void ProfileFollowTest::profilesFollowTheFront_data() {

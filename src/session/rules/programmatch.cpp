@@ -8,14 +8,6 @@ namespace {
 
 constexpr qsizetype CommLength = 15;
 
-bool isWineLoader(const QString& executable) {
-    return executable.startsWith(QLatin1String("wine"), Qt::CaseInsensitive) &&
-           (executable.endsWith(QLatin1String("preloader"), Qt::CaseInsensitive) ||
-            executable.compare(QLatin1String("wine"), Qt::CaseInsensitive) == 0 ||
-            executable.compare(QLatin1String("wine64"), Qt::CaseInsensitive) == 0 ||
-            executable.compare(QLatin1String("wineserver"), Qt::CaseInsensitive) == 0);
-}
-
 bool matchesComm(const QString& link, const QString& comm) {
     if (comm.isEmpty())
         return false;
@@ -29,15 +21,34 @@ bool matchesComm(const QString& link, const QString& comm) {
 
 namespace ProgramMatch {
 
-bool matches(const QString& link, const ForegroundProgram& program) {
+bool isWineLoader(const QString& executable) {
+    return executable.startsWith(QLatin1String("wine"), Qt::CaseInsensitive) &&
+           (executable.endsWith(QLatin1String("preloader"), Qt::CaseInsensitive) ||
+            executable.compare(QLatin1String("wine"), Qt::CaseInsensitive) == 0 ||
+            executable.compare(QLatin1String("wine64"), Qt::CaseInsensitive) == 0 ||
+            executable.compare(QLatin1String("wineserver"), Qt::CaseInsensitive) == 0);
+}
+
+QList<Name> matchedNames(const QString& link, const ForegroundProgram& program) {
+    QList<Name> names;
     if (link.isEmpty())
-        return false;
-    const bool byExecutable = !program.executable.isEmpty() && !isWineLoader(program.executable) &&
-                              ProgramLinks::same(link, program.executable);
-    const bool byClass =
-        (!program.windowClass.isEmpty() && ProgramLinks::same(link, program.windowClass)) ||
-        (!program.windowInstance.isEmpty() && ProgramLinks::same(link, program.windowInstance));
-    return byExecutable || byClass || matchesComm(link, program.comm);
+        return names;
+    const auto same = [&link](const QString& name) {
+        return !name.isEmpty() && ProgramLinks::same(link, name);
+    };
+    if (!isWineLoader(program.executable) && same(program.executable))
+        names.append(Name::Executable);
+    if (matchesComm(link, program.comm))
+        names.append(Name::Comm);
+    if (same(program.windowClass))
+        names.append(Name::WindowClass);
+    if (same(program.windowInstance))
+        names.append(Name::WindowInstance);
+    return names;
+}
+
+bool matches(const QString& link, const ForegroundProgram& program) {
+    return !matchedNames(link, program).isEmpty();
 }
 
 std::optional<ProfileRecord> linkedProfile(const QList<ProfileRecord>& profiles,

@@ -14,7 +14,15 @@
 // only comm and the class count.
 namespace ProgramMatch {
 
+// The names of a program a link can match, in the order they are told.
+enum class Name { Executable, Comm, WindowClass, WindowInstance };
+
+// Which of the program's names the link matches; empty when it matches none.
+QList<Name> matchedNames(const QString& link, const ForegroundProgram& program);
 bool matches(const QString& link, const ForegroundProgram& program);
+
+// Whether the executable is Wine's loader or server, which every Windows program run through Wine shares.
+bool isWineLoader(const QString& executable);
 
 // The profile of the list linked to the program; none when no link of the list names it.
 std::optional<ProfileRecord> linkedProfile(const QList<ProfileRecord>& profiles,
