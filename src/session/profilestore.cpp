@@ -141,11 +141,41 @@ bool ProfileStore::renameProfile(const RecordRef& profile, const QString& name) 
     return editProfile(profile, [&name](ProfileRecord& record) { record.name = name; });
 }
 
+namespace {
+
+bool holds(const QStringList& links, const QString& program) {
+    return std::any_of(links.begin(), links.end(),
+                       [&program](const QString& link) { return ProgramLinks::same(link, program); });
+}
+
+} // namespace
+
 Outcome ProfileStore::linkProgram(const RecordRef& profile, const QString& program) {
     const std::variant<QString, Failure> name = ProgramLinks::normalized(program);
     if (const auto* invalid = std::get_if<Failure>(&name))
         return *invalid;
     const QString& linked = std::get<QString>(name);
+    return changeLinks(profile, [&linked](QStringList links) {
+        if (!holds(links, linked))
+            links.append(linked);
+        return links;
+    });
+}
+
+Outcome ProfileStore::setLinks(const RecordRef& profile, const QStringList& programs) {
+    QStringList links;
+    for (const QString& program : programs) {
+        const std::variant<QString, Failure> name = ProgramLinks::normalized(program);
+        if (const auto* invalid = std::get_if<Failure>(&name))
+            return *invalid;
+        if (!holds(links, std::get<QString>(name)))
+            links.append(std::get<QString>(name));
+    }
+    return changeLinks(profile, [&links](const QStringList&) { return links; });
+}
+
+Outcome ProfileStore::changeLinks(const RecordRef& profile,
+                                  const std::function<QStringList(QStringList)>& change) {
     // The change may run again on the list as stored later (an unreadable text set aside first).
     Outcome failure;
     apply([&](QList<ProfileRecord> profiles) -> std::optional<QList<ProfileRecord>> {
@@ -153,15 +183,20 @@ Outcome ProfileStore::linkProgram(const RecordRef& profile, const QString& progr
         const std::optional<qsizetype> position = RecordIdentity::find(profiles, profile);
         if (!position)
             return std::nullopt;
-        if (const std::optional<ProfileRecord> holder = ProgramLinks::holder(profiles, profile, linked)) {
-            failure = ProgramLinks::taken(linked, holder->name);
-            return std::nullopt;
+        const QStringList before = profiles.at(*position).links;
+        const QStringList after = change(before);
+        for (const QString& link : after) {
+            if (holds(before, link))
+                continue;
+            if (const std::optional<ProfileRecord> holder = ProgramLinks::holder(profiles, profile, link)) {
+                failure = ProgramLinks::taken(link, holder->name);
+                return std::nullopt;
+            }
         }
         failure.reset();
-        QStringList& links = profiles[*position].links;
-        if (std::none_of(links.begin(), links.end(),
-                         [&linked](const QString& link) { return ProgramLinks::same(link, linked); }))
-            links.append(linked);
+        if (after == before)
+            return std::nullopt;
+        profiles[*position].links = after;
         return profiles;
     });
     return failure;

@@ -69,6 +69,9 @@ public:
     // that names no program, a program another profile of the list is linked to, a profile gone. A program
     // the profile is linked to already is done.
     Outcome linkProgram(const RecordRef& profile, const QString& program);
+    // Makes these programs, and no others, the profile's links, in one change: all of them or, when one is
+    // refused as linkProgram refuses it, none.
+    Outcome setLinks(const RecordRef& profile, const QStringList& programs);
     // Takes the profile's link to the program away, whatever its case; with no program, all its links.
     // False when the profile has gone or held no such link.
     bool unlinkProgram(const RecordRef& profile, const std::optional<QString>& program = std::nullopt);
@@ -106,6 +109,9 @@ private:
     using Edit = SharedRecordList<ProfileRecord>::Edit;
 
     bool apply(const Edit& edit) { return m_list.apply(edit); }
+    // Gives the profile the links the change makes of its stored ones (names already normalized), unless a
+    // program new to it is another profile's.
+    Outcome changeLinks(const RecordRef& profile, const std::function<QStringList(QStringList)>& change);
 
     QString interruptedLoadKey() const;
 

@@ -94,6 +94,7 @@ private slots:
     void changesBeforeInitStayInMemory();
     void identitiesLastAndOlderListsKeepWorking();
     void programLinksAreStoredBesideTheRecord();
+    void aProfileTakesItsWholeListOfLinksOrNone();
     void aProgramBringsOneProfileOfAProduct_data();
     void aProgramBringsOneProfileOfAProduct();
     void linksMadeByTwoProgramsAtOnceStayUnique();
@@ -580,25 +581,32 @@ void ProfileStoreTest::programLinksAreStoredBesideTheRecord() {
     QVERIFY(!program.settings.get(Key)->contains(QStringLiteral("links")));
 }
 
+// Each case is linked alone (profile link) and as one of the profile's whole list (the link dialog).
 void ProfileStoreTest::aProgramBringsOneProfileOfAProduct_data() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("failureKey");
+    QTest::addColumn<bool>("wholeList");
 
-    QTest::newRow("a program of its own") << QStringLiteral("quake3") << QString();
-    QTest::newRow("linked here already, in another case") << QStringLiteral("HL2_LINUX") << QString();
-    QTest::newRow("linked to the other profile")
-        << QStringLiteral("Game.exe") << QStringLiteral("programLinkTaken");
-    QTest::newRow("the same, in another case")
-        << QStringLiteral("game.exe") << QStringLiteral("programLinkTaken");
-    QTest::newRow("empty") << QStringLiteral("   ") << QStringLiteral("programLinkInvalid");
-    QTest::newRow("a control character") << QStringLiteral("ga\nme") << QStringLiteral("programLinkInvalid");
-    QTest::newRow("too long") << QString(256, QLatin1Char('x')) << QStringLiteral("programLinkInvalid");
-    QTest::newRow("as long as allowed") << QString(255, QLatin1Char('x')) << QString();
+    const QList<std::pair<const char*, std::pair<QString, QString>>> cases{
+        {"a program of its own", {QStringLiteral("quake3"), QString()}},
+        {"linked here already, in another case", {QStringLiteral("HL2_LINUX"), QString()}},
+        {"linked to the other profile", {QStringLiteral("Game.exe"), QStringLiteral("programLinkTaken")}},
+        {"the same, in another case", {QStringLiteral("game.exe"), QStringLiteral("programLinkTaken")}},
+        {"empty", {QStringLiteral("   "), QStringLiteral("programLinkInvalid")}},
+        {"a control character", {QStringLiteral("ga\nme"), QStringLiteral("programLinkInvalid")}},
+        {"too long", {QString(256, QLatin1Char('x')), QStringLiteral("programLinkInvalid")}},
+        {"as long as allowed", {QString(255, QLatin1Char('x')), QString()}},
+    };
+    for (const auto& [name, values] : cases) {
+        QTest::addRow("%s, alone", name) << values.first << values.second << false;
+        QTest::addRow("%s, in the whole list", name) << values.first << values.second << true;
+    }
 }
 
 void ProfileStoreTest::aProgramBringsOneProfileOfAProduct() {
     QFETCH(QString, program);
     QFETCH(QString, failureKey);
+    QFETCH(bool, wholeList);
     Program here(freshFile());
     ProfileStore& store = here.profiles;
     QVERIFY(store.createProfile(QStringLiteral("Game"), 0));
@@ -607,7 +615,8 @@ void ProfileStoreTest::aProgramBringsOneProfileOfAProduct() {
     QCOMPARE(store.linkProgram(store.refAt(2), QStringLiteral("Game.exe")), std::nullopt);
     const QList<ProfileRecord> before = store.profiles();
 
-    const Outcome outcome = store.linkProgram(store.refAt(1), program);
+    const Outcome outcome = wholeList ? store.setLinks(store.refAt(1), {QStringLiteral("hl2_linux"), program})
+                                      : store.linkProgram(store.refAt(1), program);
     QCOMPARE(outcome ? outcome->key : QString(), failureKey);
     if (outcome) {
         QCOMPARE(store.profiles(), before);
@@ -627,6 +636,35 @@ void ProfileStoreTest::aProgramBringsOneProfileOfAProduct() {
         store.linkProgram(RecordRef{QStringLiteral("gone"), QStringLiteral("Gone")}, QStringLiteral("x"))
             ->key,
         QStringLiteral("profileGone"));
+}
+
+// The link dialog's answer is the profile's whole list: what it leaves out is unlinked, names are kept once,
+// and a list with one refused name changes nothing. A program held twice in a list edited by hand does not
+// keep either profile from keeping it.
+void ProfileStoreTest::aProfileTakesItsWholeListOfLinksOrNone() {
+    Program here(freshFile());
+    ProfileStore& store = here.profiles;
+    QVERIFY(store.createProfile(QStringLiteral("Game"), 0));
+    QCOMPARE(
+        store.setLinks(store.refAt(1), {QStringLiteral("a"), QStringLiteral(" b "), QStringLiteral("A")}),
+        std::nullopt);
+    QCOMPARE(store.profiles().at(1).links, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    QCOMPARE(store.setLinks(store.refAt(1), {QStringLiteral("b"), QStringLiteral("c")}), std::nullopt);
+    QCOMPARE(store.profiles().at(1).links, (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
+    const Outcome invalid = store.setLinks(store.refAt(1), {QStringLiteral("d"), QString()});
+    QCOMPARE(invalid ? invalid->key : QString(), QStringLiteral("programLinkInvalid"));
+    QCOMPARE(store.profiles().at(1).links, (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
+
+    QVERIFY(store.setProfiles([](QList<ProfileRecord> stored) {
+        stored[0].links = QStringList{QStringLiteral("C")};
+        return stored;
+    }));
+    QCOMPARE(store.setLinks(store.refAt(1), {QStringLiteral("c")}), std::nullopt);
+    QCOMPARE(store.setLinks(store.refAt(0), {QStringLiteral("C"), QStringLiteral("e")}), std::nullopt);
+    QCOMPARE(store.setLinks(store.refAt(1), {}), std::nullopt);
+    QVERIFY(store.profiles().at(1).links.isEmpty());
+    QCOMPARE(store.setLinks(RecordRef{QStringLiteral("gone"), QStringLiteral("Gone")}, {})->key,
+             QStringLiteral("profileGone"));
 }
 
 // Two programs linking the same program to two profiles at once: each change is made on the list as stored,
