@@ -1,6 +1,7 @@
 #include "session/rules/profilefollow.h"
 
 #include "session/recordidentity.h"
+#include "session/rules/programchoices.h"
 #include "session/rules/programmatch.h"
 
 #include <QtTest>
@@ -53,6 +54,7 @@ private slots:
     void profilesFollowTheFront();
     void anUnreadableStateIsIdle();
     void onlyAProfileTheProgramBroughtIsMarked();
+    void theLinkDialogOffersEachProgramOnce();
 };
 
 void ProfileFollowTest::aLinkNamesItsProgram_data() {
@@ -204,6 +206,37 @@ void ProfileFollowTest::onlyAProfileTheProgramBroughtIsMarked() {
     QVERIFY(!ProfileFollow::userChose(step.next).broughtIn(u"id-Game"_s));
     QVERIFY(!ProfileFollow::loadFailed(step.next).broughtIn(u"id-Game"_s));
     QVERIFY(!ProfileFollow::State{}.broughtIn(QString()));
+}
+
+// The profile's own links first, with their windows, then the other programs with windows: one held by
+// another profile by that profile's link, the rest by the name suggested for them, each program once.
+void ProfileFollowTest::theLinkDialogOffersEachProgramOnce() {
+    const QList<ProfileRecord> profiles{profile(u"Desktop"_s, {}, true),
+                                        profile(u"Game"_s, {u"hl2_linux"_s, u"gone.exe"_s, u"HL2_LINUX"_s}),
+                                        profile(u"Racing"_s, {u"steam_app_1"_s})};
+    ForegroundProgram nameless;
+    nameless.pid = 7;
+    const QList<ForegroundProgram> windows{programOf(u"gedit"_s),
+                                           programOf(u"class:steam_app_1"_s),
+                                           programOf(u"hl2_linux"_s),
+                                           programOf(u"wine:Notepad.exe"_s),
+                                           programOf(u"class:steam_app_1"_s),
+                                           nameless};
+    const RecordRef game{u"id-Game"_s, u"Game"_s};
+
+    const QList<ProgramChoice> expected{
+        {u"hl2_linux"_s, programOf(u"hl2_linux"_s), true, {}},
+        {u"gone.exe"_s, std::nullopt, true, {}},
+        {u"gedit"_s, programOf(u"gedit"_s), false, {}},
+        {u"steam_app_1"_s, programOf(u"class:steam_app_1"_s), false, u"Racing"_s},
+        {u"notepad.exe"_s, programOf(u"wine:Notepad.exe"_s), false, {}},
+    };
+    QCOMPARE(ProgramChoices::offered(profiles, game, windows), expected);
+    // A profile gone offers every window, none ticked.
+    const QList<ProgramChoice> gone = ProgramChoices::offered(profiles, {u"x"_s, u"X"_s}, windows);
+    QCOMPARE(gone.size(), 4);
+    QVERIFY(
+        std::none_of(gone.begin(), gone.end(), [](const ProgramChoice& choice) { return choice.ticked; }));
 }
 
 QTEST_GUILESS_MAIN(ProfileFollowTest)
