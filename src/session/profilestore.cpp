@@ -162,16 +162,22 @@ Outcome ProfileStore::linkProgram(const RecordRef& profile, const QString& progr
     });
 }
 
-Outcome ProfileStore::setLinks(const RecordRef& profile, const QStringList& programs) {
-    QStringList links;
-    for (const QString& program : programs) {
+Outcome ProfileStore::relink(const RecordRef& profile, const QStringList& linked,
+                             const QStringList& unlinked) {
+    QStringList added;
+    for (const QString& program : linked) {
         const std::variant<QString, Failure> name = ProgramLinks::normalized(program);
         if (const auto* invalid = std::get_if<Failure>(&name))
             return *invalid;
-        if (!holds(links, std::get<QString>(name)))
-            links.append(std::get<QString>(name));
+        added.append(std::get<QString>(name));
     }
-    return changeLinks(profile, [&links](const QStringList&) { return links; });
+    return changeLinks(profile, [&added, &unlinked](QStringList links) {
+        links.removeIf([&unlinked](const QString& link) { return holds(unlinked, link); });
+        for (const QString& program : added)
+            if (!holds(links, program))
+                links.append(program);
+        return links;
+    });
 }
 
 Outcome ProfileStore::changeLinks(const RecordRef& profile,
@@ -204,12 +210,7 @@ Outcome ProfileStore::changeLinks(const RecordRef& profile,
 
 bool ProfileStore::unlinkProgram(const RecordRef& profile, const std::optional<QString>& program) {
     bool unlinked = false;
-    apply([&](QList<ProfileRecord> profiles) -> std::optional<QList<ProfileRecord>> {
-        unlinked = false;
-        const std::optional<qsizetype> position = RecordIdentity::find(profiles, profile);
-        if (!position)
-            return std::nullopt;
-        QStringList& links = profiles[*position].links;
+    const Outcome failure = changeLinks(profile, [&unlinked, &program](QStringList links) {
         const qsizetype before = links.size();
         if (program)
             links.removeIf(
@@ -217,9 +218,9 @@ bool ProfileStore::unlinkProgram(const RecordRef& profile, const std::optional<Q
         else
             links.clear();
         unlinked = links.size() != before;
-        return unlinked ? std::optional(profiles) : std::nullopt;
+        return links;
     });
-    return unlinked;
+    return !failure && unlinked;
 }
 
 bool ProfileStore::delProfile(const RecordRef& profile) {

@@ -69,9 +69,10 @@ public:
     // that names no program, a program another profile of the list is linked to, a profile gone. A program
     // the profile is linked to already is done.
     Outcome linkProgram(const RecordRef& profile, const QString& program);
-    // Makes these programs, and no others, the profile's links, in one change: all of them or, when one is
-    // refused as linkProgram refuses it, none.
-    Outcome setLinks(const RecordRef& profile, const QStringList& programs);
+    // Links the programs linked and takes the links to those unlinked away, in one change on the list as
+    // stored: all of it or, when a program is refused as linkProgram refuses it, none. Links the profile
+    // gained meanwhile from another program stay.
+    Outcome relink(const RecordRef& profile, const QStringList& linked, const QStringList& unlinked);
     // Takes the profile's link to the program away, whatever its case; with no program, all its links.
     // False when the profile has gone or held no such link.
     bool unlinkProgram(const RecordRef& profile, const std::optional<QString>& program = std::nullopt);

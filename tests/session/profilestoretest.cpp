@@ -94,7 +94,7 @@ private slots:
     void changesBeforeInitStayInMemory();
     void identitiesLastAndOlderListsKeepWorking();
     void programLinksAreStoredBesideTheRecord();
-    void aProfileTakesItsWholeListOfLinksOrNone();
+    void aDialogsChangeOfLinksIsMadeWholeOrNotAtAll();
     void aProgramBringsOneProfileOfAProduct_data();
     void aProgramBringsOneProfileOfAProduct();
     void linksMadeByTwoProgramsAtOnceStayUnique();
@@ -581,7 +581,7 @@ void ProfileStoreTest::programLinksAreStoredBesideTheRecord() {
     QVERIFY(!program.settings.get(Key)->contains(QStringLiteral("links")));
 }
 
-// Each case is linked alone (profile link) and as one of the profile's whole list (the link dialog).
+// Each case is linked alone (profile link) and beside another program in one change (the link dialog).
 void ProfileStoreTest::aProgramBringsOneProfileOfAProduct_data() {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("failureKey");
@@ -599,7 +599,7 @@ void ProfileStoreTest::aProgramBringsOneProfileOfAProduct_data() {
     };
     for (const auto& [name, values] : cases) {
         QTest::addRow("%s, alone", name) << values.first << values.second << false;
-        QTest::addRow("%s, in the whole list", name) << values.first << values.second << true;
+        QTest::addRow("%s, beside another", name) << values.first << values.second << true;
     }
 }
 
@@ -615,7 +615,7 @@ void ProfileStoreTest::aProgramBringsOneProfileOfAProduct() {
     QCOMPARE(store.linkProgram(store.refAt(2), QStringLiteral("Game.exe")), std::nullopt);
     const QList<ProfileRecord> before = store.profiles();
 
-    const Outcome outcome = wholeList ? store.setLinks(store.refAt(1), {QStringLiteral("hl2_linux"), program})
+    const Outcome outcome = wholeList ? store.relink(store.refAt(1), {QStringLiteral("quake"), program}, {})
                                       : store.linkProgram(store.refAt(1), program);
     QCOMPARE(outcome ? outcome->key : QString(), failureKey);
     if (outcome) {
@@ -623,8 +623,9 @@ void ProfileStoreTest::aProgramBringsOneProfileOfAProduct() {
         if (failureKey == QLatin1String("programLinkTaken"))
             QCOMPARE(outcome->values.value(QStringLiteral("profile")).toString(), QStringLiteral("Desktop"));
     } else {
-        QCOMPARE(store.profiles().at(1).links.size(),
-                 before.at(1).links.size() + (program == QLatin1String("HL2_LINUX") ? 0 : 1));
+        QCOMPARE(store.profiles().at(1).links.size(), before.at(1).links.size() +
+                                                          (program == QLatin1String("HL2_LINUX") ? 0 : 1) +
+                                                          (wholeList ? 1 : 0));
     }
     // The product's other list is its own: the same program may bring a profile there.
     ProfileStore receiver(here.settings);
@@ -638,32 +639,36 @@ void ProfileStoreTest::aProgramBringsOneProfileOfAProduct() {
         QStringLiteral("profileGone"));
 }
 
-// The link dialog's answer is the profile's whole list: what it leaves out is unlinked, names are kept once,
-// and a list with one refused name changes nothing. A program held twice in a list edited by hand does not
-// keep either profile from keeping it.
-void ProfileStoreTest::aProfileTakesItsWholeListOfLinksOrNone() {
-    Program here(freshFile());
+// The link dialog's ticks and unticks are one change: names are kept once, and one refused name changes
+// nothing. It is made on the list as stored, so a link another program made meanwhile stays; and a program
+// held twice in a list edited by hand keeps neither profile from keeping it.
+void ProfileStoreTest::aDialogsChangeOfLinksIsMadeWholeOrNotAtAll() {
+    const QString file = freshFile();
+    Program here(file);
     ProfileStore& store = here.profiles;
     QVERIFY(store.createProfile(QStringLiteral("Game"), 0));
-    QCOMPARE(
-        store.setLinks(store.refAt(1), {QStringLiteral("a"), QStringLiteral(" b "), QStringLiteral("A")}),
-        std::nullopt);
+    const RecordRef game = store.refAt(1);
+    QCOMPARE(store.relink(game, {QStringLiteral("a"), QStringLiteral(" b "), QStringLiteral("A")}, {}),
+             std::nullopt);
     QCOMPARE(store.profiles().at(1).links, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
-    QCOMPARE(store.setLinks(store.refAt(1), {QStringLiteral("b"), QStringLiteral("c")}), std::nullopt);
+    QCOMPARE(store.relink(game, {QStringLiteral("c")}, {QStringLiteral("A")}), std::nullopt);
     QCOMPARE(store.profiles().at(1).links, (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
-    const Outcome invalid = store.setLinks(store.refAt(1), {QStringLiteral("d"), QString()});
+    const Outcome invalid = store.relink(game, {QStringLiteral("d"), QString()}, {QStringLiteral("b")});
     QCOMPARE(invalid ? invalid->key : QString(), QStringLiteral("programLinkInvalid"));
     QCOMPARE(store.profiles().at(1).links, (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
 
+    Program other(file);
+    QCOMPARE(other.profiles.linkProgram(other.profiles.refAt(1), QStringLiteral("z")), std::nullopt);
+    QCOMPARE(store.relink(game, {}, {QStringLiteral("c")}), std::nullopt);
+    QCOMPARE(store.profiles().at(1).links, (QStringList{QStringLiteral("b"), QStringLiteral("z")}));
+
     QVERIFY(store.setProfiles([](QList<ProfileRecord> stored) {
-        stored[0].links = QStringList{QStringLiteral("C")};
+        stored[0].links = QStringList{QStringLiteral("B")};
         return stored;
     }));
-    QCOMPARE(store.setLinks(store.refAt(1), {QStringLiteral("c")}), std::nullopt);
-    QCOMPARE(store.setLinks(store.refAt(0), {QStringLiteral("C"), QStringLiteral("e")}), std::nullopt);
-    QCOMPARE(store.setLinks(store.refAt(1), {}), std::nullopt);
-    QVERIFY(store.profiles().at(1).links.isEmpty());
-    QCOMPARE(store.setLinks(RecordRef{QStringLiteral("gone"), QStringLiteral("Gone")}, {})->key,
+    QCOMPARE(store.relink(game, {QStringLiteral("b")}, {}), std::nullopt);
+    QCOMPARE(store.relink(store.refAt(0), {QStringLiteral("e")}, {}), std::nullopt);
+    QCOMPARE(store.relink(RecordRef{QStringLiteral("gone"), QStringLiteral("Gone")}, {}, {})->key,
              QStringLiteral("profileGone"));
 }
 
