@@ -180,8 +180,8 @@ bool Application::setUp(QString& error) {
     setUpSwitching();
     Router* router = m_router.get();
     m_screens = std::make_unique<ScreenFactory>(
-        ScreenFactory::Devices{m_registry.get(), m_monitor.get(), m_settings.get()}, *m_language,
-        m_chooser.get(), [router](const QString& target) { router->navigate(target); });
+        ScreenFactory::Devices{m_registry.get(), m_monitor.get(), m_settings.get(), m_watcher.get()},
+        *m_language, m_chooser.get(), [router](const QString& target) { router->navigate(target); });
     ShellObjects::attach(*m_engine, {.i18n = m_language.get(),
                                      .router = m_router.get(),
                                      .shell = m_shell.get(),

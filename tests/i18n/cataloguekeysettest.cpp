@@ -211,6 +211,10 @@ void CatalogueKeySetTest::englishPlaceholders() {
         {QStringLiteral("profileResetOnly"), {QStringLiteral("name")}},
         {QStringLiteral("programLinkTaken"), {QStringLiteral("program"), QStringLiteral("profile")}},
         {QStringLiteral("trayProfileAutomatic"), {QStringLiteral("profile")}},
+        {QStringLiteral("linkProgramsTitle"), {QStringLiteral("profile")}},
+        {QStringLiteral("programMatchesBy"), {QStringLiteral("names")}},
+        {QStringLiteral("programLinkedElsewhere"), {QStringLiteral("profile")}},
+        {QStringLiteral("profileLinkedTo"), {QStringLiteral("programs")}},
     };
     for (const QString& key : english.keys())
         QVERIFY2(placeholders(*english.text(key)) == expected.value(key), qPrintable(key));

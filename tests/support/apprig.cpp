@@ -6,6 +6,7 @@
 #include "exchangewatch.h"
 #include "hid/monotonicclock.h"
 #include "i18n/languageselection.h"
+#include "session/foreground/foregroundwatcher.h"
 #include "sim/simulatedhidaccess.h"
 #include "ui/detail/detailviewmodel.h"
 #include "ui/shell/router.h"
@@ -21,7 +22,7 @@
 #include <functional>
 #include <optional>
 
-AppRig::AppRig(Menu menu, Bus bus, Tray tray) {
+AppRig::AppRig(Menu menu, Bus bus, Tray tray, std::function<std::unique_ptr<ForegroundWatcher>()> watcher) {
     // Settings of their own for each rig: a language chosen in one test must not carry over.
     qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
     qputenv("XDG_DATA_HOME", m_data.path().toUtf8());
@@ -30,6 +31,7 @@ AppRig::AppRig(Menu menu, Bus bus, Tray tray) {
                         QStringLiteral("com.example.krvtest.") +
                             QUuid::createUuid().toString(QUuid::WithoutBraces)};
     options.trayAvailable = tray == Tray::With;
+    options.foregroundWatcher = std::move(watcher);
     // The screens as they are designed; a test of a smaller window resizes it.
     options.availableArea = QSize(1920, 1080);
     options.hidAccess = [this, bus](SettingsStore&) -> std::unique_ptr<HidAccess> {

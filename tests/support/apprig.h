@@ -2,11 +2,13 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 class Application;
 class DemoControls;
 class DetailViewModel;
+class ForegroundWatcher;
 class QQuickItem;
 class QQuickWindow;
 class QString;
@@ -22,7 +24,9 @@ public:
     // Whether the program has the tray: without, closing the window ends it.
     enum class Tray { Without, With };
 
-    explicit AppRig(Menu menu = Menu::Without, Bus bus = Bus::Demo, Tray tray = Tray::Without);
+    // watcher: which program's window is in front, as Application::Options takes it; none by default.
+    explicit AppRig(Menu menu = Menu::Without, Bus bus = Bus::Demo, Tray tray = Tray::Without,
+                    std::function<std::unique_ptr<ForegroundWatcher>()> watcher = {});
     ~AppRig();
 
     AppRig(const AppRig&) = delete;

@@ -3,11 +3,16 @@
 #include "heldconfiguration.h"
 #include "profilenames.h"
 #include "session/device/devicesession.h"
+#include "session/foreground/linux/x11foregroundwatcher.h"
 #include "session/profilestore.h"
 #include "session/rules/profileexportfile.h"
 #include "sim/simulatedhidaccess.h"
 #include "ui/detail/detailviewmodel.h"
+#include "ui/detail/profiles/profilepanelviewmodel.h"
+#include "ui/detail/profiles/programchoicelistmodel.h"
+#include "ui/detail/profiles/programlinksviewmodel.h"
 #include "ui/shell/toastmodel.h"
+#include "virtualdesktop.h"
 
 #include <QFile>
 #include <QQuickItem>
@@ -25,6 +30,8 @@ class ProfilePanelTest : public QObject {
 
 private slots:
     void createActivateRenameExportDeleteImport();
+    void theLinkDialogTicksTheProgramsWithWindows();
+    void withoutTheFrontWindowTheLinkDialogSaysSo();
 
 private:
     QQuickItem* item(const QString& name) const { return m_rig->item(name); }
@@ -49,6 +56,36 @@ private:
         QObject* dialog = object(chooser);
         QTRY_VERIFY(dialog->property("visible").toBool());
         QMetaObject::invokeMethod(dialog, "accept");
+    }
+
+    ProgramChoiceListModel& choices() const { return *detail()->profilePanel()->links()->choices(); }
+    // The dialog's line of that link.
+    QQuickItem* line(const QString& link) const {
+        const QList<ProgramChoiceListModel::Line>& lines = choices().lines();
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines.at(i).choice.link == link)
+                return inDialog(u"programLinksDialog"_s, u"programChoice_%1"_s.arg(i));
+        return nullptr;
+    }
+    QStringList ticked() const {
+        QStringList links;
+        for (const ProgramChoiceListModel::Line& line : choices().lines())
+            if (line.choice.ticked)
+                links.append(line.choice.link);
+        return links;
+    }
+    // Opens the row's menu from the keyboard and its "Link to programs…".
+    void openLinkDialog(int row) const {
+        item(u"profileMore_%1"_s.arg(row))->forceActiveFocus();
+        QTest::keyClick(m_rig->window(), Qt::Key_Return);
+        const QString linkItem = u"profileLink_%1"_s.arg(row);
+        QTRY_VERIFY(item(linkItem) && item(linkItem)->isVisible());
+        item(linkItem)->forceActiveFocus();
+        QTest::keyClick(m_rig->window(), Qt::Key_Return);
+        QTRY_VERIFY(dialogOpen(u"programLinksDialog"_s));
+    }
+    QString linksError() const {
+        return inDialog(u"programLinksDialog"_s, u"programLinksError"_s)->property("text").toString();
     }
 
     std::unique_ptr<AppRig> m_rig;
@@ -161,6 +198,96 @@ void ProfilePanelTest::createActivateRenameExportDeleteImport() {
     QTRY_COMPARE(names(), (QStringList{u"onboardConfig"_s, u"Game"_s}));
     QVERIFY(m_rig->settle());
     m_rig.reset();
+}
+
+// On a real X desktop: the dialog lists the programs that have windows, one held by another profile
+// greyed; a tick from the keyboard and a name typed are stored on OK, with the row's mark; a link another
+// program made meanwhile stays; a profile gone meanwhile keeps the dialog open and says so.
+void ProfilePanelTest::theLinkDialogTicksTheProgramsWithWindows() {
+    VirtualDesktop desktop;
+    if (!desktop.startForTest())
+        return;
+    desktop.showMessage(u"krvgame"_s, u"game"_s);
+    desktop.showMessage(u"krvdesk"_s, u"desk"_s);
+    QVERIFY(desktop.waitForWindow(u"krvgame"_s) && desktop.waitForWindow(u"krvdesk"_s));
+    const QByteArray display = desktop.display();
+    m_rig = std::make_unique<AppRig>(AppRig::Menu::Without, AppRig::Bus::Demo, AppRig::Tray::Without,
+                                     [display] { return std::make_unique<X11ForegroundWatcher>(display); });
+    QVERIFY(m_rig->started());
+    QVERIFY(m_rig->openDetailInEnglish(u"KRV512QX"_s));
+    QWindow* window = m_rig->window();
+    QVERIFY(store().createProfile(u"Game"_s, 0));
+    QVERIFY(store().createProfile(u"Work"_s, 0));
+    QCOMPARE(store().linkProgram(store().refAt(2), u"KRVDESK"_s), std::nullopt);
+    QTRY_VERIFY(item(u"profileRow_2"_s));
+    QVERIFY(!item(u"profileLinked_1"_s)->isVisible());
+    QVERIFY(item(u"profileLinked_2"_s)->isVisible());
+
+    openLinkDialog(1);
+    QVERIFY(!inDialog(u"programLinksDialog"_s, u"programLinksUnavailable"_s)->isVisible());
+    QTRY_VERIFY(line(u"krvgame"_s) && line(u"KRVDESK"_s));
+    QVERIFY(!line(u"KRVDESK"_s)->isEnabled());
+    QVERIFY(line(u"krvgame"_s)->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key_Space);
+    QTRY_COMPARE(ticked(), QStringList{u"krvgame"_s});
+    QQuickItem* field = inDialog(u"programLinksDialog"_s, u"programNameField"_s);
+    QTest::keyClick(window, Qt::Key_Tab);
+    QTRY_VERIFY(field->hasActiveFocus());
+    type(u"krvdesk"_s);
+    QTRY_VERIFY(!linksError().isEmpty());
+    QVERIFY(!inDialog(u"programLinksDialog"_s, u"programNameAdd"_s)->isEnabled());
+    QTest::keyClick(window, Qt::Key_Return);
+    QCOMPARE(ticked(), QStringList{u"krvgame"_s});
+    type(u"quake3"_s);
+    QTRY_VERIFY(linksError().isEmpty());
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_COMPARE(ticked(), (QStringList{u"krvgame"_s, u"quake3"_s}));
+    QVERIFY(store().profiles().at(1).links.isEmpty());
+    m_rig->click(inDialog(u"programLinksDialog"_s, u"dialogConfirm"_s));
+    QTRY_VERIFY(!dialogOpen(u"programLinksDialog"_s));
+    QCOMPARE(store().profiles().at(1).links, (QStringList{u"krvgame"_s, u"quake3"_s}));
+    QTRY_VERIFY(item(u"profileLinked_1"_s)->isVisible());
+
+    // Opened again: the profile's links first, ticked; one unticked while another program links one more.
+    openLinkDialog(1);
+    QTRY_COMPARE(ticked(), (QStringList{u"krvgame"_s, u"quake3"_s}));
+    QVERIFY(line(u"quake3"_s));
+    m_rig->click(line(u"quake3"_s));
+    QTRY_COMPARE(ticked(), QStringList{u"krvgame"_s});
+    QCOMPARE(store().linkProgram(store().refAt(1), u"doom"_s), std::nullopt);
+    m_rig->click(inDialog(u"programLinksDialog"_s, u"dialogConfirm"_s));
+    QTRY_VERIFY(!dialogOpen(u"programLinksDialog"_s));
+    QCOMPARE(store().profiles().at(1).links, (QStringList{u"krvgame"_s, u"doom"_s}));
+
+    // The profile deleted while the dialog is open: OK changes nothing and says why.
+    openLinkDialog(1);
+    QVERIFY(store().delProfile(store().refAt(1)));
+    m_rig->click(line(u"krvgame"_s));
+    m_rig->click(inDialog(u"programLinksDialog"_s, u"dialogConfirm"_s));
+    QTRY_VERIFY(!linksError().isEmpty());
+    QVERIFY(dialogOpen(u"programLinksDialog"_s));
+    QCOMPARE(store().profiles().at(1).links, QStringList{u"KRVDESK"_s});
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!dialogOpen(u"programLinksDialog"_s));
+}
+
+// With no X display to tell the front window, the dialog says that switching needs one, offers no
+// program, and still links a name typed.
+void ProfilePanelTest::withoutTheFrontWindowTheLinkDialogSaysSo() {
+    m_rig = std::make_unique<AppRig>();
+    QVERIFY(m_rig->started());
+    QVERIFY(m_rig->openDetailInEnglish(u"KRV512QX"_s));
+    QTRY_VERIFY(item(u"profileRow_0"_s));
+    openLinkDialog(0);
+    QVERIFY(inDialog(u"programLinksDialog"_s, u"programLinksUnavailable"_s)->isVisible());
+    QVERIFY(inDialog(u"programLinksDialog"_s, u"programChoicesEmpty"_s)->isVisible());
+    QTRY_VERIFY(inDialog(u"programLinksDialog"_s, u"programNameField"_s)->hasActiveFocus());
+    type(u"hl2_linux"_s);
+    QTest::keyClick(m_rig->window(), Qt::Key_Return);
+    QTRY_COMPARE(ticked(), QStringList{u"hl2_linux"_s});
+    m_rig->click(inDialog(u"programLinksDialog"_s, u"dialogConfirm"_s));
+    QTRY_VERIFY(!dialogOpen(u"programLinksDialog"_s));
+    QCOMPARE(store().profiles().at(0).links, QStringList{u"hl2_linux"_s});
 }
 
 QTEST_MAIN(ProfilePanelTest)

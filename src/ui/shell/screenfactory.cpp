@@ -5,6 +5,8 @@
 #include "ui/detail/detailroute.h"
 #include "ui/detail/detailviewmodel.h"
 #include "ui/detail/keys/keymapviewmodel.h"
+#include "ui/detail/profiles/profilepanelviewmodel.h"
+#include "ui/detail/profiles/programlinksviewmodel.h"
 #include "ui/home/grantchooser.h"
 #include "ui/home/homeviewmodel.h"
 #include "ui/shell/shellobjects.h"
@@ -44,6 +46,7 @@ DetailViewModel* ScreenFactory::detail(QObject* owner, const QVariantMap& query)
         makeSession(), *m_devices.monitor, ToastModel::of(qmlEngine(owner)),
         [navigate] { navigate(QStringLiteral("/")); }, DetailRoute::productName(query), {}, owner);
     model->profilePanel()->followShell(m_language, *m_devices.settings);
+    model->profilePanel()->links()->followPrograms(m_devices.watcher, {});
     model->tab<KeyMapViewModel>()->followLanguage(m_language);
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     return model;

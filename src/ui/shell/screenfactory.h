@@ -9,6 +9,7 @@
 
 class DeviceSession;
 class DetailViewModel;
+class ForegroundWatcher;
 class GrantChooser;
 class HidHotplugMonitor;
 class HidRegistry;
@@ -37,6 +38,8 @@ public:
         HidRegistry* registry = nullptr;
         HidHotplugMonitor* monitor = nullptr;
         SettingsStore* settings = nullptr;
+        // Which programs have windows, for the link dialog; none where the program does not follow them.
+        ForegroundWatcher* watcher = nullptr;
     };
 
     ScreenFactory(Devices devices, LanguageSelection& language, GrantChooser* chooser, Navigate navigate,

@@ -77,6 +77,10 @@ Column {
         delegate: ProfileRow {
             onActivateRequested: (profileId, name) => profilePanel.panel.activate(profileId, name)
             onRenameRequested: (profileId, name) => renameDialog.openFor(profileId, name)
+            onLinkRequested: (profileId, name) => {
+                if (!linkDialog.openFor(profileId, name))
+                    profilePanel.panel.tellGone()
+            }
             onExportRequested: (profileId, name) => profilePanel.exportProfile(profileId, name)
             onDeleteRequested: (profileId, name) => {
                 if (profilePanel.panel.mayDelete(profileId, name))
@@ -191,6 +195,12 @@ Column {
 
     RenameProfileDialog {
         id: renameDialog
+
+        panel: profilePanel.panel
+    }
+
+    ProgramLinksDialog {
+        id: linkDialog
 
         panel: profilePanel.panel
     }

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Krv512qx
 
 // One profile in the panel's list: its name (the active one marked by a bar, a background and the accent),
-// and the "more" button whose menu renames, exports or deletes it. The menu opens while the pointer rests
+// a small chain while programs are linked to it, and the "more" button whose menu renames it, links it to
+// programs, exports or deletes it. The menu opens while the pointer rests
 // on the button or on the menu, and from the keyboard.
 Item {
     id: row
@@ -13,6 +14,7 @@ Item {
     required property string name
     required property bool active
     required property bool onboard
+    required property var links
     // An activation is running: every row shows it.
     required property bool loading
     readonly property string shownName: Tr.t(name)
@@ -20,6 +22,7 @@ Item {
     // Each names the profile by its identity and the name it showed, never by its place in the list.
     signal activateRequested(string profileId, string name)
     signal renameRequested(string profileId, string name)
+    signal linkRequested(string profileId, string name)
     signal exportRequested(string profileId, string name)
     signal deleteRequested(string profileId, string name)
 
@@ -51,6 +54,7 @@ Item {
         Accessible.name: row.shownName
         Accessible.selectable: true
         Accessible.selected: row.active
+        Accessible.description: row.links.length > 0 ? Tr.t("profileLinkedTo", {programs: row.links.join(Tr.t("listSeparator"))}) : ""
         Accessible.onPressAction: row.activateRequested(row.profileId, row.name)
         Keys.onSpacePressed: row.activateRequested(row.profileId, row.name)
         Keys.onReturnPressed: row.activateRequested(row.profileId, row.name)
@@ -65,7 +69,8 @@ Item {
                 id: label
 
                 objectName: "profileName_" + row.position
-                width: Math.min(implicitWidth, parent.width - (row.loading ? loadingText.width + 8 : 0))
+                width: Math.min(implicitWidth, parent.width - (row.loading ? loadingText.width + 8 : 0)
+                                - (linkMark.visible ? linkMark.width + 8 : 0))
                 // One line whatever the name holds, so that an imported name cannot break the layout.
                 text: row.shownName.replace(/[\u0000-\u001f\u007f\u2028\u2029]/g, " ")
                 textFormat: Text.PlainText
@@ -74,6 +79,15 @@ Item {
                 color: row.active ? Theme.accent : "white"
                 font.pixelSize: 14
                 font.bold: row.active
+            }
+
+            LinkMark {
+                id: linkMark
+
+                objectName: "profileLinked_" + row.position
+                visible: row.links.length > 0
+                anchors.verticalCenter: parent.verticalCenter
+                color: label.color
             }
 
             Text {
@@ -158,7 +172,7 @@ Item {
         function openByKeyboard() {
             focus = true
             open()
-            renameItem.enabled ? renameItem.forceActiveFocus() : exportItem.forceActiveFocus()
+            renameItem.enabled ? renameItem.forceActiveFocus() : linkItem.forceActiveFocus()
         }
 
         readonly property bool pointerInside: moreButton.hovered || menuHover.hovered
@@ -214,6 +228,20 @@ Item {
                     menu.close()
                     row.renameRequested(row.profileId, row.name)
                 }
+                KeyNavigation.down: linkItem
+            }
+
+            ProfileMenuItem {
+                id: linkItem
+
+                objectName: "profileLink_" + row.position
+                width: parent.width
+                text: Tr.t("linkPrograms")
+                onClicked: {
+                    menu.close()
+                    row.linkRequested(row.profileId, row.name)
+                }
+                KeyNavigation.up: renameItem
                 KeyNavigation.down: exportItem
             }
 
@@ -227,7 +255,7 @@ Item {
                     menu.close()
                     row.exportRequested(row.profileId, row.name)
                 }
-                KeyNavigation.up: renameItem
+                KeyNavigation.up: linkItem
                 KeyNavigation.down: deleteItem
             }
 

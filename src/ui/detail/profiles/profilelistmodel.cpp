@@ -31,6 +31,8 @@ QVariant ProfileListModel::data(const QModelIndex& index, int role) const {
         return profile.active;
     case OnboardRole:
         return index.row() == 0;
+    case LinksRole:
+        return profile.links;
     case LoadingRole:
         return m_loading;
     default:
@@ -40,5 +42,6 @@ QVariant ProfileListModel::data(const QModelIndex& index, int role) const {
 
 QHash<int, QByteArray> ProfileListModel::roleNames() const {
     return {{PositionRole, "position"}, {IdRole, "profileId"},    {NameRole, "name"},
-            {ActiveRole, "active"},     {OnboardRole, "onboard"}, {LoadingRole, "loading"}};
+            {ActiveRole, "active"},     {OnboardRole, "onboard"}, {LinksRole, "links"},
+            {LoadingRole, "loading"}};
 }

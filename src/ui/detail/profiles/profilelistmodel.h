@@ -8,14 +8,23 @@
 
 // The profiles the panel lists, one row each: the profile's identity, by which the panel's actions name it,
 // the name as stored (a catalogue key for the onboard profile), whether it is the active one, whether it is
-// the onboard profile at the top, which is neither renamed nor deleted, and whether an activation is running.
+// the onboard profile at the top, which is neither renamed nor deleted, the programs it is linked to, and
+// whether an activation is running.
 class ProfileListModel : public StableListModel {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the profile panel's view model owns its list")
 
 public:
-    enum Role { PositionRole = Qt::UserRole + 1, IdRole, NameRole, ActiveRole, OnboardRole, LoadingRole };
+    enum Role {
+        PositionRole = Qt::UserRole + 1,
+        IdRole,
+        NameRole,
+        ActiveRole,
+        OnboardRole,
+        LinksRole,
+        LoadingRole
+    };
 
     using StableListModel::StableListModel;
 

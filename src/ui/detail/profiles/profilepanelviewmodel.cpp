@@ -12,6 +12,7 @@
 #include "session/settingsstore.h"
 #include "session/userfile.h"
 #include "ui/detail/profiles/profilelistmodel.h"
+#include "ui/detail/profiles/programlinksviewmodel.h"
 #include "ui/shell/toastmodel.h"
 
 #include <QCoro/QCoroTask>
@@ -38,6 +39,7 @@ ToastDescription outcome(const QString& title, const QString& description, Toast
 
 ProfilePanelViewModel::ProfilePanelViewModel(DeviceSession& session, ToastModel* toasts, QObject* parent)
     : QObject(parent), m_session(session), m_toasts(toasts), m_profiles(new ProfileListModel(this)),
+      m_links(new ProgramLinksViewModel(*session.profile(), this)),
       m_translate([](const QString& key) { return key; }),
       m_folder(QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))) {
     ProfileStore* store = m_session.profile();
@@ -196,6 +198,14 @@ void ProfilePanelViewModel::exportTo(const QString& profileId, const QString& pr
     rememberFolder(file);
     toast(outcome(QStringLiteral("exportSuccess"), {}, ToastDescription::Status::Success,
                   ToastDescription::Duration::Short));
+}
+
+QVariantMap ProfilePanelViewModel::saveLinks() {
+    const QVariantMap refused = m_links->apply();
+    if (refused.isEmpty())
+        toast(outcome(QStringLiteral("linksSaved"), {}, ToastDescription::Status::Success,
+                      ToastDescription::Duration::Short));
+    return refused;
 }
 
 void ProfilePanelViewModel::setActivating(bool activating) {

@@ -9,13 +9,16 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 class DeviceSession;
 class LanguageSelection;
+class ForegroundWatcher;
 class ProfileListModel;
+class ProgramLinksViewModel;
 class SettingsStore;
 class ToastModel;
 struct ToastDescription;
@@ -31,7 +34,10 @@ class ProfilePanelViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the detail screen's view model")
+    Q_MOC_INCLUDE("ui/detail/profiles/programlinksviewmodel.h")
     Q_PROPERTY(ProfileListModel* profiles READ profiles CONSTANT)
+    // The "Link to programs…" dialog's.
+    Q_PROPERTY(ProgramLinksViewModel* links READ links CONSTANT)
     // False at the most profiles a product may have: Create and Import are then disabled.
     Q_PROPERTY(bool canAdd READ canAdd NOTIFY profilesChanged)
     Q_PROPERTY(bool activating READ activating NOTIFY activatingChanged)
@@ -52,6 +58,7 @@ public:
     void followShell(LanguageSelection& language, SettingsStore& settings);
 
     ProfileListModel* profiles() const { return m_profiles; }
+    ProgramLinksViewModel* links() const { return m_links; }
     bool canAdd() const;
     bool activating() const { return m_activating; }
     QUrl folder() const { return m_folder; }
@@ -76,6 +83,10 @@ public:
     // The name the save dialog proposes: the profile's name as the list shows it, made a file name.
     Q_INVOKABLE QString exportFileName(const QString& profileName) const;
     Q_INVOKABLE void exportTo(const QString& profileId, const QString& profileName, const QUrl& file);
+    // OK in the link dialog: its refusal ({"key", "values"}), or empty once the links are stored.
+    Q_INVOKABLE QVariantMap saveLinks();
+    // A row's action found its profile gone.
+    Q_INVOKABLE void tellGone();
 
 signals:
     void profilesChanged();
@@ -89,7 +100,6 @@ private:
     QCoro::Task<void> load(RecordRef profile);
     // A failure's toast under the title, or the panel's own toast for a profile that has gone or is in use.
     void tell(const Failure& failure, const QString& title);
-    void tellGone();
     // The text a failure shows under a dialog's name field.
     QString shown(const Failure& failure) const;
     QString shown(const std::optional<UserMessage>& nameError, const QString& name) const;
@@ -100,6 +110,7 @@ private:
     DeviceSession& m_session;
     ToastModel* m_toasts;
     ProfileListModel* m_profiles;
+    ProgramLinksViewModel* m_links;
     Translate m_translate;
     SettingsStore* m_settings = nullptr;
     QUrl m_folder;
