@@ -43,6 +43,10 @@ MIDDLE_BUTTON = {"Middle button", "中键"}
 # The Macro tab's button that opens the macro dialog, and the dialog's own way out.
 CREATE_MACRO = {"Create macro", "新建宏"}
 EXIT_MACRO = {"Exit Macro", "退出宏"}
+# A profile row's "more" button, its menu's entry that opens the link dialog, and the dialogs' cancel.
+MORE_ACTIONS = ("More ", "更多 ")
+LINK_PROGRAMS = {"Link to programs…", "关联程序…"}
+CANCEL = {"Cancel", "取消"}
 
 
 class Node:
@@ -127,6 +131,8 @@ def settled(app, ready, timeout):
 
 
 def press(node):
+    if node is None:
+        return False
     action = node.accessible.queryAction()
     for i in range(action.nActions):
         if action.getName(i).lower() == "press":
@@ -204,6 +210,31 @@ def check(program, card, timeout, folder):
         if detail is None:
             return fail(f"pressing the card {card!r} never showed the device's screen", log)
         nameless += report(f"detail screen of {card}", detail)
+
+        # A profile row's menu opens the link dialog: its lines, name field and buttons.
+        more = next((n for n in detail if n.name.startswith(MORE_ACTIONS)), None)
+        if not press(more):
+            return fail("no profile row's menu button took a press", log)
+        # Qt Quick reports the menu's entries as buttons.
+        def link_entry(nodes):
+            roles = (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_PUSH_BUTTON)
+            return next((n for n in nodes if n.role in roles and n.name in LINK_PROGRAMS), None)
+
+        menu = settled(app, lambda nodes: link_entry(nodes) is not None, deadline - time.monotonic())
+        if menu is None:
+            return fail("the profile row's menu never showed its link entry", log)
+        if not press(link_entry(menu)):
+            return fail("the menu's link entry took no press", log)
+        links = settled(
+            app,
+            lambda nodes: any(n.name.startswith(("Executable or window class", "可执行文件名或窗口类名")) for n in nodes),
+            deadline - time.monotonic(),
+        )
+        if links is None:
+            return fail("the link entry never opened the link dialog", log)
+        nameless += report("link dialog", links)
+        if not press(button_named(links, CANCEL)):
+            return fail("the link dialog's cancel took no press", log)
 
         # A button label opens the key settings panel beside the mouse picture, with four tabs of its own.
         def middle_button(nodes):
