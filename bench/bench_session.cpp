@@ -1,12 +1,14 @@
 // How long a session takes from connectMouse to connected on the zero-latency virtual mouse: listing,
 // opening, the model description, the four initial reads, the merge and the profile writes. Also how long a
-// silent mouse holds a connect up with the program's real reply bound, and what one small change of the
-// stored settings costs as the stored lists grow.
+// silent mouse holds a connect up with the program's real reply bound, what one small change of the
+// stored settings costs as the stored lists grow, and what the link dialog's desktop entries cost as it
+// opens.
 #include "hid/hidregistry.h"
 #include "hid/monotonicclock.h"
 #include "memoryruntimefolder.h"
 #include "protocol/mouseprotocol.h"
 #include "session/device/devicesession.h"
+#include "session/foreground/desktopentryindex.h"
 #include "session/macrostore.h"
 #include "session/profilestore.h"
 #include "session/regularfile.h"
@@ -16,6 +18,8 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
@@ -170,6 +174,68 @@ double renameCost(int macros, int profiles) {
     }));
 }
 
+// A full desktop's applications folder: so many entries, a tenth of them in a vendor's subfolder, each
+// translated into 80 languages as the desktops' own entries are (about 16 KiB each).
+bool writeDesktopEntries(const QString& folder, int count) {
+    QByteArray translations;
+    for (int language = 0; language < 80; ++language) {
+        const QByteArray code = "[l" + QByteArray::number(language) + "]=";
+        translations += "Name" + code + "Program\nGenericName" + code + "A program of its kind\nComment" +
+                        code + "What the program does, told in a sentence of some length\nKeywords" + code +
+                        "one;two;three;four;five;\n";
+    }
+    if (!QDir().mkpath(folder + QStringLiteral("/vendor")))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        QFile file(folder + (i % 10 ? QStringLiteral("/") : QStringLiteral("/vendor/")) +
+                   QStringLiteral("org.example.Program%1.desktop").arg(i));
+        const QByteArray text =
+            "[Desktop Entry]\nType=Application\nName=Program " + n + "\nExec=/usr/bin/program" + n +
+            " %U\nIcon=org.example.Program" + n + "\nStartupWMClass=program" + n + "\n" + translations +
+            "\n[Desktop Action new-window]\nName=New Window\nExec=program" + n + " --new-window\n";
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            return false;
+    }
+    return true;
+}
+
+qsizetype desktopFileCount(const QStringList& folders) {
+    qsizetype count = 0;
+    for (const QString& folder : folders) {
+        QDirIterator files(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        for (; files.hasNext(); files.next())
+            ++count;
+    }
+    return count;
+}
+
+// The median time the link dialog waits for the index as it opens, the files' pages in memory.
+double desktopEntryLoad(const QStringList& folders) {
+    constexpr int Loads = 20;
+    return median(timed(Loads, [&folders](int) {
+        const DesktopEntryIndex index = DesktopEntryIndex::load(folders);
+        return !index.find(ForegroundProgram{}).has_value();
+    }));
+}
+
+// The median time to find the entries of a list's worth of windows that no entry names: every rule goes
+// through every entry.
+double desktopEntryFind(const QStringList& folders) {
+    constexpr int Finds = 20;
+    constexpr int Windows = 20;
+    const DesktopEntryIndex index = DesktopEntryIndex::load(folders);
+    ForegroundProgram unknown;
+    unknown.comm = unknown.executable = unknown.windowClass = unknown.windowInstance =
+        QStringLiteral("unknown");
+    return median(timed(Finds, [&index, &unknown](int) {
+        bool none = true;
+        for (int window = 0; window < Windows; ++window)
+            none = none && !index.find(unknown);
+        return none;
+    }));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -223,5 +289,19 @@ int main(int argc, char* argv[]) {
                 "one profile renamed, three products with %d full macros and %d profiles each: %.3f ms\n",
                 macros, profiles, renameCost(macros, profiles));
     }
+
+    const QStringList machineFolders = DesktopEntryIndex::defaultFolders();
+    std::printf("desktop entries loaded, this machine's %lld files: %.3f ms (goal < 50)\n",
+                static_cast<long long>(desktopFileCount(machineFolders)), desktopEntryLoad(machineFolders));
+    constexpr int SyntheticEntries = 1000;
+    const QString entryFolder = dir.filePath(QStringLiteral("applications"));
+    if (!writeDesktopEntries(entryFolder, SyntheticEntries)) {
+        std::fputs("the desktop entries could not be written\n", stderr);
+        return 1;
+    }
+    std::printf("desktop entries loaded, %d files of 16 KiB: %.3f ms (goal < 50)\n", SyntheticEntries,
+                desktopEntryLoad({entryFolder}));
+    std::printf("20 windows no entry names, among %d entries: %.3f ms\n", SyntheticEntries,
+                desktopEntryFind({entryFolder}));
     return 0;
 }
