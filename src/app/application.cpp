@@ -23,6 +23,7 @@
 #include "ui/shell/settingsalerts.h"
 #include "ui/shell/shellcommands.h"
 #include "ui/shell/shellobjects.h"
+#include "ui/shell/programiconprovider.h"
 #include "ui/shell/tintedsvgprovider.h"
 #include "ui/shell/toastmodel.h"
 
@@ -154,6 +155,7 @@ bool Application::setUp(QString& error) {
     // Qt 6.4 does not yet look for modules under the resource prefix its own build macros use.
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
     m_engine->addImageProvider(TintedSvgProvider::Name, new TintedSvgProvider);
+    m_engine->addImageProvider(ProgramIconProvider::Name, new ProgramIconProvider);
     m_router = std::make_unique<Router>(ResourceTable::embedded().pages());
 
     // Every image of the application icon, so the task bar and the window switcher each take their size.

@@ -13,6 +13,10 @@
 //   scan:CODE    a key pressed and released with that native scan code, as this platform's keyboard sends
 //                it (X11 and Wayland: the evdev code + 8), so that a recording macro editor names the key
 //   tray         the tray's menu opened; the picture is then of the menu instead of the window
+//   window:INSTANCE=NAME
+//                before the program starts: a window on an X desktop of the tool's own (Xvfb and openbox),
+//                of that WM_CLASS instance, with a desktop entry that names it NAME (underscores for spaces)
+//                and gives it an icon, so the link dialog has programs to list
 // Runs on the tests' rig: an identity and folders of its own, so it never touches a user's settings or
 // instance, on the demo's bus (a cabled mouse and a receiver).
 #include "app/application.h"
@@ -21,16 +25,22 @@
 #include "i18n/languageselection.h"
 #include "macrofill.h"
 #include "session/device/devicesession.h"
+#include "session/foreground/linux/x11foregroundwatcher.h"
 #include "session/macrostore.h"
 #include "ui/detail/detailviewmodel.h"
 #include "ui/shell/router.h"
+#include "virtualdesktop.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -42,6 +52,72 @@ namespace {
 constexpr int SettleMs = 1500;
 constexpr int StepPauseMs = 400;
 
+// The programs of the window steps: an X desktop with their windows, and their desktop entries in a data
+// folder of their own, which the program reads the entries from.
+class ProgramWindows {
+public:
+    // An error line when the desktop or a window did not come up.
+    QString show(const QStringList& steps) {
+        const QString applications = m_data.filePath(QStringLiteral("applications"));
+        QDir().mkpath(applications);
+        int number = 0;
+        for (const QString& step : steps) {
+            if (!step.startsWith(u"window:"))
+                continue;
+            const QString instance = step.mid(7).section(u'=', 0, 0);
+            const QString name = step.section(u'=', 1).replace(u'_', u' ');
+            if (m_desktop.display().isEmpty() &&
+                (!m_desktop.startServer() || !m_desktop.startWindowManager()))
+                return QStringLiteral("the X desktop did not start (Xvfb and openbox are needed)");
+            const QString icon = m_data.filePath(QStringLiteral("icon-%1.png").arg(++number));
+            picture(name, number).save(icon);
+            QFile entry(QDir(applications).filePath(QStringLiteral("shot-%1.desktop").arg(number)));
+            if (!entry.open(QIODevice::WriteOnly))
+                return QStringLiteral("no desktop entry written for %1").arg(instance);
+            entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nIcon=%2\nExec=%3\n"
+                                       "StartupWMClass=%3\n")
+                            .arg(name, icon, instance)
+                            .toUtf8());
+            m_desktop.showMessage(instance, name);
+            if (!m_desktop.waitForWindow(instance))
+                return QStringLiteral("the window %1 did not appear").arg(instance);
+        }
+        if (number > 0)
+            qputenv("XDG_DATA_DIRS", m_data.path().toUtf8());
+        return {};
+    }
+
+    // None without window steps.
+    std::function<std::unique_ptr<ForegroundWatcher>()> watcher() const {
+        if (m_desktop.display().isEmpty())
+            return {};
+        const QByteArray display = m_desktop.display();
+        return [display] { return std::make_unique<X11ForegroundWatcher>(display); };
+    }
+
+private:
+    // A game's icon as a launcher shows one: a coloured square with the name's initial.
+    static QImage picture(const QString& name, int number) {
+        QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromHsv((number * 97) % 360, 170, 210));
+        painter.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setPixelSize(34);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(QRectF(0, 0, 64, 64), Qt::AlignCenter, name.left(1).toUpper());
+        return image;
+    }
+
+    VirtualDesktop m_desktop;
+    QTemporaryDir m_data;
+};
+
 // Carries out one step; an error line when it cannot, so a picture of the wrong state is never saved.
 QString perform(const AppRig& rig, const QString& step) {
     QQuickWindow* window = rig.window();
@@ -51,6 +127,8 @@ QString perform(const AppRig& rig, const QString& step) {
         rig.app().trayIcon()->menu()->popup(QPoint(0, 0));
         return {};
     }
+    if (what == u"window")
+        return {};
     if (what == u"click" || what == u"hover") {
         QQuickItem* item = AppRig::findItem(window->contentItem(), argument);
         if (!item)
@@ -120,7 +198,7 @@ QString perform(const AppRig& rig, const QString& step) {
         return {};
     }
     return QStringLiteral("unknown step %1; steps are click:NAME, hover:NAME, key:KEY, type:TEXT, wait:MS, "
-                          "size:WxH, macro:NAME, events:N, scan:CODE and tray")
+                          "size:WxH, macro:NAME, events:N, scan:CODE, tray and window:INSTANCE=NAME")
         .arg(step);
 }
 
@@ -132,14 +210,20 @@ int main(int argc, char* argv[]) {
     if (args.size() < 2) {
         std::fputs(
             "usage: krv512qx-screenshot OUTPUT.png [LANGUAGE] [ROUTE] [click:NAME | hover:NAME | key:KEY | "
-            "type:TEXT | wait:MS | size:WxH | macro:NAME | events:N | scan:CODE ...]\n",
+            "type:TEXT | wait:MS | size:WxH | macro:NAME | events:N | scan:CODE | tray | "
+            "window:INSTANCE=NAME ...]\n",
             stderr);
         return 1;
     }
     const QStringList steps = args.mid(4);
     const bool tray = steps.contains(QStringLiteral("tray"));
+    ProgramWindows windows;
+    if (const QString error = windows.show(steps); !error.isEmpty()) {
+        std::fprintf(stderr, "krv512qx-screenshot: %s\n", qPrintable(error));
+        return 3;
+    }
     const AppRig rig(AppRig::Menu::Without, AppRig::Bus::Demo,
-                     tray ? AppRig::Tray::With : AppRig::Tray::Without);
+                     tray ? AppRig::Tray::With : AppRig::Tray::Without, windows.watcher());
     if (!rig.started())
         return 1;
     if (args.size() > 2)

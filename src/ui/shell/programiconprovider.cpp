@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
@@ -66,7 +67,15 @@ QImage themeImage(QString name, const QSize& target) {
 
 } // namespace
 
-ProgramIconProvider::ProgramIconProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+ProgramIconProvider::ProgramIconProvider() : QQuickImageProvider(QQuickImageProvider::Image) {
+    // Many programs install their icon only into the data folders' pixmaps, which the desktops' menus search
+    // after the theme; with some platform themes (GNOME's) Qt searches no fallback folder at all.
+    QStringList fallbacks = QIcon::fallbackSearchPaths();
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        if (const QString pixmaps = data + QStringLiteral("/pixmaps"); !fallbacks.contains(pixmaps))
+            fallbacks.append(pixmaps);
+    QIcon::setFallbackSearchPaths(fallbacks);
+}
 
 QImage ProgramIconProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize) {
     // Qt decodes the id only in part, and leaves "%25" as it is, so the id is decoded once more here.

@@ -2,6 +2,7 @@
 
 #include "i18n/languageselection.h"
 #include "session/device/devicesession.h"
+#include "session/foreground/desktopentryindex.h"
 #include "ui/detail/detailroute.h"
 #include "ui/detail/detailviewmodel.h"
 #include "ui/detail/keys/keymapviewmodel.h"
@@ -13,6 +14,24 @@
 #include "ui/shell/toastmodel.h"
 
 #include <QQmlEngine>
+
+namespace {
+
+// How the desktop's menu names each window's program, in the language; a program without a desktop entry is
+// named by its window's title.
+QList<ProgramLinksViewModel::Label> labelsOf(const QList<ForegroundProgram>& windows,
+                                             const QString& language) {
+    const DesktopEntryIndex entries = DesktopEntryIndex::load();
+    QList<ProgramLinksViewModel::Label> labels;
+    for (const ForegroundProgram& window : windows) {
+        const std::optional<DesktopEntry> entry = entries.find(window);
+        labels.append(entry ? ProgramLinksViewModel::Label{entry->nameFor(language), entry->icon}
+                            : ProgramLinksViewModel::Label{window.title, {}});
+    }
+    return labels;
+}
+
+} // namespace
 
 ScreenFactory::ScreenFactory(Devices devices, LanguageSelection& language, GrantChooser* chooser,
                              Navigate navigate, QObject* parent)
@@ -46,7 +65,10 @@ DetailViewModel* ScreenFactory::detail(QObject* owner, const QVariantMap& query)
         makeSession(), *m_devices.monitor, ToastModel::of(qmlEngine(owner)),
         [navigate] { navigate(QStringLiteral("/")); }, DetailRoute::productName(query), {}, owner);
     model->profilePanel()->followShell(m_language, *m_devices.settings);
-    model->profilePanel()->links()->followPrograms(m_devices.watcher, {});
+    model->profilePanel()->links()->followPrograms(
+        m_devices.watcher, [language = &m_language](const QList<ForegroundProgram>& windows) {
+            return labelsOf(windows, language->lang());
+        });
     model->tab<KeyMapViewModel>()->followLanguage(m_language);
     QQmlEngine::setObjectOwnership(model, QQmlEngine::CppOwnership);
     return model;

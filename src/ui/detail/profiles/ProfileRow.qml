@@ -100,6 +100,10 @@ Item {
             }
         }
 
+        ToolTip.visible: nameArea.containsMouse && row.links.length > 0
+        ToolTip.text: Tr.t("profileLinkedTo", {programs: row.links.join(Tr.t("listSeparator"))})
+        ToolTip.delay: 500
+
         MouseArea {
             id: nameArea
 

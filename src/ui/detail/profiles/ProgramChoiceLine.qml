@@ -21,8 +21,9 @@ AccentCheckBox {
     readonly property string detail: {
         if (heldBy.length > 0)
             return Tr.t("programLinkedElsewhere", {profile: Tr.t(heldBy)})
+        // Without a window there is no desktop entry either: the title is the link already.
         if (matched.length === 0)
-            return link + " · " + Tr.t("programNoWindow")
+            return Tr.t("programNoWindow")
         return link + " · " + Tr.t("programMatchesBy", {names: matched.map(key => Tr.t(key)).join(Tr.t("listSeparator"))})
     }
 
