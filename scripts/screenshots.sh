@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh run
+# The test packages: the link dialog's pictures put program windows on an X desktop (Xvfb, openbox, xmessage).
+scripts/install-deps.sh test
 cmake --preset test >/dev/null
 cmake --build --preset test --target krv512qx-screenshot
 
@@ -19,6 +20,12 @@ macro_tab="wait:1200 click:keyLabel_4 wait:800 click:keySettingsTab_3 wait:300"
 recorded="click:macroType_2 wait:800 click:macroRecord scan:38 scan:65 click:macroSpaceUsed"
 # A macro one event short of the mouse's memory, two more recorded into it, and Save refused.
 capacity="wait:1200 macro:Spam events:494 click:keyLabel_4 wait:800 click:keySettingsTab_3 wait:300 click:editMacro_0 wait:1000 click:macroRecord scan:38 scan:48 click:macroRecord wait:300 click:macroSave"
+
+# Three programs with windows; the last profile linked to the first of them, then the link dialog of the
+# first profile with a game ticked and a Windows game's executable typed in.
+programs="window:firefox-esr=Firefox_ESR window:steam_app_1245620=ELDEN_RING window:hl2_linux=Half-Life_2"
+linked="click:profileMore_2 wait:400 click:profileLink_2 wait:800 click:programChoice_0 click:dialogConfirm wait:3000"
+linking="$linked click:profileMore_1 wait:400 click:profileLink_1 wait:800 click:programChoice_1 click:programNameField type:eldenring.exe key:Return"
 
 # The window of a 1080p laptop at 150 %.
 laptop="size:1280x720 wait:600"
@@ -86,6 +93,11 @@ shots=(
   "rename-dialog-zh|zh_CN|$cable|$profiles_zh click:profileMore_2 wait:400 click:profileRename_2 wait:600"
   "delete-dialog-en|en_US|$cable|$profiles_en click:profileMore_2 wait:400 click:profileDelete_2 wait:600"
   "delete-dialog-zh|zh_CN|$cable|$profiles_zh click:profileMore_2 wait:400 click:profileDelete_2 wait:600"
+  "link-dialog-en|en_US|$cable|$programs $profiles_en $linking"
+  "link-dialog-zh|zh_CN|$cable|$programs $profiles_zh $linking"
+  "profiles-linked-en|en_US|$cable|$programs $profiles_en $linking click:dialogConfirm wait:2500 hover:profileRow_1 wait:800"
+  "profiles-linked-zh|zh_CN|$cable|$programs $profiles_zh $linking click:dialogConfirm wait:2500 hover:profileRow_1 wait:800"
+  "laptop-link-dialog-en|en_US|$cable|$laptop $programs $profiles_en $linking"
 )
 
 wanted=("$@")

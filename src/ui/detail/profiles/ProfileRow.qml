@@ -100,9 +100,32 @@ Item {
             }
         }
 
-        ToolTip.visible: nameArea.containsMouse && row.links.length > 0
-        ToolTip.text: Tr.t("profileLinkedTo", {programs: row.links.join(Tr.t("listSeparator"))})
-        ToolTip.delay: 500
+        // The programs that bring the profile, under its name while the pointer rests there.
+        ToolTip {
+            id: linkTip
+
+            objectName: "profileLinks_" + row.position
+            visible: nameArea.containsMouse && row.links.length > 0
+            delay: 500
+            y: nameBox.height - 8
+            width: Math.min(implicitWidth, 360)
+            text: Tr.t("profileLinkedTo", {programs: row.links.join(Tr.t("listSeparator"))})
+
+            contentItem: Text {
+                text: linkTip.text.replace(/[\u0000-\u001f\u007f\u2028\u2029]/g, " ")
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: "white"
+                font.pixelSize: 12
+            }
+
+            background: Rectangle {
+                radius: 4
+                color: Theme.card
+                border.width: 1
+                border.color: Qt.rgba(1, 1, 1, 0.15)
+            }
+        }
 
         MouseArea {
             id: nameArea
