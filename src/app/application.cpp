@@ -18,12 +18,12 @@
 #include "session/settingsstore.h"
 #include "ui/home/grantchooser.h"
 #include "ui/shell/interfacefont.h"
+#include "ui/shell/programiconprovider.h"
 #include "ui/shell/router.h"
 #include "ui/shell/screenfactory.h"
 #include "ui/shell/settingsalerts.h"
 #include "ui/shell/shellcommands.h"
 #include "ui/shell/shellobjects.h"
-#include "ui/shell/programiconprovider.h"
 #include "ui/shell/tintedsvgprovider.h"
 #include "ui/shell/toastmodel.h"
 

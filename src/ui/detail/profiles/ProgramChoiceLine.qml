@@ -46,7 +46,8 @@ AccentCheckBox {
         border.color: Theme.accent
     }
 
-    contentItem: Item {
+    // The picture's fallback and the texts' place need the ids; the style has no content item to defer.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitHeight: 52
 
         Item {
