@@ -52,6 +52,7 @@ void ProgramSwitcher::followArrivals() {
         if (m_active.contains(mouse.device))
             continue;
         m_active.insert(mouse.device, markedActiveId(*profiles));
+        keep(mouse.device, ProfileFollow::arrived(state(mouse.device)));
         // While the front is still moving, its settling takes the newcomer along.
         if (!m_settle.isActive())
             follow(mouse.device);

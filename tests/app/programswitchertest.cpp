@@ -240,6 +240,8 @@ void ProgramSwitcherTest::aMousePluggedInWhileTheGameIsInFrontSwitches() {
     QTRY_COMPARE(rig.inUse(), rig.onboard.name);
 }
 
+// Not tried again while the game and the mouse stay; a mouse that comes again (plugged in, back in range) is
+// tried once more, as is a game that comes to the front again.
 void ProgramSwitcherTest::aFailedLoadIsToldOnceAndNotRetriedWhileTheGameStays() {
     SwitchRig rig;
     if (!rig.setUp())
@@ -266,6 +268,20 @@ void ProgramSwitcherTest::aFailedLoadIsToldOnceAndNotRetriedWhileTheGameStays() 
     QVERIFY(rig.bringToFront(rig.game, Xmessage));
     QTRY_COMPARE(rig.inUse(), u"Game"_s);
     QCOMPARE(rig.failed->size(), 1);
+
+    // It fails again; the mouse is unplugged and plugged in again with the game still in front.
+    QVERIFY(rig.bringToFront(rig.desk, Xmessage));
+    QTRY_COMPARE(rig.inUse(), rig.onboard.name);
+    rig.device->setSilent(true);
+    QVERIFY(rig.bringToFront(rig.game, Xmessage));
+    QTRY_COMPARE(rig.failed->size(), 2);
+    QTRY_VERIFY(!rig.mice.mice().value(0).activating);
+    const VirtualMouse mouse = rig.device->mouse();
+    rig.access.unplug(rig.device);
+    QTRY_VERIFY(rig.mice.mice().isEmpty());
+    rig.device = rig.access.plug(mouse);
+    QTRY_COMPARE(rig.inUse(), u"Game"_s);
+    QCOMPARE(rig.failed->size(), 2);
 }
 
 QTEST_MAIN(ProgramSwitcherTest)

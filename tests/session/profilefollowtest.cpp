@@ -102,7 +102,8 @@ void ProfileFollowTest::profilesFollowTheFront_data() {
     QTest::addColumn<QString>("loads");
 
     // Each event: "front:PROGRAM" or "front:" (no program); "user:NAME" (the user chose a profile);
-    // "fail" (the next load does not reach the mouse); "restart" (the state read back from its text);
+    // "fail" (the next load does not reach the mouse); "arrive" (the mouse comes again); "restart" (the state
+    // read back from its text);
     // "delete:NAME". The loads asked for, in order; a failed one marked "!".
     QTest::newRow("a linked program comes and goes")
         << QStringList{u"front:hl2_linux"_s, u"front:"_s} << u"Game,Desktop"_s;
@@ -123,6 +124,9 @@ void ProfileFollowTest::profilesFollowTheFront_data() {
         << QStringList{u"fail"_s, u"front:hl2_linux"_s, u"front:hl2_linux"_s, u"front:"_s,
                        u"front:hl2_linux"_s}
         << u"Game!,Game"_s;
+    QTest::newRow("a failed load is tried again once the mouse comes again")
+        << QStringList{u"fail"_s, u"front:hl2_linux"_s, u"arrive"_s, u"front:hl2_linux"_s, u"front:"_s}
+        << u"Game!,Game,Desktop"_s;
     QTest::newRow("a restart while the game is in front keeps the profile before")
         << QStringList{u"front:hl2_linux"_s, u"restart"_s, u"front:hl2_linux"_s, u"front:"_s}
         << u"Game,Desktop"_s;
@@ -174,6 +178,8 @@ void ProfileFollowTest::profilesFollowTheFront() {
             state = ProfileFollow::userChose(state);
         } else if (event == u"fail") {
             failNext = true;
+        } else if (event == u"arrive") {
+            state = ProfileFollow::arrived(state);
         } else if (event == u"restart") {
             state = ProfileFollow::State::fromText(state.text());
         } else if (event.startsWith(u"delete:")) {

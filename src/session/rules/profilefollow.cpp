@@ -93,3 +93,9 @@ ProfileFollow::State ProfileFollow::loadFailed(const State& state) {
     next.loadFailed = !state.isIdle();
     return next;
 }
+
+ProfileFollow::State ProfileFollow::arrived(const State& state) {
+    State next = state;
+    next.loadFailed = false;
+    return next;
+}

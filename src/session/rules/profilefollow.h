@@ -20,7 +20,8 @@ public:
         RecordRef before;        // the profile to come back to; null while no linked program holds the front
         RecordRef heldBy;        // the linked profile of the program in front, loaded or chosen over
         bool userChose = false;  // the user chose a profile while that program was in front
-        bool loadFailed = false; // its profile did not load: not tried again while it stays in front
+        bool loadFailed = false; // its profile did not load: not tried again while it stays in front and the
+                                 // mouse stays
 
         bool isIdle() const { return before.isNull(); }
         // Whether the profile in use (its identity) is the one loaded for the program in front, as opposed to
@@ -49,4 +50,7 @@ public:
     static State userChose(const State& state);
     // The load frontSettled asked for did not reach the mouse.
     static State loadFailed(const State& state);
+    // The mouse came (plugged in, or its receiver's mouse back): a load that failed is tried again, once,
+    // since the mouse that did not answer may be one that does now.
+    static State arrived(const State& state);
 };
