@@ -215,7 +215,8 @@ void ProfileFollowTest::onlyAProfileTheProgramBroughtIsMarked() {
 }
 
 // The profile's own links first, with their windows, then the other programs with windows: one held by
-// another profile by that profile's link, the rest by the name suggested for them, each program once.
+// another profile by that profile's link, the rest by the name suggested for them, each program once; a
+// window whose names make no link is left out.
 void ProfileFollowTest::theLinkDialogOffersEachProgramOnce() {
     const QList<ProfileRecord> profiles{profile(u"Desktop"_s, {}, true),
                                         profile(u"Game"_s, {u"hl2_linux"_s, u"gone.exe"_s, u"HL2_LINUX"_s}),
@@ -227,7 +228,8 @@ void ProfileFollowTest::theLinkDialogOffersEachProgramOnce() {
                                            programOf(u"hl2_linux"_s),
                                            programOf(u"wine:Notepad.exe"_s),
                                            programOf(u"class:steam_app_1"_s),
-                                           nameless};
+                                           nameless,
+                                           programOf(u"class:bad\tclass"_s)};
     const RecordRef game{u"id-Game"_s, u"Game"_s};
 
     const QList<ProgramChoice> expected{

@@ -60,9 +60,12 @@ QList<ProgramChoice> offered(const QList<ProfileRecord>& profiles, const RecordR
             choices.append({held->first, window, false, held->second});
             continue;
         }
-        const QString suggested = ProgramMatch::suggestedLink(window);
-        if (!suggested.isEmpty() && !offers(choices, suggested))
-            choices.append({suggested, window, false, {}});
+        // A window may carry any bytes in its class: one that names no program by the link rules is no
+        // choice.
+        const std::variant<QString, Failure> suggested =
+            ProgramLinks::normalized(ProgramMatch::suggestedLink(window));
+        if (const auto* link = std::get_if<QString>(&suggested); link && !offers(choices, *link))
+            choices.append({*link, window, false, {}});
     }
     return choices;
 }
