@@ -247,6 +247,10 @@ void ProfilePanelTest::theLinkDialogTicksTheProgramsWithWindows() {
     QTRY_VERIFY(!dialogOpen(u"programLinksDialog"_s));
     QCOMPARE(store().profiles().at(1).links, (QStringList{u"krvgame"_s, u"quake3"_s}));
     QTRY_VERIFY(item(u"profileLinked_1"_s)->isVisible());
+    // A second OK that came in as the dialog closed stores and tells nothing more.
+    const int toasts = detail()->toasts()->rowCount();
+    QVERIFY(detail()->profilePanel()->saveLinks().isEmpty());
+    QCOMPARE(detail()->toasts()->rowCount(), toasts);
 
     // Opened again: the profile's links first, ticked; one unticked while another program links one more.
     openLinkDialog(1);

@@ -201,6 +201,9 @@ void ProfilePanelViewModel::exportTo(const QString& profileId, const QString& pr
 }
 
 QVariantMap ProfilePanelViewModel::saveLinks() {
+    // A second click on OK before the dialog has closed finds nothing left to store.
+    if (!m_links->edited())
+        return {};
     const QVariantMap refused = m_links->apply();
     if (refused.isEmpty())
         toast(outcome(QStringLiteral("linksSaved"), {}, ToastDescription::Status::Success,
