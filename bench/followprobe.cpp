@@ -12,7 +12,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cstdint>
 
 namespace {
 
@@ -31,7 +30,8 @@ std::optional<QString> markedActiveId(const std::optional<QList<ProfileRecord>>&
 
 FollowProbe::FollowProbe(ForegroundWatcher& watcher, ProgramSwitcher& switcher, TrayMice& mice,
                          HidDevice& mouse, QString device)
-    : m_watcher(watcher), m_switcher(&switcher), m_mice(mice), m_device(std::move(device)) {
+    : m_watcher(watcher), m_settleTimer(switcher.findChild<QTimer*>(ProgramSwitcher::SettleTimerName)),
+      m_mice(mice), m_device(std::move(device)) {
     connect(&m_watcher, &ForegroundWatcher::changed, this, &FollowProbe::takeChange);
     connect(&mouse, &HidDevice::outputReport, this, &FollowProbe::takeReport);
     connect(&m_mice, &TrayMice::profilesChanged, this, [this](const QString& changed) {
@@ -66,7 +66,7 @@ std::optional<FollowProbe::Times> FollowProbe::bringToFront(VirtualDesktop& desk
 }
 
 bool FollowProbe::eventFilter(QObject* watched, QEvent* event) {
-    if (m_loop && m_changed && !m_settled && event->type() == QEvent::Timer && isSettleTimer(watched)) {
+    if (m_loop && m_changed && !m_settled && event->type() == QEvent::Timer && watched == m_settleTimer) {
         m_times.settled = now();
         m_settled = true;
     }
@@ -107,14 +107,6 @@ void FollowProbe::finishWhenLoaded() {
     });
     if (!loading)
         m_loop->quit();
-}
-
-bool FollowProbe::isSettleTimer(const QObject* object) const {
-    // The settle timer is a member of the switcher, not a child: the one timer whose object lies inside it.
-    const auto address = reinterpret_cast<std::uintptr_t>(object);
-    const auto switcher = reinterpret_cast<std::uintptr_t>(m_switcher);
-    return address >= switcher && address < switcher + sizeof(ProgramSwitcher) &&
-           qobject_cast<const QTimer*>(object);
 }
 
 double FollowProbe::now() const {

@@ -11,6 +11,7 @@ class ForegroundWatcher;
 class HidDevice;
 class ProgramSwitcher;
 class QEventLoop;
+class QTimer;
 class TrayMice;
 class VirtualDesktop;
 
@@ -49,11 +50,10 @@ private:
     void takeReport();
     void takeProfiles();
     void finishWhenLoaded();
-    bool isSettleTimer(const QObject* object) const;
     double now() const;
 
     ForegroundWatcher& m_watcher;
-    const ProgramSwitcher* m_switcher;
+    const QTimer* m_settleTimer;
     TrayMice& m_mice;
     QString m_device;
 

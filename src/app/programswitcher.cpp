@@ -26,11 +26,12 @@ QString ProgramSwitcher::stateKey(const QString& device) {
 
 ProgramSwitcher::ProgramSwitcher(ForegroundWatcher& watcher, TrayMice& mice, SettingsStore& settings,
                                  QObject* parent)
-    : QObject(parent), m_watcher(watcher), m_mice(mice), m_settings(settings) {
-    m_settle.setSingleShot(true);
-    m_settle.setInterval(SettleTime);
-    connect(&m_watcher, &ForegroundWatcher::changed, &m_settle, qOverload<>(&QTimer::start));
-    connect(&m_settle, &QTimer::timeout, this, &ProgramSwitcher::followFront);
+    : QObject(parent), m_watcher(watcher), m_mice(mice), m_settings(settings), m_settle(new QTimer(this)) {
+    m_settle->setObjectName(SettleTimerName);
+    m_settle->setSingleShot(true);
+    m_settle->setInterval(SettleTime);
+    connect(&m_watcher, &ForegroundWatcher::changed, m_settle, qOverload<>(&QTimer::start));
+    connect(m_settle, &QTimer::timeout, this, &ProgramSwitcher::followFront);
     connect(&m_mice, &TrayMice::changed, this, &ProgramSwitcher::followArrivals);
     connect(&m_mice, &TrayMice::profilesChanged, this, &ProgramSwitcher::takeProfileChange);
     followArrivals();
@@ -54,7 +55,7 @@ void ProgramSwitcher::followArrivals() {
         m_active.insert(mouse.device, markedActiveId(*profiles));
         keep(mouse.device, ProfileFollow::arrived(state(mouse.device)));
         // While the front is still moving, its settling takes the newcomer along.
-        if (!m_settle.isActive())
+        if (!m_settle->isActive())
             follow(mouse.device);
     }
     m_active.removeIf([&open](const auto& entry) { return !open.contains(entry.key()); });

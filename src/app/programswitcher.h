@@ -26,6 +26,8 @@ class ProgramSwitcher : public QObject {
 
 public:
     static constexpr std::chrono::milliseconds SettleTime{300};
+    // The settle timer's object name, for whoever looks at the program's objects (a debugger, a bench).
+    static inline const QString SettleTimerName = QStringLiteral("profileSettle");
 
     static QString stateKey(const QString& device);
 
@@ -56,7 +58,7 @@ private:
     ForegroundWatcher& m_watcher;
     TrayMice& m_mice;
     SettingsStore& m_settings;
-    QTimer m_settle;
+    QTimer* m_settle;
     // The open devices' marked active profiles (their identities) as last seen: a change that is no load
     // of ours is the user's choice.
     QHash<QString, QString> m_active;

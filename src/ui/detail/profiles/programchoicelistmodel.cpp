@@ -46,7 +46,7 @@ QVariant ProgramChoiceListModel::data(const QModelIndex& index, int role) const 
     case TitleRole:
         return line.title.isEmpty() ? line.choice.link : line.title;
     case PictureRole:
-        return line.icon;
+        return line.picture;
     case MatchedRole:
         return matchedKeys(line.choice);
     case TickedRole:

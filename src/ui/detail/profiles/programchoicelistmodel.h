@@ -20,7 +20,7 @@ public:
     struct Line {
         ProgramChoice choice;
         QString title;
-        QString icon;
+        QString picture;
 
         bool operator==(const Line&) const = default;
     };
