@@ -11,6 +11,8 @@ class X11ForegroundWatcherTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void aWindowsPidCountsWhenItRunsHere_data();
+    void aWindowsPidCountsWhenItRunsHere();
     void withoutAServerItSaysWhy_data();
     void withoutAServerItSaysWhy();
     void followsTheWindowBroughtToTheFront();
@@ -20,6 +22,31 @@ private slots:
     void waitsForAWindowManagerThatReportsTheActiveWindow();
     void aLostServerLeavesItUnavailable();
 };
+
+void X11ForegroundWatcherTest::aWindowsPidCountsWhenItRunsHere_data() {
+    QTest::addColumn<qint64>("serverPid");
+    QTest::addColumn<QList<quint32>>("netWmPid");
+    QTest::addColumn<QString>("clientMachine");
+    QTest::addColumn<qint64>("pid");
+
+    const QList<quint32> written{77};
+    QTest::newRow("the server's word first") << qint64(42) << written << QStringLiteral("far") << qint64(42);
+    QTest::newRow("this computer") << qint64(0) << written << QStringLiteral("desk") << qint64(77);
+    QTest::newRow("this computer with its domain, in capitals")
+        << qint64(0) << written << QStringLiteral("DESK.example.org") << qint64(77);
+    QTest::newRow("no machine written") << qint64(0) << written << QString() << qint64(77);
+    QTest::newRow("localhost") << qint64(0) << written << QStringLiteral("localhost") << qint64(77);
+    QTest::newRow("another computer (ssh -X)") << qint64(0) << written << QStringLiteral("far") << qint64(0);
+    QTest::newRow("no pid at all") << qint64(0) << QList<quint32>() << QStringLiteral("desk") << qint64(0);
+}
+
+void X11ForegroundWatcherTest::aWindowsPidCountsWhenItRunsHere() {
+    QFETCH(qint64, serverPid);
+    QFETCH(QList<quint32>, netWmPid);
+    QFETCH(QString, clientMachine);
+    QFETCH(qint64, pid);
+    QCOMPARE(X11WindowReader::pidOf(serverPid, netWmPid, clientMachine, QStringLiteral("desk")), pid);
+}
 
 void X11ForegroundWatcherTest::withoutAServerItSaysWhy_data() {
     QTest::addColumn<QByteArray>("display");

@@ -2,6 +2,8 @@
 
 #include "session/foreground/linux/x11propertyreply.h"
 
+#include <QSysInfo>
+
 #include <cstdlib>
 #include <memory>
 
@@ -26,7 +28,21 @@ bool serverKnowsPids(xcb_connection_t* connection) {
 X11WindowReader::X11WindowReader(xcb_connection_t* connection, xcb_window_t root, const X11Atoms& atoms,
                                  ProcReader proc)
     : m_connection(connection), m_root(root), m_atoms(atoms), m_proc(std::move(proc)),
-      m_serverKnowsPids(serverKnowsPids(connection)) {}
+      m_serverKnowsPids(serverKnowsPids(connection)), m_thisMachine(QSysInfo::machineHostName()) {}
+
+qint64 X11WindowReader::pidOf(qint64 serverPid, const QList<quint32>& netWmPid, const QString& clientMachine,
+                              const QString& thisMachine) {
+    if (serverPid > 0)
+        return serverPid;
+    if (netWmPid.isEmpty())
+        return 0;
+    // Host names are written with or without their domain, in any case.
+    const auto host = [](const QString& name) { return name.section(u'.', 0, 0); };
+    const bool here = clientMachine.isEmpty() ||
+                      host(clientMachine).compare(host(thisMachine), Qt::CaseInsensitive) == 0 ||
+                      clientMachine.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+    return here ? qint64(netWmPid.first()) : 0;
+}
 
 xcb_window_t X11WindowReader::activeWindow() const {
     const QList<quint32> windows = rootValues(m_atoms.netActiveWindow);
@@ -64,6 +80,7 @@ X11WindowReader::Requests X11WindowReader::request(xcb_window_t window) const {
         .netWmName = X11PropertyReply::request(m_connection, window, m_atoms.netWmName),
         .wmName = X11PropertyReply::request(m_connection, window, XCB_ATOM_WM_NAME),
         .netWmPid = X11PropertyReply::request(m_connection, window, m_atoms.netWmPid),
+        .clientMachine = X11PropertyReply::request(m_connection, window, XCB_ATOM_WM_CLIENT_MACHINE),
         .clientPid = std::nullopt,
     };
     if (m_serverKnowsPids) {
@@ -79,6 +96,7 @@ std::optional<ForegroundProgram> X11WindowReader::receive(const Requests& reques
     const QString netWmName = text(requests.netWmName);
     const QString wmName = text(requests.wmName);
     const QList<quint32> netWmPid = X11PropertyReply::wait(m_connection, requests.netWmPid).values32();
+    const QString clientMachine = text(requests.clientMachine);
     const qint64 serverPid = requests.clientPid ? clientPid(*requests.clientPid) : 0;
     if (!windowClass.windowExists())
         return std::nullopt;
@@ -87,7 +105,7 @@ std::optional<ForegroundProgram> X11WindowReader::receive(const Requests& reques
     // The X server's word first: it knows the process at the other end of the connection, in its own pid
     // namespace, while a sandboxed program writes the pid it sees inside its sandbox, and many older
     // programs (Xt, Motif) write none at all.
-    program.pid = serverPid > 0 ? serverPid : (netWmPid.isEmpty() ? 0 : qint64(netWmPid.first()));
+    program.pid = pidOf(serverPid, netWmPid, clientMachine, m_thisMachine);
     program.comm = m_proc.comm(program.pid);
     program.executable = m_proc.executable(program.pid);
     // WM_CLASS is two Latin-1 strings, each ended by a zero byte: the instance, then the class.

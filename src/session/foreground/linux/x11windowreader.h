@@ -18,6 +18,12 @@ class X11WindowReader {
 public:
     X11WindowReader(xcb_connection_t* connection, xcb_window_t root, const X11Atoms& atoms, ProcReader proc);
 
+    // Which process a window's program is: the X server's word first; else the pid the window writes, but
+    // only when the window says it runs on this computer (a program shown over ssh -X writes a pid of the
+    // other one); 0 when neither tells.
+    static qint64 pidOf(qint64 serverPid, const QList<quint32>& netWmPid, const QString& clientMachine,
+                        const QString& thisMachine);
+
     // XCB_WINDOW_NONE when no window is active.
     xcb_window_t activeWindow() const;
     QList<xcb_window_t> clientList() const;
@@ -34,6 +40,7 @@ private:
         xcb_get_property_cookie_t netWmName;
         xcb_get_property_cookie_t wmName;
         xcb_get_property_cookie_t netWmPid;
+        xcb_get_property_cookie_t clientMachine;
         std::optional<xcb_res_query_client_ids_cookie_t> clientPid;
     };
 
@@ -48,4 +55,5 @@ private:
     X11Atoms m_atoms;
     ProcReader m_proc;
     bool m_serverKnowsPids = false;
+    QString m_thisMachine;
 };
