@@ -222,6 +222,7 @@ void ProfilePanelTest::theLinkDialogTicksTheProgramsWithWindows() {
     QTRY_VERIFY(item(u"profileRow_2"_s));
     QVERIFY(!item(u"profileLinked_1"_s)->isVisible());
     QVERIFY(item(u"profileLinked_2"_s)->isVisible());
+    QCOMPARE(item(u"profileLinked_2"_s)->opacity(), 1.0);
 
     openLinkDialog(1);
     QVERIFY(!inDialog(u"programLinksDialog"_s, u"programLinksUnavailable"_s)->isVisible());
@@ -276,7 +277,7 @@ void ProfilePanelTest::theLinkDialogTicksTheProgramsWithWindows() {
 }
 
 // With no X display to tell the front window, the dialog says that switching needs one, offers no
-// program, and still links a name typed.
+// program, and still links a name typed; the row marks the link as one that switches nothing here.
 void ProfilePanelTest::withoutTheFrontWindowTheLinkDialogSaysSo() {
     m_rig = std::make_unique<AppRig>();
     QVERIFY(m_rig->started());
@@ -292,6 +293,9 @@ void ProfilePanelTest::withoutTheFrontWindowTheLinkDialogSaysSo() {
     m_rig->click(inDialog(u"programLinksDialog"_s, u"dialogConfirm"_s));
     QTRY_VERIFY(!dialogOpen(u"programLinksDialog"_s));
     QCOMPARE(store().profiles().at(0).links, QStringList{u"hl2_linux"_s});
+    // The row's chain is faint: its link switches nothing here.
+    QTRY_VERIFY(item(u"profileLinked_0"_s)->isVisible());
+    QVERIFY(item(u"profileLinked_0"_s)->opacity() < 1);
 }
 
 QTEST_MAIN(ProfilePanelTest)

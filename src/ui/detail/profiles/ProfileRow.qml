@@ -15,6 +15,9 @@ Item {
     required property bool active
     required property bool onboard
     required property var links
+    // Whether the desktop tells which window is in front: without it links switch nothing, which the
+    // row's tooltip says.
+    required property bool following
     // An activation is running: every row shows it.
     required property bool loading
     readonly property string shownName: Tr.t(name)
@@ -88,6 +91,7 @@ Item {
                 visible: row.links.length > 0
                 anchors.verticalCenter: parent.verticalCenter
                 color: label.color
+                opacity: row.following ? 1 : 0.45
             }
 
             Text {
@@ -110,9 +114,10 @@ Item {
             y: nameBox.height - 8
             width: Math.min(implicitWidth, 360)
             text: Tr.t("profileLinkedTo", {programs: row.links.join(Tr.t("listSeparator"))})
+                  + (row.following ? "" : "\n" + Tr.t("linkProgramsNeedX11"))
 
             contentItem: Text {
-                text: linkTip.text.replace(/[\u0000-\u001f\u007f\u2028\u2029]/g, " ")
+                text: linkTip.text.replace(/[\u0000-\u0009\u000b-\u001f\u007f\u2028\u2029]/g, " ")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 color: "white"

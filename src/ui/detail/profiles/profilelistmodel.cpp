@@ -12,6 +12,13 @@ void ProfileListModel::setLoading(bool loading) {
     changeAllRows({LoadingRole});
 }
 
+void ProfileListModel::setFollowing(bool following) {
+    if (m_following == following)
+        return;
+    m_following = following;
+    changeAllRows({FollowingRole});
+}
+
 int ProfileListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_profiles.size());
 }
@@ -33,6 +40,8 @@ QVariant ProfileListModel::data(const QModelIndex& index, int role) const {
         return index.row() == 0;
     case LinksRole:
         return profile.links;
+    case FollowingRole:
+        return m_following;
     case LoadingRole:
         return m_loading;
     default:
@@ -41,7 +50,7 @@ QVariant ProfileListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> ProfileListModel::roleNames() const {
-    return {{PositionRole, "position"}, {IdRole, "profileId"},    {NameRole, "name"},
-            {ActiveRole, "active"},     {OnboardRole, "onboard"}, {LinksRole, "links"},
-            {LoadingRole, "loading"}};
+    return {{PositionRole, "position"},   {IdRole, "profileId"},    {NameRole, "name"},
+            {ActiveRole, "active"},       {OnboardRole, "onboard"}, {LinksRole, "links"},
+            {FollowingRole, "following"}, {LoadingRole, "loading"}};
 }

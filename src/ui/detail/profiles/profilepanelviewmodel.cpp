@@ -46,6 +46,8 @@ ProfilePanelViewModel::ProfilePanelViewModel(DeviceSession& session, ToastModel*
     connect(store, &ProfileStore::profilesChanged, this, &ProfilePanelViewModel::showProfiles);
     // The product's list is read once the mouse has named its product.
     connect(store, &ProfileStore::productNameChanged, this, &ProfilePanelViewModel::normaliseOnboardNames);
+    connect(m_links, &ProgramLinksViewModel::followingChanged, this,
+            [this] { m_profiles->setFollowing(m_links->following()); });
     showProfiles();
     normaliseOnboardNames();
 }
