@@ -41,6 +41,11 @@ QString ProcReader::executable(qint64 pid) const {
     return path.section(QLatin1Char('/'), -1);
 }
 
+void ProcReader::addProcessNames(ForegroundProgram& program) const {
+    program.comm = comm(program.pid);
+    program.executable = executable(program.pid);
+}
+
 QString ProcReader::processPath(qint64 pid, const char* entry) const {
     return m_root + QLatin1Char('/') + QString::number(pid) + QLatin1Char('/') + QLatin1String(entry);
 }

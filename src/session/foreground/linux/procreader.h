@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/foreground/foregroundprogram.h"
+
 #include <QString>
 
 // A process's names as the kernel shows them under /proc (or a folder laid out like it). A process that is
@@ -11,6 +13,8 @@ public:
     QString comm(qint64 pid) const;
     // The file name of the executable, without its folder.
     QString executable(qint64 pid) const;
+    // Fills in the comm and executable of the program's pid, as every desktop's watcher learns them.
+    void addProcessNames(ForegroundProgram& program) const;
 
 private:
     QString processPath(qint64 pid, const char* entry) const;

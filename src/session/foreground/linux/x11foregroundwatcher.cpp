@@ -1,7 +1,8 @@
 #include "session/foreground/linux/x11foregroundwatcher.h"
 
+#include "session/foreground/distinctprograms.h"
+
 #include <QLoggingCategory>
-#include <QSet>
 #include <QSocketNotifier>
 
 namespace {
@@ -15,12 +16,6 @@ xcb_window_t rootOf(xcb_connection_t* connection, int screenNumber) {
     for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
         xcb_screen_next(&screens);
     return screens.rem > 0 ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
-}
-
-// A program is what a link can name; its windows' titles differ and do not make it another program.
-QString programKey(const ForegroundProgram& program) {
-    return QString::number(program.pid) + QChar(0) + program.comm + QChar(0) + program.executable + QChar(0) +
-           program.windowClass + QChar(0) + program.windowInstance;
 }
 
 } // namespace
@@ -67,14 +62,7 @@ bool X11ForegroundWatcher::connectTo(const QByteArray& display, ProcReader proc)
 QList<ForegroundProgram> X11ForegroundWatcher::programsWithWindows() const {
     if (!connected())
         return {};
-    QList<ForegroundProgram> programs;
-    QSet<QString> seen;
-    for (ForegroundProgram& program : m_reader->programs(m_reader->clientList())) {
-        if (!seen.contains(programKey(program))) {
-            seen.insert(programKey(program));
-            programs.append(std::move(program));
-        }
-    }
+    QList<ForegroundProgram> programs = distinctPrograms(m_reader->programs(m_reader->clientList()));
     // Waiting for the replies may have queued events that the socket will not announce again.
     QMetaObject::invokeMethod(const_cast<X11ForegroundWatcher*>(this), &X11ForegroundWatcher::readEvents,
                               Qt::QueuedConnection);

@@ -106,8 +106,7 @@ std::optional<ForegroundProgram> X11WindowReader::receive(const Requests& reques
     // namespace, while a sandboxed program writes the pid it sees inside its sandbox, and many older
     // programs (Xt, Motif) write none at all.
     program.pid = pidOf(serverPid, netWmPid, clientMachine, m_thisMachine);
-    program.comm = m_proc.comm(program.pid);
-    program.executable = m_proc.executable(program.pid);
+    m_proc.addProcessNames(program);
     // WM_CLASS is two Latin-1 strings, each ended by a zero byte: the instance, then the class.
     const QList<QByteArray> classParts = windowClass.bytes().split('\0');
     program.windowInstance = QString::fromLatin1(classParts.value(0));
