@@ -31,6 +31,8 @@ else
     # The active window is followed on a virtual screen with a window manager that keeps _NET_ACTIVE_WINDOW,
     # over small real windows (xmessage).
     packages+=(openbox x11-utils)
+    # The sway watcher is followed on sway's headless backend, over small Wayland windows (foot).
+    packages+=(sway foot)
   fi
   if [[ "$purpose" == fuzz ]]; then
     # libFuzzer's runtime ships apart from the compiler.
