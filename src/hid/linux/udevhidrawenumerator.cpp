@@ -14,19 +14,6 @@ QString text(const char* value) {
     return value ? QString::fromUtf8(value) : QString();
 }
 
-// HID_ID is "bus:vendor:product" in hexadecimal.
-void readIds(udev_device* hid, HidDeviceInfo& info) {
-    const QStringList parts = text(udev_device_get_property_value(hid, "HID_ID")).split(QLatin1Char(':'));
-    if (parts.size() != 3)
-        return;
-    bool vendorOk = false;
-    bool productOk = false;
-    const int vendor = parts.at(1).toInt(&vendorOk, 16);
-    const int product = parts.at(2).toInt(&productOk, 16);
-    info.vendorId = vendorOk ? (vendor & 0xFFFF) : -1;
-    info.productId = productOk ? (product & 0xFFFF) : -1;
-}
-
 // Empty when the HID device does not sit on USB (Bluetooth, I2C) or its USB device has no product string.
 QString usbProduct(udev_device* hid) {
     udev_device* usbDevice = udev_device_get_parent_with_subsystem_devtype(hid, "usb", "usb_device");
@@ -75,7 +62,7 @@ std::optional<HidrawNode> UdevHidrawEnumerator::describe(udev_device* hidraw) {
     HidrawNode node;
     node.syspath = text(udev_device_get_syspath(hidraw));
     node.devnode = text(devnode);
-    readIds(hid, node.info);
+    readHidId(text(udev_device_get_property_value(hid, "HID_ID")), node.info);
     node.info.productName =
         productName(usbProduct(hid), text(udev_device_get_property_value(hid, "HID_NAME")));
     node.info.serialNumber = text(udev_device_get_property_value(hid, "HID_UNIQ"));
@@ -88,6 +75,18 @@ std::optional<HidrawNode> UdevHidrawEnumerator::describe(udev_device* hidraw) {
 
 QString UdevHidrawEnumerator::productName(const QString& usbProduct, const QString& hidName) {
     return usbProduct.isEmpty() ? hidName : usbProduct;
+}
+
+void UdevHidrawEnumerator::readHidId(const QString& hidId, HidDeviceInfo& info) {
+    const QStringList parts = hidId.split(QLatin1Char(':'));
+    if (parts.size() != 3)
+        return;
+    bool vendorOk = false;
+    bool productOk = false;
+    const int vendor = parts.at(1).toInt(&vendorOk, 16);
+    const int product = parts.at(2).toInt(&productOk, 16);
+    info.vendorId = vendorOk ? (vendor & 0xFFFF) : -1;
+    info.productId = productOk ? (product & 0xFFFF) : -1;
 }
 
 QList<HidrawNode> UdevHidrawEnumerator::enumerate() {

@@ -28,6 +28,9 @@ public:
     // string the device reports, which its USB device's "product" attribute holds. The kernel's HID_NAME
     // puts the maker's string before it, so it serves only where there is no USB product string.
     static QString productName(const QString& usbProduct, const QString& hidName);
+    // The vendor and product id from HID_ID, "bus:vendor:product" in hexadecimal; left as they are when
+    // the text is not of that form.
+    static void readHidId(const QString& hidId, HidDeviceInfo& info);
 
 private:
     void receive();
