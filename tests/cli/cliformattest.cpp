@@ -1,9 +1,9 @@
 #include "cli/commandoutput.h"
-#include "cli/frametrace.h"
 #include "cli/recordviews.h"
 #include "cli/terminaltext.h"
 #include "cli/texttable.h"
 #include "protocol/deviceinfo.h"
+#include "recording/reportline.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -63,11 +63,11 @@ void CliFormatTest::tracesReportsAsHexLines() {
     QByteArray frame(63, '\0');
     frame[0] = char(0x0f);
     frame[62] = char(0xab);
-    const QString output = FrameTrace::outputLine(0xf0, frame);
+    const QString output = ReportLine::output(0xf0, frame);
     QVERIFY(output.startsWith(u"> f0 0f 00 "_s));
     QVERIFY(output.endsWith(u" 00 ab"_s));
     QCOMPARE(output.size(), 2 + 64 * 3 - 1);
-    QCOMPARE(FrameTrace::inputLine(QByteArray("\x0e\xa5\x0B", 3)), u"< 0e a5 0b"_s);
+    QCOMPARE(ReportLine::input(QByteArray("\x0e\xa5\x0B", 3)), u"< 0e a5 0b"_s);
 }
 
 void CliFormatTest::showsRecordsAsTextAndJson() {
