@@ -284,6 +284,8 @@ QString valueAction(ProgramOption::Id option) {
     case ProgramOption::Id::Fault:
         return u"_krv512qx_ctl_offer \"${_krv512qx_ctl_faults[@]}\""_s;
     case ProgramOption::Id::Settings:
+    case ProgramOption::Id::Record:
+    case ProgramOption::Id::Replay:
         return u"_krv512qx_ctl_files"_s;
     case ProgramOption::Id::Device:
         return u"_krv512qx_ctl_devices \"${@:2}\""_s;

@@ -1,5 +1,6 @@
 #include "cli/deviceenvironment.h"
 
+#include "cli/sessionrecorder.h"
 #include "hid/hidregistry.h"
 #include "hid/linux/hidrawaccess.h"
 #include "hid/linux/udevhidrawenumerator.h"
@@ -36,6 +37,13 @@ std::unique_ptr<HidAccess> DeviceEnvironment::platformAccess(bool simulate, cons
     return access;
 }
 
+std::unique_ptr<SimulatedHidAccess> DeviceEnvironment::replayAccess(RecordedMouse mouse) {
+    auto access =
+        std::make_unique<SimulatedHidAccess>(MonotonicClock::system(), SimulatedHidAccess::Grants::All);
+    access->plug(std::move(mouse));
+    return access;
+}
+
 DeviceEnvironment::DeviceEnvironment(Options options, QObject* parent) : QObject(parent) {
     const QString settingsFile = options.settingsFile;
     m_settings = std::make_unique<SettingsStore>(settingsFile.isEmpty() ? SettingsStore::defaultLocation()
@@ -50,6 +58,7 @@ DeviceEnvironment::DeviceEnvironment(Options options, QObject* parent) : QObject
     m_registry = std::make_unique<HidRegistry>(*m_access, MonotonicClock::system(), options.replyBound);
     if (options.trace)
         m_trace = new FrameTrace(options.trace, this);
+    m_recorder = options.recorder;
     m_session = std::make_unique<DeviceSession>(*m_registry, *m_settings, translate());
 }
 
@@ -68,14 +77,21 @@ Translate DeviceEnvironment::english() const {
     return [catalogue](const QString& key) { return catalogue ? catalogue->text(key).value_or(key) : key; };
 }
 
+void DeviceEnvironment::watch(HidDevice* device) {
+    if (m_trace)
+        m_trace->attach(device);
+    if (m_recorder)
+        m_recorder->attach(device);
+}
+
 QCoro::Task<void> DeviceEnvironment::start() {
-    if (!m_trace)
+    if (!m_trace && !m_recorder)
         co_return;
     const QPointer<DeviceEnvironment> self(this);
-    connect(m_access.get(), &HidAccess::deviceConnected, m_trace, &FrameTrace::attach);
+    connect(m_access.get(), &HidAccess::deviceConnected, this, &DeviceEnvironment::watch);
     const std::optional<HidAccess::DeviceList> devices = co_await m_access->getDevices();
     if (!self || !devices)
         co_return;
     for (HidDevice* device : *devices)
-        m_trace->attach(device);
+        self->watch(device);
 }

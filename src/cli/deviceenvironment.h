@@ -4,6 +4,7 @@
 #include "cli/simulatedfaults.h"
 #include "hid/hidaccess.h"
 #include "keys/translate.h"
+#include "sim/simulatedhidaccess.h"
 
 #include <QCoro/QCoroFwd>
 #include <QObject>
@@ -13,6 +14,8 @@
 #include <memory>
 
 class DeviceSession;
+class RecordedMouse;
+class SessionRecorder;
 class HidRegistry;
 class LanguageSelection;
 class SettingsStore;
@@ -26,13 +29,16 @@ class DeviceEnvironment : public QObject {
 public:
     struct Options {
         std::unique_ptr<HidAccess> access;
-        QString settingsFile;   // empty: the configurator's own
-        FrameTrace::Sink trace; // empty: no trace
+        QString settingsFile;                // empty: the configurator's own
+        FrameTrace::Sink trace;              // empty: no trace
+        SessionRecorder* recorder = nullptr; // must outlive the environment; null: no recording
         std::chrono::milliseconds replyBound{500};
     };
 
     // The Linux backend, or a virtual mouse on its cable and a virtual receiver showing the faults.
     static std::unique_ptr<HidAccess> platformAccess(bool simulate, const SimulatedFaults& faults = {});
+    // A bus with the recorded mouse alone; mismatched() of its device tells of a request it does not hold.
+    static std::unique_ptr<SimulatedHidAccess> replayAccess(RecordedMouse mouse);
 
     explicit DeviceEnvironment(Options options, QObject* parent = nullptr);
     ~DeviceEnvironment() override;
@@ -45,7 +51,7 @@ public:
     // What the command line shows: every text key in English.
     Translate english() const;
 
-    // Starts tracing the devices present now and those arriving later.
+    // Starts tracing and recording the devices present now and those arriving later.
     QCoro::Task<void> start();
 
 private:
@@ -53,6 +59,9 @@ private:
     std::unique_ptr<LanguageSelection> m_language;
     std::unique_ptr<HidAccess> m_access;
     std::unique_ptr<HidRegistry> m_registry;
+    void watch(HidDevice* device);
+
     FrameTrace* m_trace = nullptr;
+    SessionRecorder* m_recorder = nullptr;
     std::unique_ptr<DeviceSession> m_session;
 };

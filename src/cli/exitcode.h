@@ -7,4 +7,5 @@ enum class ExitCode : int {
     Refused = 1,
     NoDevice = 2,
     DeviceFailed = 3,
+    ReplayMismatch = 4,
 };

@@ -6,6 +6,7 @@ const QList<ExitStatusTable::Row>& ExitStatusTable::all() {
         {ExitCode::Refused, QStringLiteral("usage error or refused change")},
         {ExitCode::NoDevice, QStringLiteral("no device found")},
         {ExitCode::DeviceFailed, QStringLiteral("the device failed or did not answer")},
+        {ExitCode::ReplayMismatch, QStringLiteral("with --replay, a request the recording does not hold")},
     };
     return rows;
 }

@@ -149,6 +149,15 @@ std::variant<Invocation, CommandFailure> Invocation::parse(const QStringList& ar
         case ProgramOption::Id::Trace:
             invocation.trace = true;
             break;
+        case ProgramOption::Id::Replay:
+            invocation.replayFile = value;
+            break;
+        case ProgramOption::Id::Record:
+            invocation.recordFile = value;
+            break;
+        case ProgramOption::Id::RecordKeystrokes:
+            invocation.recordKeystrokes = true;
+            break;
         case ProgramOption::Id::Json:
             invocation.json = true;
             break;
@@ -181,6 +190,10 @@ std::variant<Invocation, CommandFailure> Invocation::parse(const QStringList& ar
     }
     if (faultGiven && !invocation.simulate)
         return usage(QStringLiteral("--fault is only for --simulate"));
+    if (invocation.simulate && !invocation.replayFile.isEmpty())
+        return usage(QStringLiteral("--simulate and --replay each bring a mouse of their own; give one"));
+    if (invocation.recordKeystrokes && invocation.recordFile.isEmpty())
+        return usage(QStringLiteral("--record-keystrokes is only for --record"));
     if (invocation.help) {
         if (!invocation.definition)
             invocation.words = positional;

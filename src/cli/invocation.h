@@ -15,8 +15,11 @@
 struct Invocation {
     bool simulate = false;
     SimulatedFaults faults; // only with simulate
-    QString settingsFile;   // empty: the configurator's own settings, or a fresh one with simulate
-    QString device;         // empty: the cabled mouse before the receiver
+    QString replayFile;     // empty: no replay
+    QString recordFile;     // empty: no recording
+    bool recordKeystrokes = false;
+    QString settingsFile; // empty: the configurator's own settings, or a fresh one with simulate
+    QString device;       // empty: the cabled mouse before the receiver
     bool trace = false;
     bool json = false;
     bool help = false;

@@ -2,15 +2,20 @@
 #include "cli/deviceenvironment.h"
 #include "cli/helptext.h"
 #include "cli/invocation.h"
+#include "cli/sessionrecorder.h"
 #include "cli/settingsreport.h"
 #include "cli/terminaltext.h"
+#include "hid/monotonicclock.h"
+#include "recording/recordingreader.h"
 #include "session/applicationidentity.h"
+#include "session/regularfile.h"
 #include "session/settingsstore.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -33,6 +38,33 @@ void complain(const QString& message) {
 int fail(const CommandFailure& failure) {
     complain(failure.message);
     return int(failure.code);
+}
+
+std::variant<std::unique_ptr<SessionRecorder>, CommandFailure> openRecording(const Invocation& invocation) {
+    const QString& path = invocation.recordFile;
+    auto opened =
+        SessionRecorder::open({path, invocation.recordKeystrokes, QCoreApplication::applicationVersion()},
+                              MonotonicClock::system());
+    if (const auto* reason = std::get_if<QString>(&opened))
+        return CommandFailure::refused(
+            QStringLiteral("cannot write the recording %1: %2").arg(path, *reason));
+    if (invocation.recordKeystrokes)
+        complain(
+            QStringLiteral("warning: the recording %1 holds what your macros type; share it only where you "
+                           "would share those keystrokes")
+                .arg(path));
+    return std::move(std::get<std::unique_ptr<SessionRecorder>>(opened));
+}
+
+std::variant<Recording, CommandFailure> readRecording(const QString& path) {
+    const auto bytes = RegularFile::read(path, RecordingReader::MaxFileSize);
+    if (const auto* reason = std::get_if<QString>(&bytes))
+        return CommandFailure::refused(QStringLiteral("cannot read the recording %1: %2").arg(path, *reason));
+    auto recording = RecordingReader::read(std::get<QByteArray>(bytes));
+    if (const auto* reason = std::get_if<QString>(&recording))
+        return CommandFailure::refused(
+            QStringLiteral("the recording %1 cannot be replayed: %2").arg(path, *reason));
+    return std::get<Recording>(std::move(recording));
 }
 
 // Lets deferred deletions and the last completions run before the objects they touch go.
@@ -60,12 +92,35 @@ int main(int argc, char* argv[]) {
         return int(ExitCode::Done);
     }
 
+    const bool replay = !invocation.replayFile.isEmpty();
     DeviceEnvironment::Options options;
-    options.access = DeviceEnvironment::platformAccess(invocation.simulate, invocation.faults);
+    std::optional<QString> mismatch;
+    if (replay) {
+        auto recording = readRecording(invocation.replayFile);
+        if (const auto* failure = std::get_if<CommandFailure>(&recording))
+            return fail(*failure);
+        auto access =
+            DeviceEnvironment::replayAccess(RecordedMouse(std::get<Recording>(std::move(recording))));
+        QObject::connect(qobject_cast<RecordedHidDevice*>(access->pluggedDevices().first()),
+                         &RecordedHidDevice::mismatched,
+                         [&mismatch](const QString& text) { mismatch = text; });
+        options.access = std::move(access);
+    } else {
+        options.access = DeviceEnvironment::platformAccess(invocation.simulate, invocation.faults);
+    }
+    // Opened before anything reaches the mouse, so that a path it cannot be written to costs nothing.
+    std::unique_ptr<SessionRecorder> recorder;
+    if (!invocation.recordFile.isEmpty()) {
+        auto opened = openRecording(invocation);
+        if (const auto* failure = std::get_if<CommandFailure>(&opened))
+            return fail(*failure);
+        recorder = std::move(std::get<std::unique_ptr<SessionRecorder>>(opened));
+        options.recorder = recorder.get();
+    }
     options.settingsFile = invocation.settingsFile;
-    // The virtual mouse never touches the user's profiles.
+    // Neither the virtual mouse nor a recorded one touches the user's profiles.
     std::unique_ptr<QTemporaryDir> simulationFolder;
-    if (invocation.simulate && options.settingsFile.isEmpty()) {
+    if ((invocation.simulate || replay) && options.settingsFile.isEmpty()) {
         simulationFolder = std::make_unique<QTemporaryDir>();
         options.settingsFile = simulationFolder->filePath(QStringLiteral("settings"));
     }
@@ -76,6 +131,16 @@ int main(int argc, char* argv[]) {
     CommandRunner runner(environment, invocation, [](const QString& line) { writeTo(stdout, line); });
     const CommandResult result = QCoro::waitFor(runner.run());
     settle();
+    if (recorder && !recorder->recordedAny())
+        complain(QStringLiteral("the command did not talk to the mouse, so the recording %1 is empty")
+                     .arg(invocation.recordFile));
+    // What the command did against a recording that went another way tells nothing.
+    if (mismatch)
+        return fail({ExitCode::ReplayMismatch,
+                     QStringLiteral("replay of %1: %2").arg(invocation.replayFile, *mismatch)});
+    const std::optional<QString> unrecorded = recorder ? recorder->writeError() : std::nullopt;
+    if (unrecorded)
+        complain(QStringLiteral("the recording %1 stops short: %2").arg(invocation.recordFile, *unrecorded));
     for (const QString& notice : SettingsReport::notices(environment.settings()))
         complain(notice);
     // A change that did not reach the file is gone at the next start: the command's output would mislead.
@@ -88,5 +153,5 @@ int main(int argc, char* argv[]) {
     if (unsaved)
         return fail(CommandFailure::refused(*unsaved));
     writeTo(stdout, std::get<CommandOutput>(result).render(invocation.json));
-    return int(ExitCode::Done);
+    return int(unrecorded ? ExitCode::Refused : ExitCode::Done);
 }

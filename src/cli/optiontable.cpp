@@ -29,6 +29,13 @@ const QList<ProgramOption>& OptionTable::all() {
          QStringLiteral("use a virtual mouse on its cable and a virtual receiver inside the program,\n"
                         "with settings in a fresh temporary folder unless --settings is given")},
         {Id::Fault, QStringLiteral("--fault"), {}, QStringLiteral("FAULT"), faultDescription()},
+        {Id::Replay,
+         QStringLiteral("--replay"),
+         {},
+         QStringLiteral("FILE"),
+         QStringLiteral("use a mouse inside the program that answers as the recording FILE (made with\n"
+                        "--record) says the mouse did, with settings as for --simulate; a request\n"
+                        "the recording does not hold ends the program with exit status 4")},
         {Id::Settings,
          QStringLiteral("--settings"),
          {},
@@ -51,6 +58,20 @@ const QList<ProgramOption>& OptionTable::all() {
          QStringLiteral("write every report to stderr, one per line: \"> \" and the 64 bytes of an\n"
                         "output report, its report id first, or \"< \" and the data bytes of an input\n"
                         "report; bytes as two lowercase hex digits separated by spaces")},
+        {Id::Record,
+         QStringLiteral("--record"),
+         {},
+         QStringLiteral("FILE"),
+         QStringLiteral("also write the session with the mouse into FILE, for a bug report: the\n"
+                        "product's name, ids and report descriptor, then each report as --trace\n"
+                        "prints it after the milliseconds since the start; never a path, a user name\n"
+                        "or a serial number, and the macros' keys are zeroed")},
+        {Id::RecordKeystrokes,
+         QStringLiteral("--record-keystrokes"),
+         {},
+         {},
+         QStringLiteral("with --record, keep the macros' keys in the recording: it then holds what\n"
+                        "your macros type")},
         {Id::Json,
          QStringLiteral("--json"),
          {},

@@ -6,7 +6,19 @@
 // command: what the parser looks it up by, and what the help, the manual page and the shell completion
 // say of it.
 struct ProgramOption {
-    enum class Id { Simulate, Fault, Settings, Device, Trace, Json, Help, EndOfOptions };
+    enum class Id {
+        Simulate,
+        Fault,
+        Replay,
+        Settings,
+        Device,
+        Trace,
+        Record,
+        RecordKeystrokes,
+        Json,
+        Help,
+        EndOfOptions
+    };
 
     Id id;
     QString name;

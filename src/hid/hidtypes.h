@@ -24,6 +24,7 @@ struct HidDeviceInfo {
     QString serialNumber;
     int interfaceNumber = -1;
     std::optional<QList<HidCollection>> collections; // nullopt when the platform gives no list
+    QByteArray reportDescriptor;                     // the raw bytes; empty when the platform gives none
 };
 
 // One input report: its data without the report id, and the clock's millisecond when it was read.

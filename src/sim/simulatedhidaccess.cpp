@@ -19,6 +19,12 @@ SimulatedHidDevice* SimulatedHidAccess::plug(VirtualMouse mouse) {
     return attach(new SimulatedHidDevice(std::move(mouse), m_clock, this));
 }
 
+RecordedHidDevice* SimulatedHidAccess::plug(RecordedMouse mouse) {
+    auto* device = new RecordedHidDevice(std::move(mouse), m_clock, this);
+    attach(device);
+    return device;
+}
+
 SimulatedHidDevice* SimulatedHidAccess::plugInterface(HidDeviceInfo info) {
     return attach(new SimulatedHidDevice(VirtualMouse(VirtualMouse::Connection::Cable), std::move(info),
                                          m_clock, this));

@@ -2,6 +2,7 @@
 
 #include "hid/hidaccess.h"
 #include "hid/monotonicclock.h"
+#include "sim/recordedhiddevice.h"
 #include "sim/simulatedhiddevice.h"
 #include "sim/virtualmouse.h"
 
@@ -26,6 +27,8 @@ public:
     // A mouse as it is, its settings and macro memory included: one taken from an unplugged device is
     // plugged back as it was when it left.
     SimulatedHidDevice* plug(VirtualMouse mouse);
+    // A mouse that answers as a recorded one did.
+    RecordedHidDevice* plug(RecordedMouse mouse);
     // An interface that is not the mouse's command interface, described by info.
     SimulatedHidDevice* plugInterface(HidDeviceInfo info);
     // Its pending writes fail, deviceDisconnected() is its last signal, then it is deleted.

@@ -102,6 +102,10 @@ QCoro::Task<std::optional<QByteArray>> SimulatedHidDevice::receiveFeatureReport(
     co_return co_await received;
 }
 
+QList<QByteArray> SimulatedHidDevice::answer(quint8 reportId, const QByteArray& data) {
+    return m_mouse.handleOutputReport(reportId, data);
+}
+
 QString SimulatedHidDevice::refusal() const {
     if (m_detached)
         return GoneError;
@@ -140,7 +144,7 @@ void SimulatedHidDevice::passToMouse(quint64 write, quint8 reportId, const QByte
         completeWriteLater(write, {});
         return;
     }
-    QList<QByteArray> reports = m_mouse.handleOutputReport(reportId, data);
+    QList<QByteArray> reports = answer(reportId, data);
     if (!data.isEmpty() && m_unanswered.contains(quint8(data.at(0))))
         reports.clear();
     if (m_holdingReplies) {

@@ -82,6 +82,8 @@ public:
 
 protected:
     QCoro::Task<HidWriteResult> writeReport(quint8 reportId, QByteArray data) override;
+    // The reports that answer an output report at once; the virtual mouse's, unless another firmware answers.
+    virtual QList<QByteArray> answer(quint8 reportId, const QByteArray& data);
 
 private:
     struct PendingWrite {

@@ -15,9 +15,9 @@ constexpr int FeatureReportLength = 64;
 } // namespace
 
 HidrawDevice::HidrawDevice(HidrawNode node, NodeOpener openNode, const MonotonicClock& clock, QObject* parent)
-    : HidDevice(infoWithCollections(node.info, ReportDescriptor::parse(node.reportDescriptor)), parent),
-      m_node(std::move(node)), m_descriptor(ReportDescriptor::parse(m_node.reportDescriptor)),
-      m_openNode(std::move(openNode)), m_clock(clock) {}
+    : HidDevice(infoWithCollections(node.info, node.reportDescriptor), parent), m_node(std::move(node)),
+      m_descriptor(ReportDescriptor::parse(m_node.reportDescriptor)), m_openNode(std::move(openNode)),
+      m_clock(clock) {}
 
 HidrawDevice::~HidrawDevice() {
     // Whatever the failed requests' continuations do next finds the device gone, not half destroyed.
@@ -26,7 +26,9 @@ HidrawDevice::~HidrawDevice() {
     failPending();
 }
 
-HidDeviceInfo HidrawDevice::infoWithCollections(HidDeviceInfo info, const ReportDescriptor& descriptor) {
+HidDeviceInfo HidrawDevice::infoWithCollections(HidDeviceInfo info, const QByteArray& descriptorBytes) {
+    info.reportDescriptor = descriptorBytes;
+    const ReportDescriptor descriptor = ReportDescriptor::parse(descriptorBytes);
     // A descriptor that cannot be read leaves the device without collections: it is listed as nothing.
     if (descriptor.ok())
         info.collections = descriptor.hidCollections();

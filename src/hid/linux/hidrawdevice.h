@@ -49,7 +49,8 @@ protected:
     QCoro::Task<HidWriteResult> writeReport(quint8 reportId, QByteArray data) override;
 
 private:
-    static HidDeviceInfo infoWithCollections(HidDeviceInfo info, const ReportDescriptor& descriptor);
+    // With the descriptor's bytes, and the collections it declares.
+    static HidDeviceInfo infoWithCollections(HidDeviceInfo info, const QByteArray& descriptorBytes);
 
     // Queues an output (or feature) report, report id first, on the I/O thread.
     QCoro::Task<HidWriteResult> submit(bool feature, QByteArray bytes);
