@@ -192,7 +192,7 @@ void CtlProgramTest::helpForTheProgramAndEveryCommand() {
     const Run program = rig.run({u"--help"_s});
     QCOMPARE(program.exitCode, 0);
     QVERIFY(program.out.startsWith("Usage: krv512qx-ctl [options] COMMAND"));
-    QVERIFY(program.out.contains("  --fault FAULT    with --simulate"));
+    QVERIFY(program.out.contains("  --fault FAULT        with --simulate"));
     QVERIFY(program.sent.isEmpty());
     const Run command = rig.run({u"config"_s, u"set"_s, u"--help"_s});
     QCOMPARE(command.exitCode, 0);
