@@ -34,7 +34,7 @@ bool asksForHelp(int argc, char* argv[]) {
 }
 
 std::unique_ptr<HidAccess> hidrawAccess(SettingsStore& settings) {
-    const QString key = QStringLiteral("hidGrants");
+    const QString key = GrantStore::SettingsKey;
     auto grants = std::make_unique<GrantStore>(GrantStore::Persistence{
         [&settings, key] { return settings.get(key).value_or(QString()); },
         [&settings, key](const QString& text) { settings.set(key, text); },

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/exitcode.h"
+
 #include <QJsonValue>
 #include <QString>
 
@@ -12,7 +14,8 @@ using LineSink = std::function<void(const QString& line)>;
 struct CommandOutput {
     QJsonValue json;
     QString text;
-    bool oneLine = false; // JSON on one line as well, for output a script reads line by line
+    bool oneLine = false;           // JSON on one line as well, for output a script reads line by line
+    ExitCode code = ExitCode::Done; // what the program exits with once it has printed this
 
     // The form asked for, ending in a newline.
     QString render(bool asJson) const;

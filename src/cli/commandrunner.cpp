@@ -5,16 +5,20 @@
 #include "cli/deliverywatch.h"
 #include "cli/devicechoice.h"
 #include "cli/deviceenvironment.h"
+#include "cli/diagnosisreport.h"
 #include "cli/functionparser.h"
 #include "cli/macroimportfile.h"
 #include "cli/recordviews.h"
 #include "cli/terminaltext.h"
 #include "hid/hidregistry.h"
+#include "hid/linux/grantstore.h"
 #include "keys/shippedkeydata.h"
 #include "protocol/macromemoryimage.h"
 #include "protocol/mouseprotocol.h"
 #include "session/batteryreading.h"
 #include "session/device/devicesession.h"
+#include "session/devicelock.h"
+#include "session/foreground/linux/procreader.h"
 #include "session/macrostore.h"
 #include "session/profileactions.h"
 #include "session/profilestore.h"
@@ -24,6 +28,8 @@
 #include "session/rules/profileimport.h"
 #include "session/rules/programlinks.h"
 #include "session/rules/refusalmessages.h"
+#include "session/runtimefolder.h"
+#include "session/settingsstore.h"
 #include "session/userfile.h"
 
 #include <QCoro/QCoroTask>
@@ -200,14 +206,17 @@ QCoro::Task<CommandResult> CommandRunner::listDevices() {
     co_return RecordViews::devices(devices);
 }
 
-CommandResult CommandRunner::info() const {
+DeviceFacts CommandRunner::deviceFacts() const {
     const DeviceSession& s = session();
     const MouseProtocol* mouse = s.connection().mouse();
     const BatteryReading reading = BatteryReading::of(s);
-    DeviceFacts facts{s.state().deviceName(), mouse ? mouse->vendorId() : -1, mouse ? mouse->productId() : -1,
-                      s.state().connection(), s.state().deviceVersion(),      reading.level,
-                      reading.charging};
-    return RecordViews::info(facts);
+    return {s.state().deviceName(), mouse ? mouse->vendorId() : -1, mouse ? mouse->productId() : -1,
+            s.state().connection(), s.state().deviceVersion(),      reading.level,
+            reading.charging};
+}
+
+CommandResult CommandRunner::info() const {
+    return RecordViews::info(deviceFacts());
 }
 
 QCoro::Task<CommandResult> CommandRunner::battery() {
@@ -520,4 +529,56 @@ QCoro::Task<CommandResult> CommandRunner::factoryReset() {
             QStringLiteral("the factory settings did not reach the mouse, or the model's cannot be read")))
         co_return *failure;
     co_return RecordViews::config(*session().shown().config());
+}
+
+QCoro::Task<std::optional<DeviceFacts>> CommandRunner::readingsOf(QString productName) {
+    const QPointer<CommandRunner> self(this);
+    const QList<HidFilter> filters{HidRegistry::CommandInterface};
+    const bool connected = co_await session().connectMouse(filters, productName);
+    if (!self)
+        co_return std::nullopt;
+    std::optional<DeviceFacts> facts;
+    if (connected && session().state().initialReads().any())
+        facts = deviceFacts();
+    // The next device is read through the same session.
+    session().disconnectMouse();
+    co_return facts;
+}
+
+QCoro::Task<CommandResult> CommandRunner::diagnose() {
+    const QPointer<CommandRunner> self(this);
+    const QList<HidDeviceEntry> present = co_await listing();
+    if (!self)
+        co_return stopped();
+    const MachineFacts machine = m_environment.machineFacts(present);
+    SettingsStore& settings = m_environment.settings();
+    // Read only: granting is the configurator's, through its chooser.
+    const GrantStore grants(GrantStore::Persistence{
+        [&settings] { return settings.get(GrantStore::SettingsKey).value_or(QString()); }, {}});
+    const QString lockFolder = RuntimeFolder::path();
+    const ProcReader processes;
+    QList<DiagnosisReport::Node> nodes;
+    for (NodeFacts facts : machine.nodes) {
+        if (NodeDiagnosis::usedByProgram(facts.info)) {
+            facts.granted = grants.isGranted(facts.info);
+            if (const std::optional<qint64> pid =
+                    DeviceLock::holder(DeviceLock::pathFor(facts.syspath, lockFolder)))
+                facts.lockHolder = LockHolder{*pid, processes.comm(*pid)};
+        }
+        const NodeVerdict verdict = NodeDiagnosis::judge(facts, machine.system);
+        nodes.append({facts, verdict, std::nullopt});
+    }
+    for (DiagnosisReport::Node& node : nodes) {
+        const auto entry = std::find_if(present.begin(), present.end(), [&node](const HidDeviceEntry& e) {
+            return e.device && e.device->sharedIdentity() == node.facts.syspath;
+        });
+        if (!node.verdict.usable() || entry == present.end())
+            continue;
+        const QString productName = entry->productName;
+        const std::optional<DeviceFacts> readings = co_await readingsOf(productName);
+        if (!self)
+            co_return stopped();
+        node.readings = readings;
+    }
+    co_return DiagnosisReport(machine.system, nodes, m_environment.english()).render();
 }

@@ -3,6 +3,7 @@
 #include "cli/commanddefinition.h"
 #include "cli/commandoutput.h"
 #include "cli/commandresult.h"
+#include "cli/devicefacts.h"
 #include "cli/invocation.h"
 #include "hid/hiddeviceentry.h"
 #include "protocol/failure.h"
@@ -68,6 +69,7 @@ private:
     CommandResult profileExport() const;
     CommandResult profileImport();
     QCoro::Task<CommandResult> factoryReset();
+    QCoro::Task<CommandResult> diagnose();
 
     QCoro::Task<CommandResult> upload();
     // The macro list after an upload, or why the upload did not go through, after the failure's context.
@@ -79,6 +81,10 @@ private:
     std::optional<CommandFailure> buttonsUnread(const QString& consequence = {}) const;
 
     DeviceSession& session() const;
+    // What the connected mouse told of itself.
+    DeviceFacts deviceFacts() const;
+    // What the device of this product tells once opened; nothing when it did not answer.
+    QCoro::Task<std::optional<DeviceFacts>> readingsOf(QString productName);
 
     DeviceEnvironment& m_environment;
     Invocation m_invocation;

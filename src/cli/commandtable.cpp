@@ -39,6 +39,21 @@ QList<CommandDefinition> CommandTable::make() {
          QStringLiteral("list the mice and receivers found"),
          QStringLiteral("Lists every KRV512QX interface the program may open: its address for this run,\n"
                         "product name, vendor:product id and connection mode.")},
+        {words("diagnose"),
+         Needs::Listing,
+         &handle<&CommandRunner::diagnose>,
+         Operands::None,
+         {},
+         QStringLiteral("why a mouse or receiver cannot be used, and what mends it"),
+         QStringLiteral(
+             "Lists every hidraw node of a KRV512QX mouse or receiver: its product, interface and\n"
+             "usage pages; whether you may open it, judged by its mode, access list and your groups;\n"
+             "whether the project's udev rule is installed and was applied to it; whether the\n"
+             "configurator was granted it; whether another program holds its lock; and, where it\n"
+             "opens, the mouse's firmware, battery and connection. Each problem comes with the one\n"
+             "command or step that mends it. The udev rule opens a device only to the user of the\n"
+             "active session at the computer itself, so over SSH or at a session not in front it\n"
+             "says so. Ends with status 0 when a device can be used, 2 when none can.")},
         {words("info"),
          Needs::Readings,
          &handle<&CommandRunner::info>,

@@ -60,6 +60,7 @@ DeviceEnvironment::DeviceEnvironment(Options options, QObject* parent) : QObject
         m_trace = new FrameTrace(options.trace, this);
     m_recorder = options.recorder;
     m_session = std::make_unique<DeviceSession>(*m_registry, *m_settings, translate());
+    m_machine = std::move(options.machine);
 }
 
 DeviceEnvironment::~DeviceEnvironment() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/frametrace.h"
+#include "cli/machinefacts.h"
 #include "cli/simulatedfaults.h"
 #include "hid/hidaccess.h"
 #include "keys/translate.h"
@@ -33,6 +34,7 @@ public:
         FrameTrace::Sink trace;              // empty: no trace
         SessionRecorder* recorder = nullptr; // must outlive the environment; null: no recording
         std::chrono::milliseconds replyBound{500};
+        MachineFactsSource machine; // what diagnose judges; empty: the virtual bus's devices themselves
     };
 
     // The Linux backend, or a virtual mouse on its cable and a virtual receiver showing the faults.
@@ -45,6 +47,9 @@ public:
 
     HidRegistry& registry() { return *m_registry; }
     SettingsStore& settings() { return *m_settings; }
+    MachineFacts machineFacts(const QList<HidDeviceEntry>& present) const {
+        return m_machine ? m_machine(present) : MachineFactsSources::ofVirtualBus(present);
+    }
     DeviceSession& session() { return *m_session; }
     // The user's language, in which the screens store the names they give buttons.
     Translate translate() const;
@@ -64,4 +69,5 @@ private:
     FrameTrace* m_trace = nullptr;
     SessionRecorder* m_recorder = nullptr;
     std::unique_ptr<DeviceSession> m_session;
+    MachineFactsSource m_machine;
 };

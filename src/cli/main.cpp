@@ -107,6 +107,8 @@ int main(int argc, char* argv[]) {
         options.access = std::move(access);
     } else {
         options.access = DeviceEnvironment::platformAccess(invocation.simulate, invocation.faults);
+        if (!invocation.simulate)
+            options.machine = MachineFactsSources::system();
     }
     // Opened before anything reaches the mouse, so that a path it cannot be written to costs nothing.
     std::unique_ptr<SessionRecorder> recorder;
@@ -153,5 +155,5 @@ int main(int argc, char* argv[]) {
     if (unsaved)
         return fail(CommandFailure::refused(*unsaved));
     writeTo(stdout, std::get<CommandOutput>(result).render(invocation.json));
-    return int(unrecorded ? ExitCode::Refused : ExitCode::Done);
+    return int(unrecorded ? ExitCode::Refused : std::get<CommandOutput>(result).code);
 }

@@ -92,6 +92,22 @@ QCoro::Task<std::optional<DeviceLock>> DeviceLock::acquire(QString path, std::ch
     co_return DeviceLock(turn, std::move(file));
 }
 
+std::optional<qint64> DeviceLock::holder(const QString& path) {
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    QLockFile file(path);
+    file.setStaleLockTime(0);
+    // Trying is how a live holder is told from a dead one; a free lock is let go again at once.
+    if (LockFiles::tryLock(file)) {
+        file.unlock();
+        return std::nullopt;
+    }
+    qint64 pid = 0;
+    if (file.error() != QLockFile::LockFailedError || !file.getLockInfo(&pid, nullptr, nullptr))
+        return std::nullopt;
+    return pid;
+}
+
 DeviceLock::DeviceLock(std::shared_ptr<Turn> turn, std::unique_ptr<QLockFile> file)
     : m_turn(std::move(turn)), m_file(std::move(file)) {}
 

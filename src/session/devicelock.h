@@ -32,6 +32,10 @@ public:
     static QCoro::Task<std::optional<DeviceLock>> acquire(QString path,
                                                           std::chrono::milliseconds wait = DefaultWait);
 
+    // The process holding this lock file now, as its file names it; nothing when the lock is free or its
+    // holder has died.
+    static std::optional<qint64> holder(const QString& path);
+
     DeviceLock(DeviceLock&&) noexcept;
     DeviceLock& operator=(DeviceLock&& other) noexcept;
     ~DeviceLock();

@@ -108,8 +108,9 @@ void CliCompletionTest::completes_data() {
 
     QTest::newRow("a command's first word") << QStringList{u"pro"_s} << QStringList{u"profile"_s};
     QTest::newRow("every first word")
-        << QStringList{u""_s} << QStringList{u"battery"_s, u"buttons"_s, u"config"_s, u"factory-reset"_s,
-                                             u"info"_s,    u"list"_s,    u"macro"_s,  u"profile"_s};
+        << QStringList{u""_s}
+        << QStringList{u"battery"_s, u"buttons"_s, u"config"_s, u"diagnose"_s, u"factory-reset"_s,
+                       u"info"_s,    u"list"_s,    u"macro"_s,  u"profile"_s};
     QTest::newRow("a group's words") << QStringList{u"profile"_s, u""_s}
                                      << QStringList{u"activate"_s, u"create"_s, u"delete"_s,
                                                     u"export"_s,   u"import"_s, u"link"_s,

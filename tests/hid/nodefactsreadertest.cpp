@@ -1,5 +1,6 @@
 #include "hid/linux/nodefactsreader.h"
 
+#include "fakemachine.h"
 #include "hid/diagnosis/nodediagnosis.h"
 #include "hid/hidregistry.h"
 #include "hid/linux/usersessionreader.h"
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 #include <cerrno>
 #include <sys/xattr.h>
@@ -19,110 +19,6 @@ using Kind = AccessProblem::Kind;
 Q_DECLARE_METATYPE(std::optional<Kind>)
 
 namespace {
-
-// The mouse's command interface alone: the vendor collection 0xFF01/0x10 with its reports.
-const QByteArray CommandDescriptor =
-    QByteArray::fromHex("0601ff0910a10185f009011500 26ff007508953f8102 85f009019102c0");
-// Its first interface, which the system keeps: a boot mouse.
-const QByteArray PointerDescriptor = QByteArray::fromHex("05010902a10109 01a1000509190129031500250195037501"
-                                                         "8102c0c0");
-
-void write(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(bytes);
-}
-
-// A machine of the test's own: sysfs, /dev, udev's database and rule folders under one temporary folder.
-class FakeMachine {
-public:
-    FakeMachine() : m_root(m_dir.path()) {}
-
-    NodeFactsReader::Roots roots() const {
-        return {
-            m_root + QStringLiteral("/sys"),
-            m_root + QStringLiteral("/dev"),
-            m_root + QStringLiteral("/run/udev/data"),
-            {m_root + QStringLiteral("/etc/udev/rules.d"), m_root + QStringLiteral("/usr/lib/udev/rules.d")}};
-    }
-    QString path(const QString& relative) const { return m_root + QLatin1Char('/') + relative; }
-
-    // A hidraw node as the kernel lays it out: the class link to the node's folder under its HID device,
-    // which sits under its USB interface and device.
-    void plug(int number, int vendor, int interface, const QByteArray& descriptor, const char* usbProduct) {
-        const QString usb = path(QStringLiteral("sys/devices/usb1/1-%1").arg(number));
-        const QString usbInterface = usb + QStringLiteral("/1-%1:1.%2").arg(number).arg(interface);
-        const QString hid =
-            usbInterface +
-            QStringLiteral("/0003:%1:5120.000%2").arg(vendor, 4, 16, QLatin1Char('0')).arg(number);
-        const QString node = hid + QStringLiteral("/hidraw/hidraw%1").arg(number);
-        write(usb + QStringLiteral("/product"), QByteArray(usbProduct) + '\n');
-        write(usbInterface + QStringLiteral("/bInterfaceNumber"),
-              QByteArray("0") + QByteArray::number(interface) + '\n');
-        write(hid + QStringLiteral("/uevent"),
-              QStringLiteral("DRIVER=hid-generic\nHID_ID=0003:0000%1:00005120\n"
-                             "HID_NAME=Maker %2\nHID_PHYS=usb-0000:00:14.0-%3/input%4\n"
-                             "HID_UNIQ=SN%3\n")
-                  .arg(vendor, 4, 16, QLatin1Char('0'))
-                  .arg(QString::fromLatin1(usbProduct))
-                  .arg(number)
-                  .arg(interface)
-                  .toUtf8());
-        write(hid + QStringLiteral("/report_descriptor"), descriptor);
-        write(node + QStringLiteral("/dev"), QStringLiteral("242:%1\n").arg(number).toUtf8());
-        QVERIFY(QFile::link(hid, node + QStringLiteral("/device")));
-        QDir().mkpath(path(QStringLiteral("sys/class/hidraw")));
-        QVERIFY(QFile::link(node, path(QStringLiteral("sys/class/hidraw/hidraw%1").arg(number))));
-        write(path(QStringLiteral("dev/hidraw%1").arg(number)), {});
-        setMode(number, 0600);
-    }
-    void setMode(int number, QFile::Permissions permissions) {
-        QVERIFY(QFile::setPermissions(path(QStringLiteral("dev/hidraw%1").arg(number)), permissions));
-    }
-    void setMode(int number, int mode) {
-        QFile::Permissions permissions;
-        if (mode & 0400)
-            permissions |= QFile::ReadOwner;
-        if (mode & 0200)
-            permissions |= QFile::WriteOwner;
-        if (mode & 040)
-            permissions |= QFile::ReadGroup;
-        if (mode & 020)
-            permissions |= QFile::WriteGroup;
-        if (mode & 04)
-            permissions |= QFile::ReadOther;
-        if (mode & 02)
-            permissions |= QFile::WriteOther;
-        setMode(number, permissions);
-    }
-    void tag(int number, const QByteArray& tags) {
-        write(path(QStringLiteral("run/udev/data/c242:%1").arg(number)),
-              "I:5000000\nE:ID_VENDOR_ID=a8a5\n" + tags + "\n");
-    }
-    void installRule() {
-        write(path(QStringLiteral("usr/lib/udev/rules.d/70-krv512qx.rules")), "SUBSYSTEM==\"hidraw\"\n");
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_root;
-};
-
-// The kernel's bytes for "user::rw- user:UID:rw- group::--- mask::rw- other::---".
-QByteArray aclNaming(unsigned uid) {
-    QByteArray bytes(4 + 5 * 8, '\0');
-    auto* data = reinterpret_cast<uchar*>(bytes.data());
-    qToLittleEndian<quint32>(2, data);
-    const quint32 entries[5][3] = {
-        {0x01, 6, ~0u}, {0x02, 6, uid}, {0x04, 0, ~0u}, {0x10, 6, ~0u}, {0x20, 0, ~0u}};
-    for (int i = 0; i < 5; ++i) {
-        qToLittleEndian<quint16>(quint16(entries[i][0]), data + 4 + i * 8);
-        qToLittleEndian<quint16>(quint16(entries[i][1]), data + 6 + i * 8);
-        qToLittleEndian<quint32>(entries[i][2], data + 8 + i * 8);
-    }
-    return bytes;
-}
 
 // Someone who neither owns the fake nodes nor shares their group, whoever runs the test.
 UserIds stranger(const QString& node) {
@@ -148,9 +44,9 @@ private slots:
 
 void NodeFactsReaderTest::readsTheNodesOfTheKnownVendors() {
     FakeMachine machine;
-    machine.plug(2, 0xA8A5, 0, PointerDescriptor, "2.4G USB DONGLE");
-    machine.plug(3, 0xA8A5, 1, CommandDescriptor, "2.4G USB DONGLE");
-    machine.plug(4, 0x046D, 1, CommandDescriptor, "Another mouse");
+    machine.plug(2, 0xA8A5, 0, FakeMachine::PointerDescriptor, "2.4G USB DONGLE");
+    machine.plug(3, 0xA8A5, 1, FakeMachine::CommandDescriptor, "2.4G USB DONGLE");
+    machine.plug(4, 0x046D, 1, FakeMachine::CommandDescriptor, "Another mouse");
     machine.tag(3, "G:seat\nG:uaccess\nQ:seat");
     const QList<NodeFacts> nodes = NodeFactsReader(machine.roots()).nodes();
 
@@ -205,7 +101,7 @@ void NodeFactsReaderTest::judgesAFakeMachine() {
     QFETCH(std::optional<Kind>, blocking);
 
     FakeMachine machine;
-    machine.plug(3, 0xA8A5, 1, CommandDescriptor, "2.4G USB DONGLE");
+    machine.plug(3, 0xA8A5, 1, FakeMachine::CommandDescriptor, "2.4G USB DONGLE");
     machine.setMode(3, mode);
     if (ruleInstalled)
         machine.installRule();
@@ -228,12 +124,12 @@ void NodeFactsReaderTest::judgesAFakeMachine() {
 
 void NodeFactsReaderTest::readsTheAccessListUdevGave() {
     FakeMachine machine;
-    machine.plug(3, 0xA8A5, 1, CommandDescriptor, "2.4G USB DONGLE");
+    machine.plug(3, 0xA8A5, 1, FakeMachine::CommandDescriptor, "2.4G USB DONGLE");
     machine.installRule();
     machine.tag(3, "G:uaccess");
     const QString node = machine.path(QStringLiteral("dev/hidraw3"));
     const UserIds user = stranger(node);
-    const QByteArray acl = aclNaming(user.uid);
+    const QByteArray acl = FakeMachine::aclNaming(user.uid);
     if (::setxattr(QFile::encodeName(node).constData(), "system.posix_acl_access", acl.constData(),
                    size_t(acl.size()), 0) != 0)
         QSKIP(qPrintable(
@@ -254,9 +150,9 @@ void NodeFactsReaderTest::readsTheAccessListUdevGave() {
 
 void NodeFactsReaderTest::readsTheLoginSession() {
     QTemporaryDir sessions;
-    write(sessions.filePath(QStringLiteral("3")),
-          "UID=1000\nUSER=alice\nACTIVE=1\nIS_DISPLAY=1\nSEAT=seat0\n");
-    write(sessions.filePath(QStringLiteral("7")), "UID=1000\nACTIVE=0\nREMOTE=1\n");
+    FakeMachine::write(sessions.filePath(QStringLiteral("3")),
+                       "UID=1000\nUSER=alice\nACTIVE=1\nIS_DISPLAY=1\nSEAT=seat0\n");
+    FakeMachine::write(sessions.filePath(QStringLiteral("7")), "UID=1000\nACTIVE=0\nREMOTE=1\n");
     const UserSessionReader reader(sessions.path());
     const auto environment = [](const QStringList& variables) {
         QProcessEnvironment env;

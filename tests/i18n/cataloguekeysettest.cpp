@@ -215,6 +215,18 @@ void CatalogueKeySetTest::englishPlaceholders() {
         {QStringLiteral("programMatchesBy"), {QStringLiteral("names")}},
         {QStringLiteral("programLinkedElsewhere"), {QStringLiteral("profile")}},
         {QStringLiteral("profileLinkedTo"), {QStringLiteral("programs")}},
+        {QStringLiteral("diagnoseRuleMissing"), {QStringLiteral("file")}},
+        {QStringLiteral("diagnoseRuleNotApplied"), {QStringLiteral("devnode")}},
+        {QStringLiteral("diagnoseRuleNotAppliedMend"), {QStringLiteral("product")}},
+        {QStringLiteral("diagnoseAclMissing"), {QStringLiteral("devnode")}},
+        {QStringLiteral("diagnoseAclMissingMend"), {QStringLiteral("product")}},
+        {QStringLiteral("diagnoseNoNode"), {QStringLiteral("devnode")}},
+        {QStringLiteral("diagnoseNoNodeMend"), {QStringLiteral("product")}},
+        {QStringLiteral("diagnoseNotGranted"), {QStringLiteral("product")}},
+        {QStringLiteral("diagnoseNotGrantedMend"), {QStringLiteral("product")}},
+        {QStringLiteral("diagnoseLockHeld"), {QStringLiteral("program"), QStringLiteral("pid")}},
+        {QStringLiteral("diagnoseLockHeldMend"), {QStringLiteral("program"), QStringLiteral("pid")}},
+        {QStringLiteral("copyCommandName"), {QStringLiteral("command")}},
     };
     for (const QString& key : english.keys())
         QVERIFY2(placeholders(*english.text(key)) == expected.value(key), qPrintable(key));

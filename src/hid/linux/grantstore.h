@@ -17,6 +17,9 @@ public:
         std::function<void(const QString&)> save;
     };
 
+    // The configurator's settings key for the list, which the command line reads too.
+    static inline const QString SettingsKey = QStringLiteral("hidGrants");
+
     explicit GrantStore(Persistence persistence);
 
     bool isGranted(const HidDeviceInfo& info) const;
