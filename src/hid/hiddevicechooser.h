@@ -1,7 +1,11 @@
 #pragma once
 
+#include "hid/diagnosis/accessproblem.h"
+
 #include <QCoro/QCoroFwd>
 #include <QList>
+
+#include <optional>
 
 class HidDevice;
 
@@ -12,6 +16,8 @@ public:
         HidDevice* device = nullptr;
         // False when the operating system does not let this user open the device; the dialog shows why.
         bool accessible = true;
+        // What to do about a device that is not, where the platform can tell.
+        std::optional<AccessProblem> problem = std::nullopt;
     };
 
     virtual ~HidDeviceChooser() = default;

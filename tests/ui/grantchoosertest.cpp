@@ -1,9 +1,12 @@
 #include "ui/home/grantchooser.h"
 
+#include "hid/diagnosis/udevrule.h"
 #include "hid/monotonicclock.h"
 #include "sim/simulatedhidaccess.h"
 
+#include <QClipboard>
 #include <QCoro/QCoroTask>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -37,6 +40,7 @@ class GrantChooserTest : public QObject {
 
 private slots:
     void acceptsOnlyDevicesTheUserMayOpen();
+    void aClosedDeviceTellsWhatOpensItAndCopiesTheCommand();
     void cancelAndASecondRequestEndTheFirst();
     void goingAwayCancelsTheWaitingRequest();
 };
@@ -61,6 +65,33 @@ void GrantChooserTest::acceptsOnlyDevicesTheUserMayOpen() {
     QCOMPARE(**choice.answer, QList<HidDevice*>{receiver});
     QVERIFY(!chooser.isOpen());
     QVERIFY(chooser.candidates().isEmpty());
+}
+
+void GrantChooserTest::aClosedDeviceTellsWhatOpensItAndCopiesTheCommand() {
+    SimulatedHidAccess bus(MonotonicClock::system());
+    SimulatedHidDevice* cable = bus.plug(Connection::Cable);
+    SimulatedHidDevice* receiver = bus.plug(Connection::Receiver);
+    GrantChooser chooser;
+    const AccessProblem missing{AccessProblem::Kind::RuleMissing,
+                                UdevRule::installCommand(),
+                                {{QStringLiteral("file"), UdevRule::FileName}}};
+    const Choice choice(chooser, {{cable, false, missing}, {receiver, true}});
+    const QVariantMap closed = chooser.candidates().at(0).toMap();
+    QCOMPARE(closed.value(QStringLiteral("hintKey")).toString(), QStringLiteral("diagnoseRuleMissing"));
+    QCOMPARE(closed.value(QStringLiteral("mendKey")).toString(), QStringLiteral("diagnoseRuleMissingMend"));
+    QCOMPARE(closed.value(QStringLiteral("hintValues")).toMap().value(QStringLiteral("file")).toString(),
+             UdevRule::FileName);
+    QCOMPARE(closed.value(QStringLiteral("command")).toString(), UdevRule::installCommand());
+    QVERIFY(!chooser.candidates().at(1).toMap().contains(QStringLiteral("hintKey")));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    // A row without a command, or none at all, leaves the clipboard as it was.
+    chooser.copyCommand(1);
+    chooser.copyCommand(5);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    chooser.copyCommand(0);
+    QCOMPARE(QGuiApplication::clipboard()->text(), UdevRule::installCommand());
+    chooser.cancel();
 }
 
 void GrantChooserTest::cancelAndASecondRequestEndTheFirst() {
@@ -90,5 +121,5 @@ void GrantChooserTest::goingAwayCancelsTheWaitingRequest() {
     QVERIFY((*choice.answer)->isEmpty());
 }
 
-QTEST_GUILESS_MAIN(GrantChooserTest)
+QTEST_MAIN(GrantChooserTest)
 #include "grantchoosertest.moc"

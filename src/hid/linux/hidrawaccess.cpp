@@ -1,10 +1,15 @@
 #include "hid/linux/hidrawaccess.h"
 
+#include "hid/diagnosis/nodediagnosis.h"
 #include "hid/hiddevicechooser.h"
 #include "hid/linux/grantstore.h"
+#include "hid/linux/nodefactsreader.h"
+#include "hid/linux/usersessionreader.h"
 
 #include <QCoro/QCoroTask>
+#include <QFileInfo>
 #include <QPointer>
+#include <QProcessEnvironment>
 
 #include <algorithm>
 #include <fcntl.h>
@@ -15,7 +20,17 @@ HidrawAccess::Platform HidrawAccess::Platform::system() {
         [](const QString& devnode) {
             return ::open(devnode.toLocal8Bit().constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
         },
-        [](const QString& devnode) { return ::access(devnode.toLocal8Bit().constData(), R_OK | W_OK) == 0; }};
+        [](const QString& devnode) { return ::access(devnode.toLocal8Bit().constData(), R_OK | W_OK) == 0; },
+        [](const QString& syspath) -> std::optional<AccessProblem> {
+            const NodeFactsReader reader;
+            const std::optional<NodeFacts> node = reader.node(QFileInfo(syspath).fileName());
+            if (!node)
+                return std::nullopt;
+            const SystemFacts system{UserSessionReader::currentUser(),
+                                     UserSessionReader().session(QProcessEnvironment::systemEnvironment()),
+                                     reader.installedRule()};
+            return NodeDiagnosis::judge(*node, system).blocking();
+        }};
 }
 
 HidrawAccess::HidrawAccess(std::unique_ptr<HidrawEnumerator> enumerator, const MonotonicClock& clock,
@@ -86,7 +101,10 @@ QCoro::Task<std::optional<HidAccess::DeviceList>> HidrawAccess::requestDevice(QL
     for (HidrawDevice* device : std::as_const(m_devices)) {
         if (!matches(device, filters))
             continue;
-        candidates << HidDeviceChooser::Candidate{device, m_platform.mayOpen(device->devnode())};
+        const bool accessible = m_platform.mayOpen(device->devnode());
+        const bool told = !accessible && m_platform.whyClosed;
+        candidates << HidDeviceChooser::Candidate{
+            device, accessible, told ? m_platform.whyClosed(device->syspath()) : std::nullopt};
         offered << device;
     }
     const QList<HidDevice*> chosen = co_await chooser->choose(candidates);

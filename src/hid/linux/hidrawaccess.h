@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hid/diagnosis/accessproblem.h"
 #include "hid/hidaccess.h"
 #include "hid/linux/grantstore.h"
 #include "hid/linux/hidrawdevice.h"
@@ -23,6 +24,8 @@ public:
     struct Platform {
         HidrawDevice::NodeOpener openNode;
         std::function<bool(const QString& devnode)> mayOpen;
+        // Why the user may not open the node of this syspath, and the step that mends it; empty: not told.
+        std::function<std::optional<AccessProblem>(const QString& syspath)> whyClosed = {};
         static Platform system();
     };
 

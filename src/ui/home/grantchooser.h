@@ -29,7 +29,9 @@ public:
     ~GrantChooser() override;
 
     bool isOpen() const { return m_answer != nullptr; }
-    // Each: {name, vendorId, productId, accessible}.
+    // Each: {name, vendorId, productId, accessible}, and for a device that is not accessible, where told,
+    // hintKey and mendKey (catalogue keys), hintValues (their placeholders) and command (empty for a step
+    // that is not one).
     QVariantList candidates() const;
 
     QCoro::Task<QList<HidDevice*>> choose(QList<Candidate> candidates) override;
@@ -38,6 +40,8 @@ public:
     // what a script's array of numbers becomes.
     Q_INVOKABLE void accept(const QVariantList& rows);
     Q_INVOKABLE void cancel();
+    // Puts the mending command of that row on the clipboard.
+    Q_INVOKABLE void copyCommand(int row) const;
 
 signals:
     void openChanged();
@@ -46,6 +50,7 @@ private:
     struct Offer {
         QPointer<HidDevice> device;
         bool accessible = true;
+        std::optional<AccessProblem> problem = std::nullopt;
     };
 
     void answer(const QList<HidDevice*>& chosen);
