@@ -27,11 +27,11 @@ void HidDeviceTypeTest::classifies_data() {
     const HidCollection command{0xFF01, 0x10};
     const HidCollection vendorLow{0xFF00, 1};
     const auto info = [](int vendorId, QList<HidCollection> collections) {
-        return HidDeviceInfo{vendorId, 1, QStringLiteral("device"), {}, 1, collections};
+        return HidDeviceInfo{vendorId, 1, QStringLiteral("device"), {}, 1, collections, {}};
     };
 
     QTest::newRow("no collection list")
-        << HidDeviceInfo{0xA8A4, 1, QStringLiteral("x"), {}, 1, std::nullopt} << "unknown";
+        << HidDeviceInfo{0xA8A4, 1, QStringLiteral("x"), {}, 1, std::nullopt, {}} << "unknown";
     QTest::newRow("empty collection list") << info(0x1234, {}) << "unknown";
     QTest::newRow("desktop mouse") << info(0x1234, {mouse}) << "mouse";
     QTest::newRow("button page") << info(0x1234, {{9, 1}}) << "mouse";

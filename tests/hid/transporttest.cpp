@@ -100,7 +100,7 @@ void TransportTest::listingNeverPromptsAndTheUsersActionGrants() {
 void TransportTest::listsOnlyTheMousesCommandInterface() {
     Bus bus;
     const auto interface = [](int vendorId, QString name, std::optional<QList<HidCollection>> collections) {
-        return HidDeviceInfo{vendorId, 0x5120, name, QStringLiteral("S"), 0, collections};
+        return HidDeviceInfo{vendorId, 0x5120, name, QStringLiteral("S"), 0, collections, {}};
     };
     bus.access.plugInterface(interface(0xA8A4, QStringLiteral("boot mouse"), QList<HidCollection>{{1, 2}}));
     bus.access.plugInterface(
@@ -426,7 +426,7 @@ void TransportTest::monitorPassesEventsOnOnlyWhileStarted() {
     monitor.startMonitoring();
     // Any device's arrival is passed on, also one that is not the mouse's command interface.
     bus.access.plugInterface(
-        HidDeviceInfo{0x1234, 1, QStringLiteral("pad"), {}, 0, QList<HidCollection>{{1, 5}}});
+        HidDeviceInfo{0x1234, 1, QStringLiteral("pad"), {}, 0, QList<HidCollection>{{1, 5}}, {}});
     QCOMPARE(connects, 2);
 }
 
