@@ -91,7 +91,7 @@ HidrawNode mouseNode(int number, QByteArray descriptor = MouseInterfaceDescripto
     HidrawNode node;
     node.syspath = QStringLiteral("/sys/devices/usb1/hidraw/hidraw%1").arg(number);
     node.devnode = QStringLiteral("/dev/hidraw%1").arg(number);
-    node.info = {0xA8A4, 0x5120, QStringLiteral("KRV512QX"), QStringLiteral("SN1"), 1, std::nullopt};
+    node.info = {0xA8A4, 0x5120, QStringLiteral("KRV512QX"), QStringLiteral("SN1"), 1, std::nullopt, {}};
     node.reportDescriptor = std::move(descriptor);
     return node;
 }
