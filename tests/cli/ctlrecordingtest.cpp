@@ -68,6 +68,7 @@ private slots:
     void replayRunsTheCommandAsTheMouseDid();
     void requestOutsideTheRecordingFails();
     void keystrokesAreKeptOnlyWhenAsked();
+    void aDiagnosisRecordsTheConnectsReads();
     void filesThatCannotBeUsedAreRefusedFirst_data();
     void filesThatCannotBeUsedAreRefusedFirst();
 };
@@ -129,6 +130,23 @@ void CtlRecordingTest::keystrokesAreKeptOnlyWhenAsked() {
     QCOMPARE(run({u"--replay"_s, kept, u"macro"_s, u"import"_s, macros}).exitCode, 0);
     QVERIFY(run({u"--record-keystrokes"_s, u"info"_s})
                 .errors.contains(u"--record-keystrokes is only for --record"_s));
+}
+
+// For a mouse that is not listed: the diagnosis records the connect's reads of the first device it opens,
+// and the recording replays them.
+void CtlRecordingTest::aDiagnosisRecordsTheConnectsReads() {
+    QTemporaryDir dir;
+    const QString recorded = dir.filePath(u"mouse.rec"_s);
+    const Run diagnosed = run({u"--simulate"_s, u"diagnose"_s, u"--record"_s, recorded});
+    QCOMPARE(diagnosed.exitCode, 0);
+    const QStringList lines = withoutOffsets(recorded);
+    QVERIFY(lines.contains(u"product: KRV512QX"_s));
+    QVERIFY(
+        std::any_of(lines.begin(), lines.end(), [](const QString& line) { return line.startsWith(u"> "); }));
+    const Run replayed = run({u"--replay"_s, recorded, u"diagnose"_s});
+    QVERIFY2(replayed.errors.isEmpty(), qPrintable(replayed.errors));
+    QCOMPARE(replayed.exitCode, 0);
+    QVERIFY(replayed.out.contains("firmware 1.0.1, battery 80%"));
 }
 
 void CtlRecordingTest::filesThatCannotBeUsedAreRefusedFirst_data() {
