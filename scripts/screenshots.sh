@@ -46,6 +46,8 @@ shots=(
   "detail-zh|zh_CN|/detail?productName=USB%20DONGLE|"
   "language-menu-zh|zh_CN|/|click:languageButton"
   "grant-chooser-en|en_US|/|click:addDeviceButton"
+  "grant-chooser-blocked-en|en_US|/|$laptop blocked-chooser wait:800"
+  "grant-chooser-blocked-zh|zh_CN|/|blocked-chooser wait:800"
   "focus-en|en_US|/detail?productName=KRV512QX|key:Tab key:Tab key:Tab"
   "dpi-en|en_US|/detail?productName=KRV512QX|click:tab_mousedpi"
   "dpi-zh|zh_CN|/detail?productName=USB%20DONGLE|click:tab_mousedpi"

@@ -13,6 +13,9 @@
 //   scan:CODE    a key pressed and released with that native scan code, as this platform's keyboard sends
 //                it (X11 and Wayland: the evdev code + 8), so that a recording macro editor names the key
 //   tray         the tray's menu opened; the picture is then of the menu instead of the window
+//   blocked-chooser
+//                the grant chooser opened on the demo's devices, the receiver closed to this user for a
+//                missing udev rule, as on a machine without the rule
 //   window:INSTANCE=NAME
 //                before the program starts: a window on an X desktop of the tool's own (Xvfb and openbox),
 //                of that WM_CLASS instance, with a desktop entry that names it NAME (underscores for spaces)
@@ -22,22 +25,30 @@
 #include "app/application.h"
 #include "app/trayicon.h"
 #include "apprig.h"
+#include "hid/diagnosis/udevrule.h"
 #include "i18n/languageselection.h"
 #include "macrofill.h"
 #include "session/device/devicesession.h"
 #include "session/foreground/linux/x11foregroundwatcher.h"
 #include "session/macrostore.h"
+#include "sim/simulatedhidaccess.h"
+#include "sim/simulatedhiddevice.h"
 #include "ui/detail/detailviewmodel.h"
+#include "ui/home/grantchooser.h"
 #include "ui/shell/router.h"
+#include "ui/shell/screenfactory.h"
+#include "ui/shell/shellobjects.h"
 #include "virtualdesktop.h"
 
 #include <QApplication>
+#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPainter>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -129,6 +140,24 @@ QString perform(const AppRig& rig, const QString& step) {
     }
     if (what == u"window")
         return {};
+    if (what == u"blocked-chooser") {
+        QList<HidDeviceChooser::Candidate> candidates;
+        for (SimulatedHidDevice* device : rig.bus().pluggedDevices()) {
+            HidDeviceChooser::Candidate candidate{device};
+            if (device->info().vendorId == 0xA8A5) {
+                candidate.accessible = false;
+                candidate.problem =
+                    AccessProblem{AccessProblem::Kind::RuleMissing,
+                                  UdevRule::installCommand(),
+                                  {{QStringLiteral("product"), device->info().productName},
+                                   {QStringLiteral("devnode"), QStringLiteral("/dev/hidraw3")},
+                                   {QStringLiteral("file"), UdevRule::FileName}}};
+            }
+            candidates.append(candidate);
+        }
+        ShellObjects::of(rig.app().engine()).screens->chooser()->choose(candidates);
+        return {};
+    }
     if (what == u"click" || what == u"hover") {
         QQuickItem* item = AppRig::findItem(window->contentItem(), argument);
         if (!item)
@@ -197,8 +226,9 @@ QString perform(const AppRig& rig, const QString& step) {
         }
         return {};
     }
-    return QStringLiteral("unknown step %1; steps are click:NAME, hover:NAME, key:KEY, type:TEXT, wait:MS, "
-                          "size:WxH, macro:NAME, events:N, scan:CODE, tray and window:INSTANCE=NAME")
+    return QStringLiteral(
+               "unknown step %1; steps are click:NAME, hover:NAME, key:KEY, type:TEXT, wait:MS, "
+               "size:WxH, macro:NAME, events:N, scan:CODE, tray, window:INSTANCE=NAME and blocked-chooser")
         .arg(step);
 }
 
