@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -67,6 +68,14 @@ std::variant<Recording, CommandFailure> readRecording(const QString& path) {
     return std::get<Recording>(std::move(recording));
 }
 
+// Whether both paths name one file there is: a recording written over the one being replayed would be
+// lost to a session that may not even match it.
+bool sameFile(const QString& a, const QString& b) {
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
+}
+
 // Lets deferred deletions and the last completions run before the objects they touch go.
 void settle() {
     QEventLoop loop;
@@ -93,6 +102,10 @@ int main(int argc, char* argv[]) {
     }
 
     const bool replay = !invocation.replayFile.isEmpty();
+    if (replay && sameFile(invocation.replayFile, invocation.recordFile))
+        return fail(CommandFailure::refused(
+            QStringLiteral("the recording %1 is the one replayed; record into another file")
+                .arg(invocation.recordFile)));
     DeviceEnvironment::Options options;
     std::optional<QString> mismatch;
     if (replay) {

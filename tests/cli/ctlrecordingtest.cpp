@@ -69,6 +69,7 @@ private slots:
     void requestOutsideTheRecordingFails();
     void keystrokesAreKeptOnlyWhenAsked();
     void aDiagnosisRecordsTheConnectsReads();
+    void theReplayedRecordingIsNeverWrittenOver();
     void filesThatCannotBeUsedAreRefusedFirst_data();
     void filesThatCannotBeUsedAreRefusedFirst();
 };
@@ -147,6 +148,22 @@ void CtlRecordingTest::aDiagnosisRecordsTheConnectsReads() {
     QVERIFY2(replayed.errors.isEmpty(), qPrintable(replayed.errors));
     QCOMPARE(replayed.exitCode, 0);
     QVERIFY(replayed.out.contains("firmware 1.0.1, battery 80%"));
+}
+
+// A session recorded over the recording it replays would lose the user's recording, the more so when it
+// does not match: refused, by any name of the file.
+void CtlRecordingTest::theReplayedRecordingIsNeverWrittenOver() {
+    QTemporaryDir dir;
+    const QString replayed = dir.filePath(u"mouse.rec"_s);
+    QVERIFY(QFile::copy(recording(u"info.rec"_s), replayed));
+    const QString link = dir.filePath(u"link.rec"_s);
+    QVERIFY(QFile::link(replayed, link));
+    const QStringList before = withoutOffsets(replayed);
+    const Run refused =
+        run({u"--replay"_s, replayed, u"--record"_s, link, u"config"_s, u"set"_s, u"sleep_light=0"_s});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.errors.contains(u"is the one replayed"_s), qPrintable(refused.errors));
+    QCOMPARE(withoutOffsets(replayed), before);
 }
 
 void CtlRecordingTest::filesThatCannotBeUsedAreRefusedFirst_data() {
