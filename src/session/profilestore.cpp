@@ -141,22 +141,13 @@ bool ProfileStore::renameProfile(const RecordRef& profile, const QString& name) 
     return editProfile(profile, [&name](ProfileRecord& record) { record.name = name; });
 }
 
-namespace {
-
-bool holds(const QStringList& links, const QString& program) {
-    return std::any_of(links.begin(), links.end(),
-                       [&program](const QString& link) { return ProgramLinks::same(link, program); });
-}
-
-} // namespace
-
 Outcome ProfileStore::linkProgram(const RecordRef& profile, const QString& program) {
     const std::variant<QString, Failure> name = ProgramLinks::normalized(program);
     if (const auto* invalid = std::get_if<Failure>(&name))
         return *invalid;
     const QString& linked = std::get<QString>(name);
     return changeLinks(profile, [&linked](QStringList links) {
-        if (!holds(links, linked))
+        if (!ProgramLinks::holds(links, linked))
             links.append(linked);
         return links;
     });
@@ -172,9 +163,9 @@ Outcome ProfileStore::relink(const RecordRef& profile, const QStringList& linked
         added.append(std::get<QString>(name));
     }
     return changeLinks(profile, [&added, &unlinked](QStringList links) {
-        links.removeIf([&unlinked](const QString& link) { return holds(unlinked, link); });
+        links.removeIf([&unlinked](const QString& link) { return ProgramLinks::holds(unlinked, link); });
         for (const QString& program : added)
-            if (!holds(links, program))
+            if (!ProgramLinks::holds(links, program))
                 links.append(program);
         return links;
     });
@@ -192,7 +183,7 @@ Outcome ProfileStore::changeLinks(const RecordRef& profile,
         const QStringList before = profiles.at(*position).links;
         const QStringList after = change(before);
         for (const QString& link : after) {
-            if (holds(before, link))
+            if (ProgramLinks::holds(before, link))
                 continue;
             if (const std::optional<ProfileRecord> holder = ProgramLinks::holder(profiles, profile, link)) {
                 failure = ProgramLinks::taken(link, holder->name);

@@ -24,13 +24,16 @@ bool same(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+bool holds(const QStringList& links, const QString& program) {
+    return std::any_of(links.begin(), links.end(),
+                       [&program](const QString& link) { return same(link, program); });
+}
+
 std::optional<ProfileRecord> holder(const QList<ProfileRecord>& profiles, const RecordRef& except,
                                     const QString& program) {
     const std::optional<qsizetype> itself = RecordIdentity::find(profiles, except);
     for (qsizetype i = 0; i < profiles.size(); ++i) {
-        const QStringList& links = profiles.at(i).links;
-        if (i != itself && std::any_of(links.begin(), links.end(),
-                                       [&program](const QString& link) { return same(link, program); }))
+        if (i != itself && holds(profiles.at(i).links, program))
             return profiles.at(i);
     }
     return std::nullopt;

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <variant>
@@ -23,6 +24,8 @@ std::variant<QString, Failure> normalized(const QString& name);
 // Whether two names name the same program. Case is ignored: a Windows game run through Wine is named by
 // its executable in whatever case it was written.
 bool same(const QString& a, const QString& b);
+// Whether one of the links names the program.
+bool holds(const QStringList& links, const QString& program);
 
 // The profile of the list, other than the one given, linked to the program; none when it is free, so that
 // one program never brings two profiles of a product.

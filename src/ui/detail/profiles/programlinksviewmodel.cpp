@@ -15,16 +15,11 @@ QVariantMap refusal(const Failure& failure) {
     return {{QStringLiteral("key"), failure.key}, {QStringLiteral("values"), failure.values}};
 }
 
-bool holds(const QStringList& links, const QString& program) {
-    return std::any_of(links.begin(), links.end(),
-                       [&program](const QString& link) { return ProgramLinks::same(link, program); });
-}
-
 // The names of the first list that the second does not hold.
 QStringList missingFrom(const QStringList& names, const QStringList& other) {
     QStringList missing;
     for (const QString& name : names)
-        if (!holds(other, name))
+        if (!ProgramLinks::holds(other, name))
             missing.append(name);
     return missing;
 }
