@@ -30,14 +30,6 @@ QJsonValue optionalBool(const std::optional<bool>& value) {
     return value ? QJsonValue(*value) : QJsonValue();
 }
 
-QString batteryText(const DeviceFacts& readings) {
-    if (!readings.battery)
-        return QStringLiteral("unknown");
-    return QStringLiteral("%1% %2")
-        .arg(*readings.battery)
-        .arg(readings.charging ? QStringLiteral("charging") : QStringLiteral("not charging"));
-}
-
 } // namespace
 
 DiagnosisReport::DiagnosisReport(SystemFacts system, QList<Node> nodes, Translate english)
@@ -81,7 +73,8 @@ QString DiagnosisReport::nodeText(const Node& node) const {
                                       : QStringLiteral("free"));
     if (node.readings)
         text += QStringLiteral("  firmware %1, battery %2, connection %3\n")
-                    .arg(TerminalText::escaped(node.readings->version), batteryText(*node.readings),
+                    .arg(TerminalText::escaped(node.readings->version),
+                         RecordViews::batteryText(node.readings->battery, node.readings->charging),
                          RecordViews::connectionName(node.readings->connection));
     else if (node.verdict.usable())
         text += QStringLiteral(

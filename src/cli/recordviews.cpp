@@ -101,13 +101,14 @@ CommandOutput RecordViews::battery(const BatteryReading& reading) {
     const QJsonObject object{
         {QStringLiteral("battery"), reading.level ? QJsonValue(*reading.level) : QJsonValue()},
         {QStringLiteral("charging"), reading.level ? QJsonValue(reading.charging) : QJsonValue()}};
-    if (!reading.level)
-        return {object, QStringLiteral("unknown\n"), true};
-    return {object,
-            QStringLiteral("%1% %2\n")
-                .arg(*reading.level)
-                .arg(reading.charging ? QStringLiteral("charging") : QStringLiteral("not charging")),
-            true};
+    return {object, batteryText(reading.level, reading.charging) + u'\n', true};
+}
+
+QString RecordViews::batteryText(std::optional<int> level, bool charging) {
+    if (!level)
+        return QStringLiteral("unknown");
+    return QStringLiteral("%1% %2").arg(*level).arg(charging ? QStringLiteral("charging")
+                                                             : QStringLiteral("not charging"));
 }
 
 CommandOutput RecordViews::batteryGone() {

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // How each kind of record is shown, as text for a terminal and as JSON for scripts. english names what
 // is stored as a text key (the onboard profile, macro types).
@@ -26,6 +27,8 @@ public:
     // One line each, as a status bar shows it.
     static CommandOutput battery(const BatteryReading& reading);
     static CommandOutput batteryGone();
+    // "85% charging", "85% not charging", or "unknown" without a level.
+    static QString batteryText(std::optional<int> level, bool charging);
     static CommandOutput config(const MouseConfig& config);
     static CommandOutput buttons(const QList<MouseKey>& keys, const KeyNaming& name);
     static CommandOutput macros(const QList<MacroRecord>& macros, const Translate& english);
