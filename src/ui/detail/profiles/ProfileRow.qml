@@ -68,17 +68,14 @@ Item {
             width: parent.width
             spacing: 8
 
-            Text {
+            SingleLineText {
                 id: label
 
                 objectName: "profileName_" + row.position
                 width: Math.min(implicitWidth, parent.width - (row.loading ? loadingText.width + 8 : 0)
                                 - (linkMark.visible ? linkMark.width + 8 : 0))
-                // One line whatever the name holds, so that an imported name cannot break the layout.
-                text: row.shownName.replace(/[\u0000-\u001f\u007f\u2028\u2029]/g, " ")
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                maximumLineCount: 1
+                // An imported name may hold anything.
+                plainText: row.shownName
                 color: row.active ? Theme.accent : "white"
                 font.pixelSize: 14
                 font.bold: row.active

@@ -94,22 +94,18 @@ AccentCheckBox {
             spacing: 2
             opacity: line.enabled ? 1 : 0.55
 
-            Text {
+            SingleLineText {
                 objectName: "programChoiceTitle"
                 width: parent.width
-                text: line.title.replace(/[\u0000-\u001f\u007f\u2028\u2029]/g, " ")
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
+                plainText: line.title
                 color: "white"
                 font.pixelSize: 14
             }
 
-            Text {
+            SingleLineText {
                 objectName: "programChoiceDetail"
                 width: parent.width
-                text: line.detail.replace(/[\u0000-\u001f\u007f\u2028\u2029]/g, " ")
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
+                plainText: line.detail
                 color: Theme.mutedText
                 font.pixelSize: 12
             }
