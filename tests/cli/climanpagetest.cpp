@@ -4,9 +4,9 @@
 #include "cli/helptext.h"
 #include "cli/optiontable.h"
 #include "cli/roffwriter.h"
+#include "programrun.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTest>
@@ -18,33 +18,14 @@ namespace {
 const QString Man1 = QStringLiteral(KRV_MAN1_FOLDER);
 const QString Configurator = QStringLiteral(KRV_CONFIGURATOR_PROGRAM);
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray errors;
-};
-
-Run run(const QString& program, const QStringList& arguments,
-        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    Run result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.exitCode = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.errors = process.readAllStandardError();
-    return result;
-}
-
 QString pagePath(const QString& program) {
     return Man1 + u'/' + program + u".1"_s;
 }
 
 // The text groff sets from a page, plain: no fonts, no hyphenation.
 QString shown(const QString& path) {
-    const Run groff = run(u"groff"_s, {u"-man"_s, u"-Tascii"_s, u"-P-cbou"_s, u"-rHY=0"_s, path});
+    const ProgramRun groff =
+        ProgramRun::of(u"groff"_s, {u"-man"_s, u"-Tascii"_s, u"-P-cbou"_s, u"-rHY=0"_s, path});
     return groff.exitCode == 0 ? QString::fromUtf8(groff.out) : QString();
 }
 
@@ -134,19 +115,19 @@ void CliManPageTest::pagesAreWellFormed() {
     QFETCH(QString, whatis);
 
     const QString path = pagePath(program);
-    const Run checked = run(u"groff"_s, {u"-man"_s, u"-ww"_s, u"-z"_s, path});
+    const ProgramRun checked = ProgramRun::of(u"groff"_s, {u"-man"_s, u"-ww"_s, u"-z"_s, path});
     QCOMPARE(checked.exitCode, 0);
-    QCOMPARE(checked.errors, QByteArray());
+    QCOMPARE(checked.errors, QString());
     // What mandb indexes for whatis and apropos.
     if (QStandardPaths::findExecutable(u"lexgrog"_s).isEmpty())
         QSKIP("lexgrog (man-db) is not installed");
-    const Run indexed = run(u"lexgrog"_s, {path});
+    const ProgramRun indexed = ProgramRun::of(u"lexgrog"_s, {path});
     QCOMPARE(QString::fromUtf8(indexed.out).trimmed(), path + u": \""_s + whatis + u'"');
     // The compressed page the package installs holds the same page.
     if (QFile::exists(path + u".gz"_s)) {
         QFile plain(path);
         QVERIFY(plain.open(QIODevice::ReadOnly));
-        QCOMPARE(run(u"gzip"_s, {u"-dc"_s, path + u".gz"_s}).out, plain.readAll());
+        QCOMPARE(ProgramRun::of(u"gzip"_s, {u"-dc"_s, path + u".gz"_s}).out, plain.readAll());
     }
 }
 
@@ -191,7 +172,7 @@ void CliManPageTest::configuratorPageSaysWhatItsHelpSays() {
     QProcessEnvironment headless = QProcessEnvironment::systemEnvironment();
     for (const QString& name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
         headless.remove(name);
-    const Run help = run(Configurator, {ConfiguratorUsage::HelpOption}, headless);
+    const ProgramRun help = ProgramRun::of(Configurator, {ConfiguratorUsage::HelpOption}, headless);
     QCOMPARE(help.exitCode, 0);
     QCOMPARE(QString::fromUtf8(help.out), ConfiguratorUsage::help());
 }

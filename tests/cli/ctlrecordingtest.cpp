@@ -1,6 +1,7 @@
+#include "programrun.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,22 +15,10 @@ namespace {
 const QString Program = QStringLiteral(KRV_CTL_PROGRAM);
 const QString Recordings = QStringLiteral(KRV_RECORDINGS_DIR);
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QString errors;
-};
+using Run = ProgramRun;
 
 Run run(const QStringList& arguments) {
-    QProcess process;
-    process.start(Program, arguments);
-    Run result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.exitCode = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.errors = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return ProgramRun::of(Program, arguments);
 }
 
 QString recording(const QString& name) {
